@@ -1,0 +1,46 @@
+// The launcher's whole configuration in memory, and QX3_MENU.CFG, the file it lives in.
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr int PAGE_COUNT = 10;
+constexpr int ENTRIES_PER_PAGE = 9;
+constexpr int SLOT_COUNT = PAGE_COUNT * ENTRIES_PER_PAGE;
+constexpr int WALLPAPER_SLOTS = 10;
+
+struct MenuEntry {
+  std::string title;
+  std::string directory;
+  std::string commandLine;
+  uint8_t force25 = 0;   // 1 = the launch forces the 25-line screen
+};
+
+struct MenuConfig {
+  std::string pageTitles[PAGE_COUNT];
+  MenuEntry entries[SLOT_COUNT];          // slot index = page * 9 + entry
+  std::string wallpapers[WALLPAPER_SLOTS];
+  int8_t wallpaperCount = 0;
+  uint8_t currentWallpaper = 0;           // never stored
+  int16_t wallChangeTime = 0;
+  int16_t saverTime = 0;
+  std::string saverCommand;
+  uint8_t selplan = 0;                    // 0 today, 1 tomorrow, 2 the day after
+  uint8_t thirtyLine = 0;                 // 1 = the launcher controls the line mode
+};
+
+// The one configuration of the launcher run.
+extern MenuConfig g_menuConfig;
+
+inline MenuEntry& EntryAt(int page, int entry) { return g_menuConfig.entries[page * ENTRIES_PER_PAGE + entry]; }
+
+// Empties every text slot and every force-25 flag; the numbers stay.
+void ResetMenuConfig();
+// 1 when home + "QX3_MENU.CFG" cannot be opened (the empty defaults stay), else 0.
+int ReadMenuConfig(const std::string& home);
+// Brings the file up to date through QX3_MENU.TMP; 1 when it could not be written (the file is
+// then exactly as before), else 0.
+int WriteMenuConfig(const std::string& home);
+// 0 copied, 1 the source cannot be opened (nothing created), 2 the copy could not be written.
+int FileCopy(const std::string& destination, const std::string& source);
+// The line without its comment, blanks around the key and after "=", and tabs in the value.
+std::string CleanConfigLine(std::string_view source);

@@ -1,0 +1,27 @@
+// What a back end supplies to the machine layer: keys, the clock, showing the screen grid and
+// handing the terminal over to a command. The terminal and the headless back end each fill one.
+#pragma once
+#include <cstdint>
+#include <string>
+#include "machine/clock.h"
+#include "machine/key_code.h"
+
+struct Backend {
+  // True when a key is waiting; otherwise waits for one until `deadlineMs` (milliseconds of
+  // NowMs; -1 waits without end) and answers whether one came.
+  bool (*waitKey)(int64_t deadlineMs);
+  // Takes the waiting key; `shift` receives 1 when SHIFT was held with it.
+  KeyCode (*takeKey)(int* shift);
+  // Brings the display up to date with the console grid (only changed cells are sent).
+  void (*present)();
+  // Runs a command line through the shell with the terminal handed over; its exit status.
+  int (*runCommand)(const std::string& commandLine);
+  // Milliseconds of the clock, and the local date and time of a whole second of it.
+  int64_t (*nowMs)();
+  DateTime (*localTime)(int64_t seconds);
+  void (*sleepMs)(int milliseconds);
+};
+
+// The back end in use; the headless one until a program starts the terminal.
+const Backend& ActiveBackend();
+void SetBackend(const Backend& backend);

@@ -1,0 +1,19 @@
+// The system clock: date and time of day, and whole seconds for the launcher's timing rules.
+#pragma once
+#include <cstdint>
+
+struct DateTime {
+  int year = 0;
+  int month = 0;      // 1-12
+  int day = 0;        // 1-31
+  int weekday = 0;    // 0 = Sunday
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+};
+
+DateTime ReadDateTime();
+
+// Whole seconds of the system clock; differences of two readings are elapsed seconds.
+int64_t ClockSeconds();

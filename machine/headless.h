@@ -1,0 +1,40 @@
+// The headless back end for tests: keys come from a script, the clock is set by the test, the
+// screen is read back cell by cell, and commands are recorded instead of run.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+#include "machine/key_code.h"
+
+// Thrown by ReadKey and KeyAvailable when the script has run out, so a test that forgot a key
+// fails instead of hanging.
+struct ScriptExhausted {};
+
+// Switches to the headless back end and resets the screen, the script, the recorded commands,
+// the EMS store (installed, 8 pages) and the clock (2026-12-20 10:00:00, a Sunday).
+void StartHeadless();
+
+void PushKey(KeyCode key, bool shift = false);
+void PushKeys(std::initializer_list<KeyCode> keys);
+// Every byte as one key code, as the keyboard hands over typed text (Shift-JIS bytes).
+void PushBytes(std::string_view bytes);
+// Seconds in which no key is pressed: each look for a key in them moves the clock to the next
+// whole second and finds none.
+void PushIdle(int seconds);
+int KeysLeft();
+
+void SetFakeTime(int year, int month, int day, int hour, int minute, int second);
+
+// Commands given to RunShellCommand, in order; the hook, when set, stands in for running them.
+const std::vector<std::string>& CommandsRun();
+void SetCommandHook(std::function<int(const std::string&)> hook);
+
+// The bytes of screen row `row` (1-25), 80 of them.
+std::string ScreenRow(int row);
+// The same, converted for reading in tests (a frame byte shows as its box-drawing character).
+std::string ScreenRowUtf8(int row);
+// Bytes of row `row` from column x1 to x2.
+std::string ScreenText(int row, int x1, int x2);

@@ -1,0 +1,14 @@
+// The keyboard services: blocking read, a look for a waiting key, and the SHIFT state.
+#pragma once
+#include "machine/key_code.h"
+
+// Waits until a key is pressed and takes it.
+KeyCode ReadKey();
+
+// 1 when a key is waiting (it stays for ReadKey), else 0. While no key is waiting it waits for
+// one, but never past the next whole second of the clock, so loops that redraw the clock between
+// two looks do not spin.
+int KeyAvailable();
+
+// Bit 0 is set when SHIFT was held with the key last read.
+int ShiftState();

@@ -1,0 +1,11 @@
+// Running a command line through the command interpreter (the system shell, /bin/sh -c), with the
+// terminal handed over to it for the time it runs.
+#pragma once
+#include <string>
+#include <string_view>
+
+// Runs the command and waits; returns its exit status (-1 when it could not be started).
+int RunShellCommand(const std::string& commandLine);
+
+// The text quoted for the shell, so that a path with blanks or shell characters stays one word.
+std::string ShellQuote(std::string_view text);

@@ -1,0 +1,29 @@
+// Shift-JIS: byte classes, display cutting, and the one place where the programs' UTF-8 source
+// texts and the terminal's UTF-8 are converted to and from Shift-JIS (CP932).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// First byte of a double-byte character: 0x81-0x9F and 0xE0-0xFC.
+constexpr bool IsSjisLead(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+// Bytes that may stand second in a double-byte character: 0x40-0x7E and 0x80-0xFC.
+constexpr bool IsSjisTrail(uint8_t c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+
+// Whether offset `pos` of `text` is the second byte of a double-byte character, found by
+// scanning from the start.
+bool IsSecondByteAt(std::string_view text, size_t pos);
+
+// The length a text keeps when cut to n bytes for display: n - 1 when the byte at n is the
+// second byte of a double-byte character, else n (the whole text when it is not longer than n).
+size_t SjisCutLength(std::string_view text, size_t n);
+
+// A program text written in UTF-8 in the source, as Shift-JIS bytes. Converted once and kept, so
+// the pointer stays valid for the whole run.
+const char* SJ(const char* utf8);
+
+// Conversions for the terminal. Characters without a Shift-JIS form are dropped; bytes that are
+// no valid Shift-JIS become U+FFFD.
+std::string Utf8ToSjis(std::string_view utf8);
+std::string SjisToUtf8(std::string_view sjis);

@@ -1,0 +1,2 @@
+// Entry point placeholder until the program lands.
+int main() { return 2; }

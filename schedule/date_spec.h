@@ -1,0 +1,36 @@
+// The schedule file's line format: the split of a line into date part and text, and the parse of
+// a date part in its nine forms into a DateSpec.
+#pragma once
+#include <string>
+#include <string_view>
+
+struct DateSpec {
+  int year = 0;          // the current year minus one when the form gives none
+  int month = 0;         // 1-12, 13 for "**", 0 none
+  int day = 0;           // 0 none
+  int weekday = -1;      // 0-6 for "sun"-"sat", -1 none
+  int startHour = -1;
+  int startMinute = -1;
+  int endHour = -1;
+  int endMinute = -1;
+  int importance = 0;    // 1 when the date part began with "#"
+};
+
+struct ScheduleLine {
+  std::string datePart;  // before the first comma; the whole line, line end included, without one
+  std::string text;      // after the first comma, without the line end
+};
+
+// Splits a line as read (with its "\n" when it has one) as "%[^,]%*c%[^\n]" does.
+ScheduleLine SplitScheduleLine(std::string_view line);
+
+// 0-6 for "sun" to "sat" in any case, -1 for anything else.
+int WeekdayIndex(std::string_view name);
+
+// 13 for "**", else the decimal value of the leading digits (blanks and a sign allowed; 0 none).
+int MonthValue(std::string_view monthText);
+
+// The form number 0-8 that a date part (without its "#") has by its length, or -1.
+int DateFormByLength(size_t length);
+
+DateSpec ParseDatePart(std::string_view datePart, int currentYear);

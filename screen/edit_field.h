@@ -1,0 +1,15 @@
+// The one-line Shift-JIS field editor used by every form of both programs.
+#pragma once
+#include <cstdint>
+#include "machine/key_code.h"
+
+constexpr uint16_t EXIT_ESC = 1;
+constexpr uint16_t EXIT_RETURN = 2;
+constexpr uint16_t EXIT_TAB = 4;
+constexpr uint16_t EXIT_UP = 8;
+constexpr uint16_t EXIT_DOWN = 16;
+
+// Edits the NUL-terminated `text` (buffer of at least width + 1 bytes) in the field whose opening
+// bracket is at window position (x, y). `cursor` is the byte offset to start at (-1 or past the
+// end: the end) and receives where the cursor stood. Returns the exit key that ended the edit.
+KeyCode EditField(int x, int y, int width, uint16_t exitKeys, int16_t& cursor, char* text);
