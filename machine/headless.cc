@@ -1,0 +1,143 @@
+// The headless back end: scripted keys, a clock the test sets, recorded commands, readable screen.
+#include "machine/headless.h"
+
+#include <ctime>
+#include <deque>
+
+#include "machine/backend.h"
+#include "machine/ems.h"
+#include "machine/sjis.h"
+#include "machine/text_console.h"
+
+namespace {
+
+struct ScriptItem {
+  KeyCode key = 0;
+  bool shift = false;
+  int idleSeconds = 0;   // > 0: seconds without a key
+};
+
+struct HeadlessState {
+  std::deque<ScriptItem> script;
+  int64_t nowMs = 0;
+  std::vector<std::string> commands;
+  std::function<int(const std::string&)> hook;
+};
+
+HeadlessState state;
+
+// Looks at the script: true when a key is next. Idle seconds pass one whole second per look, or
+// all at once when the wait has no end.
+bool HeadlessWaitKey(int64_t deadlineMs) {
+  while (true) {
+    if (state.script.empty()) throw ScriptExhausted{};
+    ScriptItem& next = state.script.front();
+    if (next.idleSeconds == 0) return true;
+    state.nowMs = (state.nowMs / 1000 + 1) * 1000;
+    if (--next.idleSeconds == 0) state.script.pop_front();
+    if (deadlineMs >= 0 && state.nowMs >= deadlineMs) return false;
+  }
+}
+
+KeyCode HeadlessTakeKey(int* shift) {
+  HeadlessWaitKey(-1);
+  ScriptItem item = state.script.front();
+  state.script.pop_front();
+  *shift = item.shift ? 1 : 0;
+  return item.key;
+}
+
+void HeadlessPresent() {}
+
+int HeadlessRunCommand(const std::string& commandLine) {
+  state.commands.push_back(commandLine);
+  return state.hook ? state.hook(commandLine) : 0;
+}
+
+int64_t HeadlessNowMs() { return state.nowMs; }
+
+// The fake clock counts seconds of the local date as if it were UTC, so no time zone applies.
+DateTime HeadlessLocalTime(int64_t seconds) {
+  time_t t = static_cast<time_t>(seconds);
+  struct tm tm {};
+  gmtime_r(&t, &tm);
+  return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
+}
+
+void HeadlessSleepMs(int milliseconds) { state.nowMs += milliseconds; }
+
+const Backend headlessBackend{HeadlessWaitKey, HeadlessTakeKey, HeadlessPresent, HeadlessRunCommand,
+                              HeadlessNowMs,   HeadlessLocalTime, HeadlessSleepMs};
+
+}  // namespace
+
+void StartHeadless() {
+  state = HeadlessState{};
+  SetBackend(headlessBackend);
+  ResetConsole();
+  SetEmsStore(true, 8);
+  SetFakeTime(2026, 12, 20, 10, 0, 0);
+}
+
+void PushKey(KeyCode key, bool shift) { state.script.push_back(ScriptItem{key, shift, 0}); }
+
+void PushKeys(std::initializer_list<KeyCode> keys) {
+  for (KeyCode key : keys) PushKey(key);
+}
+
+void PushBytes(std::string_view bytes) {
+  for (char c : bytes) PushKey(CharKey(static_cast<uint8_t>(c)));
+}
+
+void PushIdle(int seconds) {
+  if (seconds > 0) state.script.push_back(ScriptItem{0, false, seconds});
+}
+
+int KeysLeft() {
+  int keys = 0;
+  for (const ScriptItem& item : state.script) keys += item.idleSeconds == 0 ? 1 : 0;
+  return keys;
+}
+
+void SetFakeTime(int year, int month, int day, int hour, int minute, int second) {
+  struct tm tm {};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  state.nowMs = static_cast<int64_t>(timegm(&tm)) * 1000;
+}
+
+const std::vector<std::string>& CommandsRun() { return state.commands; }
+
+void SetCommandHook(std::function<int(const std::string&)> hook) { state.hook = std::move(hook); }
+
+std::string ScreenText(int row, int x1, int x2) {
+  std::string bytes;
+  for (int col = x1; col <= x2; ++col) bytes += static_cast<char>(CellAt(col, row).byte);
+  return bytes;
+}
+
+std::string ScreenRow(int row) { return ScreenText(row, 1, SCREEN_COLUMNS); }
+
+std::string ScreenRowUtf8(int row) {
+  static const char* const frameGlyphs[] = {"─", "│", "?", "?", "?", "?", "?", "┌", "┐", "└", "┘"};
+  std::string out;
+  for (int col = 1; col <= SCREEN_COLUMNS; ++col) {
+    Cell cell = CellAt(col, row);
+    if (cell.kind == CELL_LEAD && col < SCREEN_COLUMNS && CellAt(col + 1, row).kind == CELL_TRAIL) {
+      char pair[2] = {static_cast<char>(cell.byte), static_cast<char>(CellAt(col + 1, row).byte)};
+      out += SjisToUtf8(std::string_view(pair, 2));
+      ++col;
+    } else if (cell.kind == CELL_SINGLE && cell.byte >= 0x95 && cell.byte <= 0x9F) {
+      out += frameGlyphs[cell.byte - 0x95];
+    } else if (cell.kind == CELL_SINGLE && (cell.byte < 0x80 || (cell.byte >= 0xA1 && cell.byte <= 0xDF))) {
+      out += SjisToUtf8(std::string_view(reinterpret_cast<const char*>(&cell.byte), 1));
+    } else {
+      out += "\xEF\xBF\xBD";
+    }
+  }
+  return out;
+}

@@ -1,0 +1,23 @@
+// Running command lines through the shell, and quoting texts for it.
+#include "machine/shell.h"
+
+#include "machine/backend.h"
+
+int RunShellCommand(const std::string& commandLine) {
+  const Backend& backend = ActiveBackend();
+  backend.present();
+  return backend.runCommand(commandLine);
+}
+
+std::string ShellQuote(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += "'";
+  return quoted;
+}

@@ -1,0 +1,79 @@
+// Shift-JIS byte scanning, and conversion between UTF-8 and CP932 through iconv.
+#include "machine/sjis.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+#include <map>
+#include <mutex>
+
+bool IsSecondByteAt(std::string_view text, size_t pos) {
+  size_t i = 0;
+  while (i < pos && i < text.size()) {
+    if (IsSjisLead(static_cast<uint8_t>(text[i])) && i + 1 < text.size()) {
+      if (i + 1 == pos) return true;
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  return false;
+}
+
+size_t SjisCutLength(std::string_view text, size_t n) {
+  if (text.size() <= n) return text.size();
+  return IsSecondByteAt(text, n) ? n - 1 : n;
+}
+
+namespace {
+
+// Converts with one iconv descriptor, one character at a time so that a character without a
+// form in the target is dropped (or replaced) whole and the rest goes on.
+std::string Convert(const char* to, const char* from, std::string_view in, const char* replacement) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+  std::string out;
+  out.reserve(in.size() * 2);
+  char* src = const_cast<char*>(in.data());
+  size_t srcLeft = in.size();
+  while (srcLeft > 0) {
+    char buffer[64];
+    char* dst = buffer;
+    size_t dstLeft = sizeof buffer;
+    size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    out.append(buffer, dst - buffer);
+    if (r != static_cast<size_t>(-1)) continue;
+    if (errno == E2BIG) continue;
+    // An invalid or unconvertible sequence: skip one byte of it (or the whole UTF-8 character).
+    size_t skip = 1;
+    if (std::string_view(from) == "UTF-8") {
+      uint8_t c = static_cast<uint8_t>(*src);
+      skip = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      while (skip > 1 && (skip > srcLeft || (static_cast<uint8_t>(src[skip - 1]) & 0xC0) != 0x80)) --skip;
+    } else if (srcLeft >= 2 && IsSjisLead(static_cast<uint8_t>(*src)) && IsSjisTrail(static_cast<uint8_t>(src[1]))) {
+      skip = 2;   // a valid-looking pair without a mapping is one unknown character
+    }
+    src += skip;
+    srcLeft -= skip;
+    out += replacement;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  iconv_close(cd);
+  return out;
+}
+
+}  // namespace
+
+std::string Utf8ToSjis(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8, ""); }
+
+std::string SjisToUtf8(std::string_view sjis) { return Convert("UTF-8", "CP932", sjis, "\xEF\xBF\xBD"); }
+
+const char* SJ(const char* utf8) {
+  static std::mutex mutex;
+  static std::map<std::string, std::string> converted;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto [it, inserted] = converted.try_emplace(utf8);
+  if (inserted) it->second = Utf8ToSjis(utf8);
+  return it->second.c_str();
+}
