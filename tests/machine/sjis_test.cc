@@ -1,0 +1,51 @@
+// Shift-JIS byte classes, second-byte scanning, display cutting and the UTF-8 conversions.
+#include <gtest/gtest.h>
+
+#include "machine/sjis.h"
+
+namespace {
+
+TEST(SjisTest, SecondBytesAreFoundByScanningFromTheStart) {
+  // 0x95 0x5C is one character whose second byte is the ASCII backslash.
+  std::string text = "a\x95\x5C\x81\x81x";
+  EXPECT_FALSE(IsSecondByteAt(text, 1));
+  EXPECT_TRUE(IsSecondByteAt(text, 2));
+  EXPECT_FALSE(IsSecondByteAt(text, 3));
+  EXPECT_TRUE(IsSecondByteAt(text, 4));   // 0x81 after a lead byte is a second byte
+  EXPECT_FALSE(IsSecondByteAt(text, 5));
+}
+
+TEST(SjisTest, CuttingNeverKeepsHalfACharacter) {
+  struct Case {
+    std::string text;
+    size_t n;
+    size_t kept;
+  } cases[] = {
+      {"abc", 5, 3},
+      {"abcdef", 3, 3},
+      {std::string("ab") + "\x93\xfa" + "c", 3, 2},   // byte 3 is a second byte
+      {std::string("ab") + "\x93\xfa" + "c", 4, 4},
+      {std::string("ab") + "\xb1\xb2", 3, 3},          // half-width katakana are single bytes
+  };
+  for (const Case& c : cases) EXPECT_EQ(SjisCutLength(c.text, c.n), c.kept) << c.text << " " << c.n;
+}
+
+TEST(SjisTest, ProgramTextsConvertToCp932) {
+  EXPECT_STREQ(SJ("日本"), "\x93\xfa\x96\x7b");
+  EXPECT_STREQ(SJ("～"), "\x81\x60");
+  EXPECT_STREQ(SJ("F･1"), "F\xa5" "1");
+  EXPECT_EQ(SJ("日本"), SJ("日本"));   // converted once, same storage
+}
+
+TEST(SjisTest, CharactersWithoutAShiftJisFormAreDroppedWhole) {
+  EXPECT_EQ(Utf8ToSjis("a\xF0\x9F\x98\x80" "b"), "ab");
+  EXPECT_EQ(Utf8ToSjis("\xEF\xBD\xB1"), "\xb1");   // half-width katakana A
+}
+
+TEST(SjisTest, InvalidShiftJisShowsAsReplacementCharacters) {
+  EXPECT_EQ(SjisToUtf8("a\x81 b"), "a\xEF\xBF\xBD b");   // a lead byte before a blank
+  EXPECT_EQ(SjisToUtf8("a\x81"), "a\xEF\xBF\xBD");
+  EXPECT_EQ(SjisToUtf8("\x93\xfa"), "日");
+}
+
+}  // namespace
