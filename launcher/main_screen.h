@@ -8,5 +8,6 @@ void DrawClock(int x, int y);
 void ShowHelp();
 // 0 when the user chose to quit, 1 when not.
 int ConfirmQuit();
-// 1 "nothing registered", 2 "collective batch file missing"; other codes show nothing.
+// 1 "nothing registered", 2 "collective batch file missing", 3 "batch file cannot be made";
+// other codes show nothing.
 void ShowMenuMessage(int code);

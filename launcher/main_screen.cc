@@ -1,0 +1,166 @@
+// The launcher's fixed screen: title bar and panel frames, the menu list, the clock, the key help,
+// the quit question and the messages of a failed launch.
+#include "launcher/main_screen.h"
+
+#include <cstdint>
+
+#include "launcher/menu_config.h"
+#include "machine/clock.h"
+#include "machine/keyboard.h"
+#include "machine/sjis.h"
+#include "machine/text_console.h"
+#include "screen/frame.h"
+
+namespace {
+
+constexpr const char* PROGRAM_NAME = "Quix MENU version 3.31";
+constexpr uint16_t NORMAL = 15;
+constexpr uint16_t CURRENT = 0x20E;
+constexpr uint16_t HINT = 0x20F;
+constexpr uint16_t FRAME_CYAN = 3;
+constexpr uint16_t FRAME_GREEN = 2;
+
+constexpr const char* PAGE_LABELS[PAGE_COUNT] = {"１", "２", "３", "４", "５",
+                                                 "６", "７", "８", "９", "０"};
+constexpr const char* WEEKDAY_NAMES[7] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
+
+constexpr const char* HELP_LINES[] = {
+    "[ESC]    確認して終了",         "[Q]      確認しないで終了",
+    "[H]      ヘルプの表示",         "[E]      プログラムの修正",
+    "[C]      プログラムの複写",     "[M]      プログラムの移動",
+    "[D]      プログラムの削除",     "[P]      ページ選択",
+    "[P]→[E] ページタイトルの編集", "[P]→[M] ページ単位で移動",
+    "[@]      環境設定",             "[/]      今日／明日／明後日の切り替え",
+    "[O]      今後の予定を表示",     "[ROLLUP] 次の月へ",
+    "[ROLLDN] 前の月へ",             "[HOMECLR]現在の月へ",
+};
+
+void FullScreenWindow() { SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS); }
+
+// The two choices of the quit box, the chosen one in reverse yellow.
+void DrawQuitChoices(int selection) {
+  GotoXY(3, 3);
+  if (selection == 0) {
+    SetAttribute(CURRENT);
+    ConsolePrintf("%s", SJ("Y:終了"));
+    SetAttribute(NORMAL);
+    ConsolePrintf("%s", SJ("  N:中止"));
+  } else {
+    SetAttribute(NORMAL);
+    ConsolePrintf("%s", SJ("Y:終了  "));
+    SetAttribute(CURRENT);
+    ConsolePrintf("%s", SJ("N:中止"));
+  }
+}
+
+}  // namespace
+
+void DrawTitleBar(int editorPresent) {
+  FullScreenWindow();
+  ClearWindow();
+  DrawFrame(1, 1, 80, 3, FRAME_CYAN);
+  SetAttribute(NORMAL);
+  GotoXY(3, 2);
+  ConsolePrintf("%s for %s", PROGRAM_NAME, "PC-98x1");
+  DrawFrame(1, 4, 4, 15, FRAME_CYAN);
+  DrawFrame(4, 4, 49, 24, FRAME_CYAN);
+  DrawFrame(50, 4, 80, 13, FRAME_CYAN);
+  DrawFrame(50, 14, 80, 24, FRAME_CYAN);
+  FullScreenWindow();
+  if (editorPresent == 1) {
+    GotoXY(3, 25);
+    SetAttribute(HINT);
+    ConsolePrintf("%s", SJ("F･1 予定編集"));
+    SetAttribute(NORMAL);
+  }
+}
+
+void DrawMenuList(int x, int y, int page, int entry) {
+  SetWindow(x, y, x + 3, y + 11);
+  for (int i = 0; i < PAGE_COUNT; ++i) {
+    SetAttribute(i == page ? CURRENT : NORMAL);
+    GotoXY(2, i + 2);
+    ConsolePrintf("%s", SJ(PAGE_LABELS[i]));
+  }
+  SetWindow(x + 3, y, x + 49, y + 20);
+  SetAttribute(NORMAL);
+  GotoXY(4, 1);
+  ConsolePrintf(" %-38s ", g_menuConfig.pageTitles[page].c_str());
+  for (int i = 0; i < ENTRIES_PER_PAGE; ++i) {
+    SetAttribute(i == entry ? CURRENT : NORMAL);
+    GotoXY(3, 2 * i + 3);
+    ConsolePrintf("%d. %-39s", i + 1, EntryAt(page, i).title.c_str());
+  }
+  FullScreenWindow();
+  SetAttribute(NORMAL);
+}
+
+void DrawClock(int x, int y) {
+  FullScreenWindow();
+  DateTime now = ReadDateTime();
+  SetAttribute(NORMAL);
+  GotoXY(x, y);
+  ConsolePrintf("%4d/%02d/%02d(%s) %02d:%02d:%02d", now.year, now.month, now.day,
+                WEEKDAY_NAMES[now.weekday], now.hour, now.minute, now.second);
+}
+
+void ShowHelp() {
+  DrawFrame(4, 4, 49, 24, FRAME_GREEN);
+  SetAttribute(NORMAL);
+  GotoXY(4, 1);
+  ConsolePrintf(" %s Help [%s]", PROGRAM_NAME, "1997/11/30");
+  int row = 2;
+  for (const char* line : HELP_LINES) {
+    GotoXY(3, row++);
+    ConsolePrintf("%s", SJ(line));
+  }
+  GotoXY(3, 20);
+  ConsolePrintf("%s", SJ("何かキーを押して下さい。"));
+  FullScreenWindow();
+  do {
+    DrawClock(55, 2);
+  } while (!KeyAvailable());
+  ReadKey();
+  DrawFrame(4, 4, 49, 24, FRAME_CYAN);
+  FullScreenWindow();
+}
+
+int ConfirmQuit() {
+  static uint8_t saved[RectBytes(20, 11, 37, 14)];
+  SaveRect(20, 11, 37, 14, saved);
+  DrawFrame(20, 11, 37, 14, FRAME_CYAN);
+  GotoXY(3, 2);
+  ConsolePrintf("%s", SJ("終了しますか？"));
+  int selection = 0;
+  KeyCode key = 0;
+  while (key != KC_RETURN && key != KC_ESC) {
+    DrawClock(55, 2);
+    SetWindow(20, 11, 37, 14);
+    DrawQuitChoices(selection);
+    if (!KeyAvailable()) continue;
+    key = ReadKey();
+    uint8_t c = KeyChar(key);
+    if (key == KC_LEFT) {
+      selection = 0;
+    } else if (key == KC_RIGHT) {
+      selection = 1;
+    } else if (c == 'y' || c == 'Y') {
+      selection = 0;
+      key = KC_RETURN;
+    } else if (c == 'n' || c == 'N') {
+      selection = 1;
+      key = KC_ESC;
+    }
+  }
+  SetAttribute(NORMAL);
+  if (key == KC_ESC) selection = 1;
+  RestoreRect(20, 11, 37, 14, saved);
+  FullScreenWindow();
+  return selection;
+}
+
+void ShowMenuMessage(int code) {
+  if (code == 1) ShowMessage(17, 11, SJ("登録されていません"));
+  else if (code == 2) ShowMessage(8, 11, SJ("ひとまとめバッチファイルがありません"));
+  else if (code == 3) ShowMessage(11, 11, SJ("バッチファイルが作成できません"));
+}

@@ -1,0 +1,292 @@
+// QX3_MENU.CFG: reading it into g_menuConfig and bringing it up to date without losing hand-made lines.
+#include "launcher/menu_config.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+MenuConfig g_menuConfig;
+
+namespace {
+
+// One line of a text file as read in text mode: its bytes without the line end, and whether it
+// had one (only the last line of a file may lack it).
+struct TextLine {
+  std::string text;
+  bool ended = true;
+};
+
+// 0 with the file's lines (CR LF and LF both end a line), 1 when it cannot be opened or read.
+int ReadTextLines(const std::string& path, std::vector<TextLine>& lines) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return 1;
+  std::string content;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, got);
+  bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return 1;
+  size_t start = 0;
+  while (start < content.size()) {
+    size_t end = content.find('\n', start);
+    TextLine line;
+    line.ended = end != std::string::npos;
+    if (!line.ended) end = content.size();
+    size_t textEnd = end;
+    if (line.ended && textEnd > start && content[textEnd - 1] == '\r') --textEnd;
+    line.text = content.substr(start, textEnd - start);
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return 0;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view word) {
+  if (text.size() < word.size()) return false;
+  return strncasecmp(text.data(), word.data(), word.size()) == 0;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && StartsWithNoCase(a, b);
+}
+
+// The standard integer conversion: optional sign and leading digits, 0 when there are none.
+int DecimalValue(const std::string& text) { return std::atoi(text.c_str()); }
+
+// Reads a decimal index (optional sign, at least one digit) at `pos`; false when there is none.
+bool ReadIndex(const std::string& line, size_t& pos, long& index) {
+  const char* start = line.c_str() + pos;
+  char* end = nullptr;
+  index = std::strtol(start, &end, 10);
+  if (end == start) return false;
+  pos += static_cast<size_t>(end - start);
+  return true;
+}
+
+// Index of the first line after the header that starts with `header` (ignoring case), or
+// lines.size() when the file has no such section.
+size_t SectionStart(const std::vector<TextLine>& lines, std::string_view header) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (StartsWithNoCase(lines[i].text, header)) return i + 1;
+  }
+  return lines.size();
+}
+
+void ReadProgramLine(const std::string& line) {
+  size_t bracket = line.find('[');
+  if (bracket == std::string::npos) return;
+  std::string key = line.substr(0, bracket);
+  size_t pos = bracket + 1;
+  long index;
+  if (!ReadIndex(line, pos, index)) return;
+  pos += 2;
+  if (pos >= line.size()) return;
+  std::string value = line.substr(pos);
+  bool isPageKey = EqualsNoCase(key, "menutitle");
+  long limit = isPageKey ? PAGE_COUNT : SLOT_COUNT;
+  if (index < 0 || index >= limit) return;
+  if (isPageKey) {
+    g_menuConfig.pageTitles[index] = value;
+    return;
+  }
+  MenuEntry& entry = g_menuConfig.entries[index];
+  if (EqualsNoCase(key, "title")) entry.title = value;
+  else if (EqualsNoCase(key, "directory")) entry.directory = value;
+  else if (EqualsNoCase(key, "program")) entry.commandLine = value;
+  else if (EqualsNoCase(key, "25line")) entry.force25 = static_cast<uint8_t>(DecimalValue(value));
+}
+
+void ReadConfigLine(const std::string& line) {
+  size_t equals = line.find('=');
+  if (equals == std::string::npos || equals + 1 >= line.size()) return;
+  std::string key = line.substr(0, equals);
+  std::string value = line.substr(equals + 1);
+  MenuConfig& config = g_menuConfig;
+  if (EqualsNoCase(key, "wallpaper")) {
+    if (config.wallpaperCount < WALLPAPER_SLOTS) config.wallpapers[config.wallpaperCount++] = value;
+  } else if (EqualsNoCase(key, "wallchangetime")) {
+    config.wallChangeTime = static_cast<int16_t>(DecimalValue(value));
+  } else if (EqualsNoCase(key, "savertime")) {
+    config.saverTime = static_cast<int16_t>(DecimalValue(value));
+  } else if (EqualsNoCase(key, "30line")) {
+    config.thirtyLine = static_cast<uint8_t>(DecimalValue(value));
+  } else if (EqualsNoCase(key, "selplan")) {
+    config.selplan = static_cast<uint8_t>(DecimalValue(value));
+  } else if (EqualsNoCase(key, "saverexec")) {
+    config.saverCommand = value;
+  }
+}
+
+// Feeds the cleaned lines of one section to `readLine` until the next section header.
+void ReadSection(const std::vector<TextLine>& lines, std::string_view header,
+                 void (*readLine)(const std::string&)) {
+  for (size_t i = SectionStart(lines, header); i < lines.size(); ++i) {
+    std::string cleaned = CleanConfigLine(lines[i].text);
+    if (!cleaned.empty() && cleaned[0] == '[') return;
+    if (!cleaned.empty()) readLine(cleaned);
+  }
+}
+
+// The keys whose lines the writer replaces by the values in memory, wherever they stand.
+constexpr std::string_view OWN_KEYS[] = {"menutitle[", "title[",     "directory[", "program[",
+                                         "wallpaper",  "savertime",  "saverexec",  "selplan",
+                                         "wallchangetime", "30line", "25Line["};
+
+bool IsOwnKeyLine(std::string_view cleaned) {
+  for (std::string_view key : OWN_KEYS) {
+    if (StartsWithNoCase(cleaned, key)) return true;
+  }
+  return false;
+}
+
+void AppendLine(std::string& out, const std::string& text) { out += text + "\r\n"; }
+
+void AppendConfigValues(std::string& out) {
+  const MenuConfig& config = g_menuConfig;
+  for (const std::string& wallpaper : config.wallpapers) {
+    if (!wallpaper.empty()) AppendLine(out, "WallPaper=" + wallpaper);
+  }
+  AppendLine(out, "WallChangeTime=" + std::to_string(config.wallChangeTime));
+  AppendLine(out, "30Line=" + std::to_string(config.thirtyLine));
+  AppendLine(out, "SaverTime=" + std::to_string(config.saverTime));
+  AppendLine(out, "SaverExec=" + config.saverCommand);
+  AppendLine(out, "SelPlan=" + std::to_string(config.selplan));
+}
+
+void AppendProgramValues(std::string& out) {
+  const MenuConfig& config = g_menuConfig;
+  for (int page = 0; page < PAGE_COUNT; ++page) {
+    if (!config.pageTitles[page].empty()) {
+      AppendLine(out, "MenuTitle[" + std::to_string(page) + "]=" + config.pageTitles[page]);
+    }
+  }
+  for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+    const MenuEntry& entry = config.entries[slot];
+    std::string index = "[" + std::to_string(slot) + "]=";
+    if (!entry.title.empty()) AppendLine(out, "Title" + index + entry.title);
+    if (!entry.directory.empty()) AppendLine(out, "Directory" + index + entry.directory);
+    if (!entry.commandLine.empty()) AppendLine(out, "Program" + index + entry.commandLine);
+    if (entry.force25 != 0) AppendLine(out, "25Line" + index + "1");
+  }
+}
+
+// The new file content: every line of the old one, own-key lines left out and the values in
+// memory put right after each section header.
+std::string MergedConfig(const std::vector<TextLine>& lines) {
+  std::string out;
+  for (const TextLine& line : lines) {
+    std::string cleaned = CleanConfigLine(line.text);
+    if (IsOwnKeyLine(cleaned)) continue;
+    bool config = StartsWithNoCase(cleaned, "[config]");
+    bool program = StartsWithNoCase(cleaned, "[program]");
+    // A header always gets its line end, so a header on the last line cannot swallow the
+    // first value written after it.
+    out += line.text;
+    if (line.ended || config || program) out += "\r\n";
+    if (config) AppendConfigValues(out);
+    if (program) AppendProgramValues(out);
+  }
+  return out;
+}
+
+// Writes `content` to `path` and makes sure it reached the disk; 0 ok, 1 failed.
+int WriteDurably(const std::string& path, const std::string& content) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return 1;
+  bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  ok = std::fflush(file) == 0 && ok;
+  ok = fsync(fileno(file)) == 0 && ok;
+  ok = std::fclose(file) == 0 && ok;
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+void ResetMenuConfig() {
+  MenuConfig& config = g_menuConfig;
+  for (std::string& title : config.pageTitles) title.clear();
+  for (std::string& wallpaper : config.wallpapers) wallpaper.clear();
+  for (MenuEntry& entry : config.entries) {
+    entry.title.clear();
+    entry.directory.clear();
+    entry.commandLine.clear();
+    entry.force25 = 0;
+  }
+  config.saverCommand.clear();
+}
+
+std::string CleanConfigLine(std::string_view source) {
+  enum { KEY, AFTER_EQUALS, VALUE } state = KEY;
+  std::string cleaned;
+  for (char c : source) {
+    if (c == ';' || c == '\n') break;
+    bool blank = c == ' ' || c == '\t';
+    if (c == '=') {
+      cleaned += c;
+      state = AFTER_EQUALS;
+    } else if (state == KEY) {
+      if (!blank) cleaned += c;
+    } else if (state == AFTER_EQUALS) {
+      if (!blank) {
+        cleaned += c;
+        state = VALUE;
+      }
+    } else if (c != '\t') {
+      cleaned += c;
+    }
+  }
+  return cleaned;
+}
+
+int FileCopy(const std::string& destination, const std::string& source) {
+  FILE* in = std::fopen(source.c_str(), "rb");
+  if (in == nullptr) return 1;
+  FILE* out = std::fopen(destination.c_str(), "wb");
+  if (out == nullptr) {
+    std::fclose(in);
+    return 2;
+  }
+  std::fseek(in, 0, SEEK_END);
+  int32_t length = static_cast<int32_t>(std::ftell(in));
+  std::fseek(in, 0, SEEK_SET);
+  constexpr int32_t PIECE = 2048;
+  char buffer[PIECE];
+  bool ok = true;
+  int32_t counter = PIECE;
+  for (; counter < length && ok; counter += PIECE) {
+    ok = std::fread(buffer, 1, PIECE, in) == PIECE && std::fwrite(buffer, 1, PIECE, out) == PIECE;
+  }
+  size_t rest = static_cast<size_t>(length - (counter - PIECE));
+  if (ok && rest > 0) ok = std::fread(buffer, 1, rest, in) == rest && std::fwrite(buffer, 1, rest, out) == rest;
+  ok = std::fclose(out) == 0 && ok;
+  std::fclose(in);
+  return ok ? 0 : 2;
+}
+
+int ReadMenuConfig(const std::string& home) {
+  ResetMenuConfig();
+  g_menuConfig.wallpaperCount = 0;
+  std::vector<TextLine> lines;
+  if (ReadTextLines(home + "QX3_MENU.CFG", lines) != 0) return 1;
+  ReadSection(lines, "[program]", ReadProgramLine);
+  ReadSection(lines, "[config]", ReadConfigLine);
+  return 0;
+}
+
+int WriteMenuConfig(const std::string& home) {
+  std::vector<TextLine> lines;
+  if (ReadTextLines(home + "QX3_MENU.CFG", lines) != 0) return 1;
+  std::string temporary = home + "QX3_MENU.TMP";
+  if (WriteDurably(temporary, MergedConfig(lines)) != 0 ||
+      std::rename(temporary.c_str(), (home + "QX3_MENU.CFG").c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return 1;
+  }
+  return 0;
+}
