@@ -1,0 +1,238 @@
+// Tests of the decoding of terminal input bytes into the keyboard's key codes.
+#include "machine/key_decoder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Typed {
+  std::vector<KeyCode> keys;
+  std::vector<bool> shifts;
+  size_t pending = 0;   // bytes left undecoded at the end (an incomplete sequence)
+};
+
+// Decodes the whole input the way the terminal's reader does, without any timeout.
+Typed DecodeAll(std::string_view bytes) {
+  Typed typed;
+  while (!bytes.empty()) {
+    DecodedKey decoded = DecodeKey(bytes);
+    if (decoded.status == KEY_NEED_MORE) break;
+    EXPECT_GT(decoded.used, 0u);
+    for (int k = 0; k < decoded.count; ++k) {
+      typed.keys.push_back(decoded.keys[k]);
+      typed.shifts.push_back(decoded.shift);
+    }
+    bytes.remove_prefix(decoded.used);
+  }
+  typed.pending = bytes.size();
+  return typed;
+}
+
+struct SequenceCase {
+  const char* what;
+  std::string bytes;
+  KeyCode key;
+  bool shift;
+};
+
+const SequenceCase SEQUENCE_CASES[] = {
+    {"up, normal cursor mode", "\x1b[A", KC_UP, false},
+    {"down, normal cursor mode", "\x1b[B", KC_DOWN, false},
+    {"right, normal cursor mode", "\x1b[C", KC_RIGHT, false},
+    {"left, normal cursor mode", "\x1b[D", KC_LEFT, false},
+    {"up, application cursor mode", "\x1bOA", KC_UP, false},
+    {"down, application cursor mode", "\x1bOB", KC_DOWN, false},
+    {"right, application cursor mode", "\x1bOC", KC_RIGHT, false},
+    {"left, application cursor mode", "\x1bOD", KC_LEFT, false},
+    {"shift+left", "\x1b[1;2D", KC_LEFT, true},
+    {"shift+right", "\x1b[1;2C", KC_RIGHT, true},
+    {"ctrl+shift+left", "\x1b[1;6D", KC_LEFT, true},
+    {"ctrl+left is left without shift", "\x1b[1;5D", KC_LEFT, false},
+    {"alt+right is right without shift", "\x1b[1;3C", KC_RIGHT, false},
+    {"home, xterm", "\x1b[H", KC_HOME_CLR, false},
+    {"home, vt220", "\x1b[1~", KC_HOME_CLR, false},
+    {"home, rxvt", "\x1b[7~", KC_HOME_CLR, false},
+    {"home, application mode", "\x1bOH", KC_HOME_CLR, false},
+    {"end, xterm", "\x1b[F", KC_HELP, false},
+    {"end, vt220", "\x1b[4~", KC_HELP, false},
+    {"end, rxvt", "\x1b[8~", KC_HELP, false},
+    {"end, application mode", "\x1bOF", KC_HELP, false},
+    {"page down", "\x1b[6~", KC_ROLL_UP, false},
+    {"page up", "\x1b[5~", KC_ROLL_DOWN, false},
+    {"insert", "\x1b[2~", KC_INS, false},
+    {"delete", "\x1b[3~", KC_DEL, false},
+    {"shift+delete", "\x1b[3;2~", KC_DEL, true},
+    {"F1, xterm", "\x1bOP", KC_F1, false},
+    {"F2, xterm", "\x1bOQ", KC_F2, false},
+    {"F3, xterm", "\x1bOR", KC_F3, false},
+    {"F4, xterm", "\x1bOS", KC_F4, false},
+    {"F1, vt220", "\x1b[11~", KC_F1, false},
+    {"F2, vt220", "\x1b[12~", KC_F2, false},
+    {"F3, vt220", "\x1b[13~", KC_F3, false},
+    {"F4, vt220", "\x1b[14~", KC_F4, false},
+    {"F5", "\x1b[15~", KC_F5, false},
+    {"F6", "\x1b[17~", KC_F6, false},
+    {"shift+F1, xterm", "\x1b[1;2P", KC_F1, true},
+    {"shift+F1, old xterm", "\x1bO2P", KC_F1, true},
+    {"F1, Linux console", "\x1b[[A", KC_F1, false},
+    {"F5, Linux console", "\x1b[[E", KC_F5, false},
+    {"backtab", "\x1b[Z", KC_TAB, true},
+    {"backspace as DEL", "\x7f", KC_BS, false},
+    {"backspace as BS", "\x08", KC_BS, false},
+    {"tab", "\t", KC_TAB, false},
+    {"return as CR", "\r", KC_RETURN, false},
+    {"return as LF", "\n", KC_RETURN, false},
+    {"space", " ", KC_SPACE, false},
+    {"letter", "a", CharKey('a'), false},
+    {"capital letter", "Q", CharKey('Q'), false},
+    {"digit", "7", CharKey('7'), false},
+    {"at sign", "@", CharKey('@'), false},
+    {"slash", "/", CharKey('/'), false},
+    {"tilde", "~", CharKey('~'), false},
+};
+
+class KeySequenceTest : public testing::TestWithParam<SequenceCase> {};
+
+TEST_P(KeySequenceTest, DecodesToItsKeyUsingEveryByte) {
+  const SequenceCase& c = GetParam();
+  DecodedKey decoded = DecodeKey(c.bytes);
+  ASSERT_EQ(decoded.status, KEY_DECODED) << c.what;
+  EXPECT_EQ(decoded.used, c.bytes.size()) << c.what;
+  ASSERT_EQ(decoded.count, 1) << c.what;
+  EXPECT_EQ(decoded.keys[0], c.key) << c.what;
+  EXPECT_EQ(decoded.shift, c.shift) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalKeys, KeySequenceTest, testing::ValuesIn(SEQUENCE_CASES));
+
+TEST(KeyDecoderTest, EveryProperPrefixOfAnEscapeSequenceAsksForMore) {
+  for (const SequenceCase& c : SEQUENCE_CASES) {
+    for (size_t n = 1; n < c.bytes.size(); ++n) {
+      EXPECT_EQ(DecodeKey(std::string_view(c.bytes).substr(0, n)).status, KEY_NEED_MORE)
+          << c.what << " cut to " << n << " bytes";
+    }
+  }
+}
+
+TEST(KeyDecoderTest, LoneEscWaitsAndBecomesEscWhenNothingFollows) {
+  EXPECT_EQ(DecodeKey("\x1b").status, KEY_NEED_MORE);
+  DecodedKey decoded = DecodeKeyAfterTimeout("\x1b");
+  ASSERT_EQ(decoded.status, KEY_DECODED);
+  EXPECT_EQ(decoded.keys[0], KC_ESC);
+  EXPECT_EQ(decoded.used, 1u);
+}
+
+TEST(KeyDecoderTest, EscFollowedByAnotherKeyIsEscThenThatKey) {
+  Typed typed = DecodeAll("\x1bq\x1b\x1b[A");
+  EXPECT_EQ(typed.keys, (std::vector<KeyCode>{KC_ESC, CharKey('q'), KC_ESC, KC_UP}));
+  EXPECT_EQ(typed.pending, 0u);
+}
+
+TEST(KeyDecoderTest, SequenceCutShortIsDroppedWholeAfterTheTimeout) {
+  DecodedKey decoded = DecodeKeyAfterTimeout("\x1b[1;2");
+  EXPECT_EQ(decoded.status, KEY_SKIPPED);
+  EXPECT_EQ(decoded.used, 5u);
+}
+
+TEST(KeyDecoderTest, UnknownSequencesAreConsumedAndNeverTyped) {
+  // F12, a cursor position report, a private mode sequence, focus-in, an unknown SS3 key and an
+  // unknown ESC [ n ~ number, each followed by a real key.
+  Typed typed = DecodeAll("\x1b[24~x\x1b[12;40Ry\x1b[?1;2cz\x1b[I1\x1bOz2\x1b[99~3");
+  EXPECT_EQ(typed.keys, (std::vector<KeyCode>{CharKey('x'), CharKey('y'), CharKey('z'),
+                                              CharKey('1'), CharKey('2'), CharKey('3')}));
+}
+
+TEST(KeyDecoderTest, BrokenSequenceEndsBeforeTheByteThatBrokeItAndThatByteIsDecoded) {
+  Typed typed = DecodeAll("\x1b[12\rA");
+  EXPECT_EQ(typed.keys, (std::vector<KeyCode>{KC_RETURN, CharKey('A')}));
+}
+
+TEST(KeyDecoderTest, OverlongEscapeSequenceIsSkippedWithoutWaitingForItsEnd) {
+  std::string noise = "\x1b[" + std::string(40, '1');
+  DecodedKey decoded = DecodeKey(noise);
+  EXPECT_EQ(decoded.status, KEY_SKIPPED);
+  EXPECT_GT(decoded.used, 2u);
+}
+
+TEST(KeyDecoderTest, OtherControlBytesAreNoKeys) {
+  for (char c : std::string("\x01\x03\x07\x0c\x1a\x1f")) {
+    DecodedKey decoded = DecodeKey(std::string(1, c));
+    EXPECT_EQ(decoded.status, KEY_SKIPPED) << int(c);
+    EXPECT_EQ(decoded.used, 1u);
+  }
+}
+
+TEST(KeyDecoderTest, JapaneseTextArrivesAsItsShiftJisBytesOneKeyEach) {
+  Typed typed = DecodeAll("日本");
+  EXPECT_EQ(typed.keys, (std::vector<KeyCode>{0x93, 0xFA, 0x96, 0x7B}));
+  EXPECT_EQ(typed.pending, 0u);
+}
+
+TEST(KeyDecoderTest, DoubleByteCharacterIsOneDecodeOfTwoKeys) {
+  DecodedKey decoded = DecodeKey("予定");
+  ASSERT_EQ(decoded.status, KEY_DECODED);
+  EXPECT_EQ(decoded.used, 3u);
+  ASSERT_EQ(decoded.count, 2);
+  EXPECT_EQ(decoded.keys[0], 0x97);
+  EXPECT_EQ(decoded.keys[1], 0x5C);   // a second byte in the ASCII range stays a second byte
+}
+
+TEST(KeyDecoderTest, HalfWidthKatakanaIsOneByteEach) {
+  Typed typed = DecodeAll("ｱｲｳﾞ");
+  EXPECT_EQ(typed.keys, (std::vector<KeyCode>{0xB1, 0xB2, 0xB3, 0xDE}));
+}
+
+TEST(KeyDecoderTest, CharacterWithoutShiftJisFormIsDroppedWhole) {
+  Typed typed = DecodeAll("a😀b€c");
+  EXPECT_EQ(typed.keys, (std::vector<KeyCode>{CharKey('a'), CharKey('b'), CharKey('c')}));
+  DecodedKey emoji = DecodeKey("😀");
+  EXPECT_EQ(emoji.status, KEY_SKIPPED);
+  EXPECT_EQ(emoji.used, 4u);
+}
+
+TEST(KeyDecoderTest, InvalidUtf8IsSkippedAndTheTextAroundItStays) {
+  // A stray continuation byte, an overlong slash, a surrogate, a lead cut by an ASCII byte,
+  // and bytes that never occur in UTF-8.
+  Typed typed = DecodeAll("\x80" "a" "\xC0\xAF" "b" "\xED\xA0\x80" "c" "\xE6\x97" "d" "\xFE\xFF" "e");
+  EXPECT_EQ(typed.keys, (std::vector<KeyCode>{CharKey('a'), CharKey('b'), CharKey('c'),
+                                              CharKey('d'), CharKey('e')}));
+}
+
+TEST(KeyDecoderTest, Utf8CharacterCutShortAsksForMoreAndIsDroppedAfterTheTimeout) {
+  EXPECT_EQ(DecodeKey("\xE6").status, KEY_NEED_MORE);
+  EXPECT_EQ(DecodeKey("\xE6\x97").status, KEY_NEED_MORE);
+  DecodedKey decoded = DecodeKeyAfterTimeout("\xE6\x97");
+  EXPECT_EQ(decoded.status, KEY_SKIPPED);
+  EXPECT_EQ(decoded.used, 2u);
+}
+
+TEST(KeyDecoderTest, PasteOfMixedTextArrivesInOrder) {
+  Typed typed = DecodeAll("予定 10:00,会議ｶﾞ\r");
+  std::vector<KeyCode> expected = {0x97, 0x5C, 0x92, 0xE8, KC_SPACE, CharKey('1'), CharKey('0'),
+                                   CharKey(':'), CharKey('0'), CharKey('0'), CharKey(','),
+                                   0x89, 0xEF, 0x8B, 0x63, 0xB6, 0xDE, KC_RETURN};
+  EXPECT_EQ(typed.keys, expected);
+}
+
+TEST(KeyDecoderTest, LongPasteDecodesEveryCharacter) {
+  std::string paste;
+  for (int i = 0; i < 500; ++i) paste += "日";
+  Typed typed = DecodeAll(paste);
+  ASSERT_EQ(typed.keys.size(), 1000u);
+  for (size_t i = 0; i < typed.keys.size(); i += 2) {
+    EXPECT_EQ(typed.keys[i], 0x93);
+    EXPECT_EQ(typed.keys[i + 1], 0xFA);
+  }
+}
+
+TEST(KeyDecoderTest, PasteEndingInTheMiddleOfACharacterKeepsItsStartPending) {
+  std::string paste = "ab日";
+  paste.pop_back();
+  Typed typed = DecodeAll(paste);
+  EXPECT_EQ(typed.keys, (std::vector<KeyCode>{CharKey('a'), CharKey('b')}));
+  EXPECT_EQ(typed.pending, 2u);
+}
+
+}  // namespace
