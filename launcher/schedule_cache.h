@@ -2,7 +2,9 @@
 // 19 days from today.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 constexpr int CACHE_DAYS = 19;
 constexpr int SCHEDULE_RECORD_BYTES = 94;
@@ -22,3 +24,12 @@ struct ScheduleRecord {
 int BuildScheduleCache(const std::string& home);
 // The file's length in bytes, -1 when it cannot be opened.
 int32_t FileLength(const std::string& path);
+
+// The record as its 94 bytes in the file (little-endian numbers), and back.
+void EncodeScheduleRecord(const ScheduleRecord& record, uint8_t* bytes);
+ScheduleRecord DecodeScheduleRecord(const uint8_t* bytes);
+// Reads the next whole record; 0 when one was read, 1 at the end (a short trailing piece is not
+// read).
+int ReadScheduleRecord(std::FILE* file, ScheduleRecord* record);
+// The record's text up to its NUL, at most the 80 bytes of the field.
+std::string_view RecordText(const ScheduleRecord& record);

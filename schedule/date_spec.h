@@ -33,4 +33,15 @@ int MonthValue(std::string_view monthText);
 // The form number 0-8 that a date part (without its "#") has by its length, or -1.
 int DateFormByLength(size_t length);
 
+// The three groups of three forms, and the times a form has: 0 none, 1 a start, 2 start and end.
+enum DateFormGroup { FULL_DATE_FORMS = 0, MONTH_DAY_FORMS = 1, WEEKDAY_FORMS = 2 };
+constexpr int FormGroup(int form) { return form / 3; }
+constexpr int FormTimeCount(int form) { return form % 3; }
+
+// Reads the fields of a date part without its "#" by the scan pattern of its form (0-8) into
+// `spec`; fields the scan does not reach keep the values they had. Returns the number of fields
+// read, in the pattern's order: year, month text, day, times; month text, day, times; or the
+// weekday name, times.
+int ScanDateFields(std::string_view body, int form, DateSpec* spec);
+
 DateSpec ParseDatePart(std::string_view datePart, int currentYear);

@@ -1,0 +1,163 @@
+// Building QX3YOTEI.TMP from QX3YOTEI.CFG: one record per schedule line and matching day of the
+// 19 days from today; and reading its records back.
+#include "launcher/schedule_cache.h"
+
+#include <array>
+#include <cstring>
+
+#include "machine/clock.h"
+#include "machine/sjis.h"
+#include "schedule/date_spec.h"
+#include "schedule/day_table.h"
+#include "schedule/line_reader.h"
+
+namespace {
+
+constexpr size_t LINE_PIECE_BYTES = 127;
+constexpr size_t RECORD_TEXT_BYTES = 79;
+
+using DayTable = std::array<CalendarDate, CACHE_DAYS>;
+
+DayTable BuildDayTable(const DateTime& today) {
+  DayTable table;
+  for (int k = 0; k < CACHE_DAYS; k++) table[k] = DatePlusDays(today.year, today.month, today.day, k);
+  return table;
+}
+
+// What one schedule line gives before it is matched against the days: its record (all but the
+// kind and day offset), its date fields and its group of forms. False for a line of no form and
+// for a date whose year or day cannot be read.
+struct LineEntry {
+  ScheduleRecord record;
+  DateSpec date;
+  int group = 0;
+};
+
+bool ReadLineEntry(std::string_view piece, LineEntry* entry) {
+  ScheduleLine line = SplitScheduleLine(piece);
+  std::string_view text = line.text;
+  text = text.substr(0, text.find('\0'));
+  text = text.substr(0, SjisCutLength(text, RECORD_TEXT_BYTES));
+  std::memcpy(entry->record.text, text.data(), text.size());
+
+  std::string_view body = line.datePart;
+  if (!body.empty() && body[0] == '#') {
+    entry->record.importance = 1;
+    body.remove_prefix(1);
+  }
+  int form = DateFormByLength(body.size());
+  if (form < 0) return false;
+  // Times the form has but the scan cannot read stay 0; the ones it lacks are -1.
+  entry->date.startHour = entry->date.startMinute = entry->date.endHour = entry->date.endMinute = 0;
+  int read = ScanDateFields(body, form, &entry->date);
+  entry->group = FormGroup(form);
+  if (entry->group == FULL_DATE_FORMS && read < 3) return false;
+  if (entry->group == MONTH_DAY_FORMS && read < 2) return false;
+  if (FormTimeCount(form) < 2) entry->date.endHour = entry->date.endMinute = -1;
+  if (FormTimeCount(form) < 1) entry->date.startHour = entry->date.startMinute = -1;
+  entry->record.kind = static_cast<int16_t>(2 - entry->group);
+  entry->record.startHour = static_cast<int16_t>(entry->date.startHour);
+  entry->record.startMinute = static_cast<int16_t>(entry->date.startMinute);
+  entry->record.endHour = static_cast<int16_t>(entry->date.endHour);
+  entry->record.endMinute = static_cast<int16_t>(entry->date.endMinute);
+  return true;
+}
+
+bool FallsOn(const LineEntry& entry, const CalendarDate& date) {
+  const DateSpec& spec = entry.date;
+  switch (entry.group) {
+    case WEEKDAY_FORMS: return spec.weekday == date.weekday;
+    case MONTH_DAY_FORMS: return (spec.month == 13 || spec.month == date.month) && spec.day == date.day;
+    default: return spec.year == date.year && spec.month == date.month && spec.day == date.day;
+  }
+}
+
+void PutInt16(uint8_t* bytes, int16_t value) {
+  bytes[0] = static_cast<uint8_t>(static_cast<uint16_t>(value) & 0xFF);
+  bytes[1] = static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
+}
+
+int16_t GetInt16(const uint8_t* bytes) { return static_cast<int16_t>(bytes[0] | (bytes[1] << 8)); }
+
+// Writes every record of the schedule file into `cache`; false when a write failed.
+bool WriteRecords(std::FILE* schedule, std::FILE* cache, const DayTable& days) {
+  std::string piece;
+  uint8_t bytes[SCHEDULE_RECORD_BYTES];
+  while (ReadLinePiece(schedule, LINE_PIECE_BYTES, &piece) == 0) {
+    LineEntry entry;
+    if (!ReadLineEntry(piece, &entry)) continue;
+    for (int k = 0; k < CACHE_DAYS; k++) {
+      if (!FallsOn(entry, days[k])) continue;
+      entry.record.day = static_cast<int16_t>(k);
+      EncodeScheduleRecord(entry.record, bytes);
+      if (std::fwrite(bytes, 1, sizeof bytes, cache) != sizeof bytes) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int BuildScheduleCache(const std::string& home) {
+  DayTable days = BuildDayTable(ReadDateTime());
+  std::FILE* schedule = std::fopen((home + "QX3YOTEI.CFG").c_str(), "rb");
+  if (schedule == nullptr) return 1;
+  // Written beside the cache and renamed over it, so no reader ever sees half a cache; a cache
+  // that cannot be written leaves none, as if the schedule were missing.
+  std::string cachePath = home + "QX3YOTEI.TMP";
+  std::string partPath = home + "QX3YOTEI.NEW";
+  std::FILE* cache = std::fopen(partPath.c_str(), "wb");
+  bool written = cache != nullptr && WriteRecords(schedule, cache, days);
+  std::fclose(schedule);
+  if (cache != nullptr && std::fclose(cache) != 0) written = false;
+  if (!written || std::rename(partPath.c_str(), cachePath.c_str()) != 0) {
+    std::remove(partPath.c_str());
+    std::remove(cachePath.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int32_t FileLength(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return -1;
+  std::fseek(file, 0, SEEK_END);
+  long length = std::ftell(file);
+  std::fclose(file);
+  return static_cast<int32_t>(length);
+}
+
+void EncodeScheduleRecord(const ScheduleRecord& record, uint8_t* bytes) {
+  PutInt16(bytes + 0, record.kind);
+  PutInt16(bytes + 2, record.day);
+  PutInt16(bytes + 4, record.startHour);
+  PutInt16(bytes + 6, record.startMinute);
+  PutInt16(bytes + 8, record.endHour);
+  PutInt16(bytes + 10, record.endMinute);
+  std::memcpy(bytes + 12, record.text, sizeof record.text);
+  PutInt16(bytes + 92, record.importance);
+}
+
+ScheduleRecord DecodeScheduleRecord(const uint8_t* bytes) {
+  ScheduleRecord record;
+  record.kind = GetInt16(bytes + 0);
+  record.day = GetInt16(bytes + 2);
+  record.startHour = GetInt16(bytes + 4);
+  record.startMinute = GetInt16(bytes + 6);
+  record.endHour = GetInt16(bytes + 8);
+  record.endMinute = GetInt16(bytes + 10);
+  std::memcpy(record.text, bytes + 12, sizeof record.text);
+  record.importance = GetInt16(bytes + 92);
+  return record;
+}
+
+int ReadScheduleRecord(std::FILE* file, ScheduleRecord* record) {
+  uint8_t bytes[SCHEDULE_RECORD_BYTES];
+  if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) return 1;
+  *record = DecodeScheduleRecord(bytes);
+  return 0;
+}
+
+std::string_view RecordText(const ScheduleRecord& record) {
+  return std::string_view(record.text, strnlen(record.text, sizeof record.text));
+}

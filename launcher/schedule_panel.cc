@@ -1,0 +1,72 @@
+// The day panel: the entries of today, tomorrow or the day after from the schedule cache, with
+// today's running appointments blinking and its past ones left out.
+#include "launcher/schedule_panel.h"
+
+#include <cstdio>
+
+#include "launcher/schedule_cache.h"
+#include "machine/sjis.h"
+#include "machine/text_console.h"
+
+namespace {
+
+constexpr int PANEL_ENTRIES = 9;
+constexpr size_t PANEL_TEXT_BYTES = 29;
+constexpr uint16_t RUNNING_ATTRIBUTE = 0x10F;
+
+bool Before(int hour, int minute, int limitHour, int limitMinute) {
+  return hour < limitHour || (hour == limitHour && minute < limitMinute);
+}
+
+// Whether the record shows in the panel of `selplan` at h:m; `running` is set for one of today's
+// appointments under way.
+bool Shows(const ScheduleRecord& record, int selplan, int hour, int minute, bool* running) {
+  *running = false;
+  if (selplan == 1 || selplan == 2) return record.day == selplan;
+  if (selplan != 0 || record.day != 0) return false;
+  if (record.endHour != -1) {
+    if (!Before(hour, minute, record.endHour, record.endMinute)) return false;
+    *running = !Before(hour, minute, record.startHour, record.startMinute);
+    return true;
+  }
+  if (record.startHour != -1) return Before(hour, minute, record.startHour, record.startMinute);
+  return true;
+}
+
+}  // namespace
+
+int DrawSchedulePanel(int x, int y, const std::string& home, const DateTime& time, int selplan) {
+  SetWindow(x + 1, y + 1, x + 29, y + 9);
+  ClearWindow();
+  SetWindow(x, y, x + 30, y + 10);
+  GotoXY(4, 1);
+  const char* title = selplan == 0 ? " 今 日 の予定 " : selplan == 1 ? " 明 日 の予定 " : " 明後日の予定 ";
+  ConsolePrintf("%s", SJ(title));
+
+  std::string cachePath = home + "QX3YOTEI.TMP";
+  std::FILE* cache = std::fopen(cachePath.c_str(), "rb");
+  if (cache == nullptr) {
+    SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+    return 1;
+  }
+  SetAttribute(15);
+  int32_t records = FileLength(cachePath) / SCHEDULE_RECORD_BYTES;
+  int shown = 0;
+  ScheduleRecord record;
+  for (int32_t taken = 0; taken < records && shown < PANEL_ENTRIES; taken++) {
+    if (ReadScheduleRecord(cache, &record) != 0) break;
+    std::string_view text = RecordText(record);
+    text = text.substr(0, SjisCutLength(text, PANEL_TEXT_BYTES));
+    SetAttribute(record.importance == 1 ? 4 : 15);
+    bool running = false;
+    if (!Shows(record, selplan, time.hour, time.minute, &running)) continue;
+    if (running) SetAttribute(RUNNING_ATTRIBUTE);
+    GotoXY(2, shown + 2);
+    ConsolePuts(text);
+    if (running) SetAttribute(15);
+    shown++;
+  }
+  std::fclose(cache);
+  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  return 0;
+}

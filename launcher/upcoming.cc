@@ -1,0 +1,68 @@
+// The coming schedule: the dated entries of the cache's 19 days, day by day, in a box over the
+// menu, until a key is pressed.
+#include "launcher/upcoming.h"
+
+#include <cstdio>
+
+#include "launcher/main_screen.h"
+#include "launcher/schedule_cache.h"
+#include "machine/clock.h"
+#include "machine/keyboard.h"
+#include "machine/sjis.h"
+#include "machine/text_console.h"
+#include "schedule/day_table.h"
+#include "screen/frame.h"
+
+namespace {
+
+constexpr int LIST_ROWS = 19;
+constexpr size_t LIST_TEXT_BYTES = 38;
+
+// Prints the dated entries of day offset `k` from row `line` on, while rows are left; the rows
+// used, at least one ("none" when the day has no entry).
+int ListDay(std::FILE* cache, int32_t records, int k, int line) {
+  int used = 0;
+  std::rewind(cache);
+  ScheduleRecord record;
+  for (int32_t taken = 0; taken < records && line + used < LIST_ROWS; taken++) {
+    if (ReadScheduleRecord(cache, &record) != 0) break;
+    std::string_view text = RecordText(record);
+    text = text.substr(0, SjisCutLength(text, LIST_TEXT_BYTES));
+    if (record.day != k || record.kind == 0) continue;
+    GotoXY(8, line + used + 2);
+    ConsolePuts(text);
+    used++;
+  }
+  if (used == 0) {
+    GotoXY(8, line + 2);
+    ConsolePrintf("%s", SJ("なし"));
+    used = 1;
+  }
+  return used;
+}
+
+}  // namespace
+
+int ShowUpcoming(int x, int y, const std::string& home) {
+  DateTime today = ReadDateTime();
+  std::string cachePath = home + "QX3YOTEI.TMP";
+  std::FILE* cache = std::fopen(cachePath.c_str(), "rb");
+  if (cache == nullptr) return 1;
+  DrawFrame(x, y, x + 45, y + 20, 2);
+  GotoXY(4, 1);
+  ConsolePrintf("%s", SJ(" 今後の予定 "));
+  int32_t records = FileLength(cachePath) / SCHEDULE_RECORD_BYTES;
+  for (int line = 0, k = 0; line < LIST_ROWS; k++) {
+    CalendarDate date = DatePlusDays(today.year, today.month, today.day, k);
+    GotoXY(2, line + 2);
+    ConsolePrintf("%2d/%02d", date.month, date.day);
+    line += ListDay(cache, records, k, line);
+  }
+  std::fclose(cache);
+  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  while (!KeyAvailable()) DrawClock(55, 2);
+  ReadKey();
+  DrawFrame(x, y, x + 45, y + 20, 3);
+  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  return 0;
+}

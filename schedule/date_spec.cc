@@ -1,0 +1,173 @@
+// The schedule line split and the date-part parser, as exact byte scanners of the line's patterns.
+#include "schedule/date_spec.h"
+
+#include <climits>
+#include <cstdint>
+
+namespace {
+
+// One pass over a text with the moves of a scan pattern; every move fails at the text's end.
+struct Scanner {
+  std::string_view text;
+  size_t pos = 0;
+};
+
+bool IsScanBlank(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+
+// Leading blanks, a sign and the digits after them, as a number saturated to the int range.
+// Returns the length taken, 0 when no digit stood there (the value is then left alone).
+size_t ReadDecimal(std::string_view text, size_t from, int* value) {
+  size_t pos = from;
+  while (pos < text.size() && IsScanBlank(static_cast<uint8_t>(text[pos]))) pos++;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    negative = text[pos] == '-';
+    pos++;
+  }
+  if (pos >= text.size() || !IsDigit(static_cast<uint8_t>(text[pos]))) return 0;
+  int64_t magnitude = 0;
+  for (; pos < text.size() && IsDigit(static_cast<uint8_t>(text[pos])); pos++) {
+    if (magnitude <= INT_MAX) magnitude = magnitude * 10 + (text[pos] - '0');
+  }
+  int64_t signedValue = negative ? -magnitude : magnitude;
+  if (signedValue > INT_MAX) signedValue = INT_MAX;
+  if (signedValue < INT_MIN) signedValue = INT_MIN;
+  *value = static_cast<int>(signedValue);
+  return pos - from;
+}
+
+// "%d": blanks, a sign and at least one digit.
+bool ScanNumber(Scanner& s, int* value) {
+  size_t taken = ReadDecimal(s.text, s.pos, value);
+  if (taken == 0) return false;
+  s.pos += taken;
+  return true;
+}
+
+// "%*c": any one byte.
+bool SkipByte(Scanner& s) {
+  if (s.pos >= s.text.size()) return false;
+  s.pos++;
+  return true;
+}
+
+// "%[^x]": at least one byte up to the first `stop`.
+bool ScanUntil(Scanner& s, char stop, std::string* out) {
+  size_t end = s.text.find(stop, s.pos);
+  if (end == std::string_view::npos) end = s.text.size();
+  if (end == s.pos) return false;
+  out->assign(s.text.substr(s.pos, end - s.pos));
+  s.pos = end;
+  return true;
+}
+
+// The times after the date or name: start hour and minute, then end hour and minute, each number
+// followed by one skipped separator. Returns the number of numbers read.
+int ScanTimes(Scanner& s, int count, DateSpec* spec) {
+  int* fields[4] = {&spec->startHour, &spec->startMinute, &spec->endHour, &spec->endMinute};
+  for (int i = 0; i < count; i++) {
+    if (!ScanNumber(s, fields[i])) return i;
+    SkipByte(s);
+  }
+  return count;
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+ScheduleLine SplitScheduleLine(std::string_view line) {
+  ScheduleLine result;
+  Scanner s{line};
+  if (!ScanUntil(s, ',', &result.datePart)) return result;
+  if (!SkipByte(s)) return result;
+  ScanUntil(s, '\n', &result.text);
+  return result;
+}
+
+int WeekdayIndex(std::string_view name) {
+  static const char* const kNames[7] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
+  if (name.size() != 3) return -1;
+  for (int day = 0; day < 7; day++) {
+    if (AsciiLower(name[0]) == kNames[day][0] && AsciiLower(name[1]) == kNames[day][1] &&
+        AsciiLower(name[2]) == kNames[day][2]) {
+      return day;
+    }
+  }
+  return -1;
+}
+
+int MonthValue(std::string_view monthText) {
+  if (monthText == "**") return 13;
+  int value = 0;
+  ReadDecimal(monthText, 0, &value);
+  return value;
+}
+
+int DateFormByLength(size_t length) {
+  switch (length) {
+    case 10: return 0;
+    case 16: return 1;
+    case 22: return 2;
+    case 5: return 3;
+    case 11: return 4;
+    case 17: return 5;
+    case 3: return 6;
+    case 9: return 7;
+    case 15: return 8;
+    default: return -1;
+  }
+}
+
+int ScanDateFields(std::string_view body, int form, DateSpec* spec) {
+  Scanner s{body};
+  int timeCount = FormTimeCount(form) * 2;
+  std::string word;
+  int read = 0;
+  switch (FormGroup(form)) {
+    case FULL_DATE_FORMS:
+      if (!ScanNumber(s, &spec->year)) return read;
+      read++;
+      SkipByte(s);
+      if (!ScanUntil(s, '/', &word)) return read;
+      read++;
+      spec->month = MonthValue(word);
+      SkipByte(s);
+      if (!ScanNumber(s, &spec->day)) return read;
+      read++;
+      SkipByte(s);
+      return read + ScanTimes(s, timeCount, spec);
+    case MONTH_DAY_FORMS:
+      if (!ScanUntil(s, '/', &word)) return read;
+      read++;
+      spec->month = MonthValue(word);
+      SkipByte(s);
+      if (!ScanNumber(s, &spec->day)) return read;
+      read++;
+      SkipByte(s);
+      return read + ScanTimes(s, timeCount, spec);
+    default:
+      if (timeCount == 0) {
+        spec->weekday = WeekdayIndex(body);
+        return 1;
+      }
+      if (!ScanUntil(s, '@', &word)) return read;
+      read++;
+      spec->weekday = WeekdayIndex(word);
+      SkipByte(s);
+      return read + ScanTimes(s, timeCount, spec);
+  }
+}
+
+DateSpec ParseDatePart(std::string_view datePart, int currentYear) {
+  DateSpec spec;
+  spec.year = currentYear - 1;
+  if (!datePart.empty() && datePart[0] == '#') {
+    spec.importance = 1;
+    datePart.remove_prefix(1);
+  }
+  int form = DateFormByLength(datePart.size());
+  if (form >= 0) ScanDateFields(datePart, form, &spec);
+  return spec;
+}
