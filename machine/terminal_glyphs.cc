@@ -1,0 +1,88 @@
+// The glyphs of console cells on a Unicode terminal, converted from Shift-JIS through iconv.
+#include "machine/terminal_glyphs.h"
+
+#include <iconv.h>
+
+#include <cwchar>
+
+namespace {
+
+// The PC-98 ruled-line bytes of frames, printed as single bytes, and their box-drawing roles.
+struct FrameGlyph {
+  uint8_t byte;
+  wchar_t ch;
+};
+constexpr FrameGlyph FRAME_GLYPHS[] = {
+    {0x95, 0x2500}, {0x96, 0x2502}, {0x9C, 0x250C}, {0x9D, 0x2510}, {0x9E, 0x2514}, {0x9F, 0x2518},
+};
+
+// The Shift-JIS bytes as exactly one character, or 0 when they are no (single) character.
+wchar_t SjisChar(const char* bytes, size_t length) {
+  static iconv_t cd = iconv_open("WCHAR_T", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  wchar_t out[2] = {0, 0};
+  char* source = const_cast<char*>(bytes);
+  size_t sourceLeft = length;
+  char* target = reinterpret_cast<char*>(out);
+  size_t targetLeft = sizeof out;
+  size_t result = iconv(cd, &source, &sourceLeft, &target, &targetLeft);
+  bool one = result != static_cast<size_t>(-1) && sourceLeft == 0 && targetLeft == sizeof(wchar_t);
+  return one ? out[0] : 0;
+}
+
+wchar_t SingleChar(uint8_t byte) {
+  if (byte >= 0x20 && byte <= 0x7E) return byte;
+  for (const FrameGlyph& frame : FRAME_GLYPHS) {
+    if (frame.byte == byte) return frame.ch;
+  }
+  if (byte >= 0xA1 && byte <= 0xDF) {
+    char katakana = static_cast<char>(byte);
+    return SjisChar(&katakana, 1);
+  }
+  return 0;
+}
+
+Glyph Replacement(uint16_t attr) {
+  static const wchar_t replacement = wcwidth(GLYPH_REPLACEMENT) == 1 ? GLYPH_REPLACEMENT : L'?';
+  return Glyph{replacement, attr, 1};
+}
+
+Glyph Narrow(wchar_t ch, uint16_t attr) {
+  return ch != 0 && wcwidth(ch) == 1 ? Glyph{ch, attr, 1} : Replacement(attr);
+}
+
+// A lead and trail cell: one wide character over both columns; a character the terminal shows
+// one column wide keeps a blank beside it, so the columns after it stay in place.
+void PairGlyphs(const Cell& lead, const Cell& trail, Glyph* glyphs) {
+  char pair[2] = {static_cast<char>(lead.byte), static_cast<char>(trail.byte)};
+  wchar_t ch = SjisChar(pair, 2);
+  int width = ch != 0 ? wcwidth(ch) : -1;
+  if (width == 2) {
+    glyphs[0] = Glyph{ch, lead.attr, 2};
+    glyphs[1] = Glyph{0, lead.attr, 0};
+  } else if (width == 1) {
+    glyphs[0] = Glyph{ch, lead.attr, 1};
+    glyphs[1] = Glyph{L' ', lead.attr, 1};
+  } else {
+    glyphs[0] = Replacement(lead.attr);
+    glyphs[1] = Replacement(trail.attr);
+  }
+}
+
+}  // namespace
+
+void RowGlyphs(const Cell cells[SCREEN_COLUMNS], Glyph glyphs[SCREEN_COLUMNS]) {
+  int column = 0;
+  while (column < SCREEN_COLUMNS) {
+    const Cell& cell = cells[column];
+    if (cell.kind == CELL_LEAD && column + 1 < SCREEN_COLUMNS && cells[column + 1].kind == CELL_TRAIL) {
+      PairGlyphs(cell, cells[column + 1], &glyphs[column]);
+      column += 2;
+      continue;
+    }
+    // An orphan lead or trail cell is no character of its own.
+    glyphs[column] = cell.kind == CELL_SINGLE ? Narrow(SingleChar(cell.byte), cell.attr) : Replacement(cell.attr);
+    ++column;
+  }
+}

@@ -1,0 +1,25 @@
+// What each column of a console row shows on a Unicode terminal: Shift-JIS cells as wide
+// characters, the frame bytes as box-drawing characters, and invalid bytes as a replacement.
+#pragma once
+#include <cstdint>
+#include "machine/text_console.h"
+
+// The replacement shown for a byte that is no valid Shift-JIS.
+constexpr wchar_t GLYPH_REPLACEMENT = 0xFFFD;
+
+struct Glyph {
+  wchar_t ch = L' ';
+  uint16_t attr = CONSOLE_OWN_ATTRIBUTE;
+  // Columns the character takes on the terminal: 1, 2 (it covers the next column too), or 0
+  // for the column covered by the character before it.
+  uint8_t width = 1;
+};
+
+constexpr bool operator==(const Glyph& a, const Glyph& b) {
+  return a.ch == b.ch && a.attr == b.attr && a.width == b.width;
+}
+
+// The glyphs of one row of cells. Every column shows exactly one column's worth, so nothing in a
+// row can shift what follows it. Widths follow wcwidth, so the locale's LC_CTYPE must be the
+// terminal's (UTF-8).
+void RowGlyphs(const Cell cells[SCREEN_COLUMNS], Glyph glyphs[SCREEN_COLUMNS]);

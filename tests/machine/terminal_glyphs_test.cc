@@ -1,0 +1,125 @@
+// Tests of what the terminal shows for each column of a console row.
+#include "machine/terminal_glyphs.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+namespace {
+
+// Rows are built cell by cell: a string of bytes with a marker of the kind of each cell
+// ('s' single, 'l' lead, 't' trail), padded with blanks to the full width.
+struct Row {
+  Cell cells[SCREEN_COLUMNS];
+  Glyph glyphs[SCREEN_COLUMNS];
+};
+
+void Fill(Row& row, std::string_view bytes, std::string_view kinds, uint16_t attr = 0x0F) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    CellKind kind = kinds[i] == 'l' ? CELL_LEAD : kinds[i] == 't' ? CELL_TRAIL : CELL_SINGLE;
+    row.cells[i] = Cell{static_cast<uint8_t>(bytes[i]), kind, attr};
+  }
+  RowGlyphs(row.cells, row.glyphs);
+}
+
+// The terminal column where each console column's glyph starts, counting the widths shown.
+int TerminalColumnOf(const Row& row, int column) {
+  int shown = 0;
+  for (int c = 0; c < column; ++c) shown += row.glyphs[c].width;
+  return shown;
+}
+
+class TerminalGlyphsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = std::setlocale(LC_CTYPE, nullptr);
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  }
+  void TearDown() override { std::setlocale(LC_CTYPE, saved_.c_str()); }
+
+ private:
+  std::string saved_;
+};
+
+TEST_F(TerminalGlyphsTest, FrameBytesShowAsBoxDrawingAndJapaneseBesideThemAsWideCharacters) {
+  Row row;
+  // Top of a frame, then 日本 (0x93FA 0x967B) and a half-width katakana ｱ (0xB1).
+  Fill(row, "\x9c\x95\x95\x9d\x93\xfa\x96\x7b\xb1", "ssssltlts");
+  std::wstring shown;
+  for (int c = 0; c < 9; ++c) {
+    if (row.glyphs[c].width != 0) shown += row.glyphs[c].ch;
+  }
+  EXPECT_EQ(shown, L"┌──┐日本ｱ");
+  EXPECT_EQ(row.glyphs[4].width, 2);
+  EXPECT_EQ(row.glyphs[5].width, 0);
+  EXPECT_EQ(TerminalColumnOf(row, 8), 8);
+}
+
+TEST_F(TerminalGlyphsTest, FrameBytesAreNeverPairedWithTheByteAfterThem) {
+  Row row;
+  // A vertical line (0x96) printed single-byte right before a double-byte character.
+  Fill(row, "\x96\x93\xfa\x96", "slts");
+  EXPECT_EQ(row.glyphs[0].ch, L'│');
+  EXPECT_EQ(row.glyphs[1].ch, L'日');
+  EXPECT_EQ(row.glyphs[3].ch, L'│');
+}
+
+TEST_F(TerminalGlyphsTest, InvalidBytesShowAsReplacementInTheirOwnColumnsAndNothingShifts) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string kinds;
+    int broken;   // columns shown as replacement, starting at column 0
+  };
+  const Case cases[] = {
+      {"orphan trail cell", "\x7b", "t", 1},
+      {"orphan lead cell before a single byte", "\x93", "l", 1},
+      {"pair without a character", "\x85\x40", "lt", 2},
+      {"single cell holding a lead byte that is no frame byte", "\x88", "s", 1},
+      {"control byte", "\x07", "s", 1},
+  };
+  for (const Case& c : cases) {
+    Row row;
+    Fill(row, c.bytes + "X\x93\xfa" + "Y", c.kinds + "sl" + "t" + "s");
+    for (int k = 0; k < c.broken; ++k) EXPECT_EQ(row.glyphs[k].ch, GLYPH_REPLACEMENT) << c.what;
+    int x = static_cast<int>(c.bytes.size());
+    EXPECT_EQ(row.glyphs[x].ch, L'X') << c.what;
+    EXPECT_EQ(TerminalColumnOf(row, x), x) << c.what;
+    EXPECT_EQ(row.glyphs[x + 1].ch, L'日') << c.what;
+    EXPECT_EQ(TerminalColumnOf(row, x + 3), x + 3) << c.what;
+    EXPECT_EQ(row.glyphs[x + 3].ch, L'Y') << c.what;
+    EXPECT_EQ(TerminalColumnOf(row, SCREEN_COLUMNS), SCREEN_COLUMNS) << c.what;
+  }
+}
+
+TEST_F(TerminalGlyphsTest, LeadCellInTheLastColumnIsNoCharacter) {
+  Row row;
+  row.cells[SCREEN_COLUMNS - 1] = Cell{0x93, CELL_LEAD, 0x0F};
+  RowGlyphs(row.cells, row.glyphs);
+  EXPECT_EQ(row.glyphs[SCREEN_COLUMNS - 1].ch, GLYPH_REPLACEMENT);
+  EXPECT_EQ(TerminalColumnOf(row, SCREEN_COLUMNS), SCREEN_COLUMNS);
+}
+
+TEST_F(TerminalGlyphsTest, DoubleByteCharacterShownNarrowKeepsABlankBesideIt) {
+  Row row;
+  // ○ (0x819B) is one column wide on a terminal; its second column stays a blank.
+  Fill(row, "\x81\x9bZ", "lts", 0x20E);
+  EXPECT_EQ(row.glyphs[0].ch, L'○');
+  EXPECT_EQ(row.glyphs[0].width, 1);
+  EXPECT_EQ(row.glyphs[1], (Glyph{L' ', 0x20E, 1}));
+  EXPECT_EQ(TerminalColumnOf(row, 2), 2);
+}
+
+TEST_F(TerminalGlyphsTest, EachGlyphKeepsTheAttributeOfItsCell) {
+  Row row;
+  Fill(row, "a", "s", 0x04);
+  Fill(row, "\x93\xfa", "lt", 0x20E);
+  row.cells[2] = Cell{'b', CELL_SINGLE, 0x10F};
+  RowGlyphs(row.cells, row.glyphs);
+  EXPECT_EQ(row.glyphs[0].attr, 0x20E);
+  EXPECT_EQ(row.glyphs[2], (Glyph{L'b', 0x10F, 1}));
+  EXPECT_EQ(row.glyphs[3], (Glyph{L' ', CONSOLE_OWN_ATTRIBUTE, 1}));
+}
+
+}  // namespace
