@@ -1,0 +1,119 @@
+// Fuzzes the configuration file: CleanConfigLine's shape, and a read-write-read of QX3_MENU.CFG in
+// which every line that is not one of the launcher's own keys comes out unchanged and in place,
+// and the written file reads back as the same configuration.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "launcher/menu_config.h"
+
+namespace {
+
+const std::string& Home() {
+  static std::string home = [] {
+    char pattern[] = "/tmp/qx-fuzz-config-XXXXXX";
+    return std::string(mkdtemp(pattern)) + "/";
+  }();
+  return home;
+}
+
+bool StartsWithNoCase(const std::string& text, const char* word) {
+  size_t i = 0;
+  for (; word[i] != '\0'; ++i) {
+    if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(word[i]))) return false;
+  }
+  return true;
+}
+
+bool IsOwnKeyLine(const std::string& line) {
+  static const char* const keys[] = {"menutitle[", "title[", "directory[", "program[", "wallpaper", "savertime",
+                                     "saverexec", "selplan", "wallchangetime", "30line", "25line["};
+  std::string cleaned = CleanConfigLine(line);
+  for (const char* key : keys)
+    if (StartsWithNoCase(cleaned, key)) return true;
+  return false;
+}
+
+// The file's lines as the launcher reads them in text mode (CR LF is one line end).
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    if (bytes[i] == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += bytes[i];
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// The lines that the writer must keep: all but its own keys.
+std::vector<std::string> ForeignLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> kept;
+  for (const std::string& line : lines)
+    if (!IsOwnKeyLine(line)) kept.push_back(line);
+  return kept;
+}
+
+bool SameConfig(const MenuConfig& a, const MenuConfig& b) {
+  for (int i = 0; i < PAGE_COUNT; ++i)
+    if (a.pageTitles[i] != b.pageTitles[i]) return false;
+  for (int i = 0; i < SLOT_COUNT; ++i) {
+    const MenuEntry &x = a.entries[i], &y = b.entries[i];
+    if (x.title != y.title || x.directory != y.directory || x.commandLine != y.commandLine || x.force25 != y.force25) return false;
+  }
+  for (int i = 0; i < WALLPAPER_SLOTS; ++i)
+    if (a.wallpapers[i] != b.wallpapers[i]) return false;
+  return a.wallpaperCount == b.wallpaperCount && a.wallChangeTime == b.wallChangeTime && a.saverTime == b.saverTime &&
+         a.saverCommand == b.saverCommand && a.selplan == b.selplan && a.thirtyLine == b.thirtyLine;
+}
+
+void CheckCleanLine(const std::string& source) {
+  std::string cleaned = CleanConfigLine(source);
+  if (cleaned.size() > source.size()) std::abort();
+  size_t equals = cleaned.find('=');
+  for (size_t i = 0; i < cleaned.size(); ++i) {
+    char c = cleaned[i];
+    if (c == ';' || c == '\n' || c == '\t') std::abort();
+    if (c == ' ' && (i < equals || (i > 0 && cleaned[i - 1] == '='))) std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string input(reinterpret_cast<const char*>(data), size);
+  CheckCleanLine(input);
+
+  std::string path = Home() + "QX3_MENU.CFG";
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << input;
+  }
+  if (ReadMenuConfig(Home()) != 0) std::abort();
+  MenuConfig first = g_menuConfig;
+  if (WriteMenuConfig(Home()) != 0) std::abort();
+  std::vector<std::string> before = Lines(input);
+  std::vector<std::string> after = Lines(ReadFile(path));
+  if (ForeignLines(before) != ForeignLines(after)) std::abort();
+  if (ReadMenuConfig(Home()) != 0) std::abort();
+  if (!SameConfig(first, g_menuConfig)) std::abort();
+  return 0;
+}
