@@ -10,42 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "launcher/text_file.h"
+
 MenuConfig g_menuConfig;
 
 namespace {
-
-// One line of a text file as read in text mode: its bytes without the line end, and whether it
-// had one (only the last line of a file may lack it).
-struct TextLine {
-  std::string text;
-  bool ended = true;
-};
-
-// 0 with the file's lines (CR LF and LF both end a line), 1 when it cannot be opened or read.
-int ReadTextLines(const std::string& path, std::vector<TextLine>& lines) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return 1;
-  std::string content;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, got);
-  bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return 1;
-  size_t start = 0;
-  while (start < content.size()) {
-    size_t end = content.find('\n', start);
-    TextLine line;
-    line.ended = end != std::string::npos;
-    if (!line.ended) end = content.size();
-    size_t textEnd = end;
-    if (line.ended && textEnd > start && content[textEnd - 1] == '\r') --textEnd;
-    line.text = content.substr(start, textEnd - start);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return 0;
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view word) {
   if (text.size() < word.size()) return false;

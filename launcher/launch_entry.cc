@@ -1,0 +1,131 @@
+// QX3_TEMP.BAT for one entry: drive and directory, the program or a block of QX3_BAT.CFG with its
+// words filled in, and the line that starts the launcher again.
+#include "launcher/launch_entry.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "launcher/menu_config.h"
+#include "launcher/text_file.h"
+#include "machine/line_mode.h"
+#include "machine/text_console.h"
+
+namespace {
+
+constexpr int BLOCK_WORDS = 10;
+
+void AppendLine(std::string& out, std::string_view text) {
+  out += text;
+  out += "\r\n";
+}
+
+// Word 0 is the block name with its "#", words 1-9 its arguments; two blanks in a row give an
+// empty word, words past the tenth are never used.
+std::vector<std::string> SplitWords(const std::string& commandLine) {
+  std::vector<std::string> words(BLOCK_WORDS);
+  size_t start = 0;
+  for (int i = 0; i < BLOCK_WORDS; ++i) {
+    size_t blank = commandLine.find(' ', start);
+    words[i] = commandLine.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
+    if (blank == std::string::npos) break;
+    start = blank + 1;
+  }
+  return words;
+}
+
+// A body line with every "%" and digit after it replaced by that word.
+std::string ExpandWords(const std::string& line, const std::vector<std::string>& words) {
+  std::string expanded;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char next = i + 1 < line.size() ? line[i + 1] : '\0';
+    if (line[i] == '%' && next >= '0' && next <= '9') {
+      expanded += words[next - '0'];
+      ++i;
+    } else {
+      expanded += line[i];
+    }
+  }
+  return expanded;
+}
+
+// The body of the block named by word 0, its words filled in; nothing when no block has that name.
+void AppendBlock(std::string& out, const std::vector<TextLine>& blockFile,
+                 const std::vector<std::string>& words) {
+  size_t i = 0;
+  while (i < blockFile.size()) {
+    const std::string& text = blockFile[i++].text;
+    if (!text.empty() && text[0] == '#' && strcasecmp(text.c_str(), words[0].c_str()) == 0) break;
+  }
+  for (; i < blockFile.size() && blockFile[i].text != "//"; ++i) {
+    const std::string& text = blockFile[i].text;
+    AppendLine(out, text.find('%') == std::string::npos ? text : ExpandWords(text, words));
+  }
+}
+
+bool ContainsNoCase(const std::string& text, std::string_view word) {
+  for (size_t i = 0; i + word.size() <= text.size(); ++i) {
+    if (strncasecmp(text.c_str() + i, word.data(), word.size()) == 0) return true;
+  }
+  return false;
+}
+
+// Writes the whole file or nothing: a file that cannot be completed is removed again.
+int WriteWhole(const std::string& path, const std::string& content) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return 1;
+  bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  ok = std::fclose(file) == 0 && ok;
+  if (!ok) std::remove(path.c_str());
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int WriteLaunchBatch(const std::string& directory, const std::string& commandLine, int page,
+                     int entry, const std::string& home, int force25, uint8_t savedMode) {
+  if (commandLine.empty()) return LAUNCH_NO_COMMAND;
+  bool blockCall = commandLine[0] == '#';
+  std::vector<TextLine> blockFile;
+  if (blockCall && ReadTextLines(home + "QX3_BAT.CFG", blockFile) != 0) return LAUNCH_NO_BATCH_FILE;
+
+  std::string batch;
+  AppendLine(batch, "echo off");
+  if (!directory.empty()) {
+    if (directory.size() >= 2 && directory[1] == ':') AppendLine(batch, directory.substr(0, 2));
+    AppendLine(batch, "cd " + directory);
+  }
+  if (blockCall) {
+    AppendBlock(batch, blockFile, SplitWords(commandLine));
+  } else if (ContainsNoCase(commandLine, ".bat")) {
+    AppendLine(batch, "command /c " + commandLine);
+  } else {
+    AppendLine(batch, commandLine);
+  }
+  std::string restart = "qx " + std::to_string(page) + " " + std::to_string(entry);
+  if (force25 == 1) restart += " " + std::to_string(savedMode);
+  AppendLine(batch, restart);
+
+  if (WriteWhole(home + "QX3_TEMP.BAT", batch) != 0) return LAUNCH_CANNOT_WRITE;
+  std::remove((home + "QX3YOTEI.TMP").c_str());
+  return 0;
+}
+
+void ReleaseScreenForLaunch(int functionKeyLineShown, int force25, const ScreenModeState& mode) {
+  SetCursorShape(CURSOR_UNDERLINE);
+  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  ClearWindow();
+  if (g_menuConfig.thirtyLine == 1 && force25 == 0) RestoreLineMode(mode);
+  if (functionKeyLineShown == 1) ShowFunctionKeyLine();
+}
+
+int LaunchEntry(const std::string& directory, const std::string& commandLine, int page, int entry,
+                const std::string& home, int functionKeyLineShown, int force25,
+                const ScreenModeState& mode) {
+  int code = WriteLaunchBatch(directory, commandLine, page, entry, home, force25, mode.savedMode);
+  if (code != 0) return code;
+  ReleaseScreenForLaunch(functionKeyLineShown, force25, mode);
+  return 0;
+}
