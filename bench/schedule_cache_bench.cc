@@ -1,0 +1,58 @@
+// Building the schedule cache from a generated schedule of 100,000 mixed lines.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "launcher/schedule_cache.h"
+#include "machine/headless.h"
+#include "machine/sjis.h"
+
+namespace {
+
+// One line of every kind the editor writes, with now and then a mark, a long text or junk.
+std::string GeneratedLine(std::mt19937& random) {
+  static const char* const kWeekdays[] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
+  char date[64];
+  int month = 1 + static_cast<int>(random() % 12);
+  int day = 1 + static_cast<int>(random() % 28);
+  int hour = static_cast<int>(random() % 23);
+  switch (random() % 10) {
+    case 0: std::snprintf(date, sizeof date, "%s", kWeekdays[random() % 7]); break;
+    case 1: std::snprintf(date, sizeof date, "%s@%02d:%02d-%02d:30", kWeekdays[random() % 7], hour, 0, hour + 1); break;
+    case 2: std::snprintf(date, sizeof date, "**/%02d", day); break;
+    case 3: std::snprintf(date, sizeof date, "%02d/%02d@%02d:00", month, day, hour); break;
+    case 4: std::snprintf(date, sizeof date, "%02d/%02d@%02d:00-%02d:15", month, day, hour, hour + 1); break;
+    case 5: std::snprintf(date, sizeof date, "2026/%02d/%02d", month, day); break;
+    case 6: std::snprintf(date, sizeof date, "2026/%02d/%02d@%02d:45", month, day, hour); break;
+    case 7: std::snprintf(date, sizeof date, "2027/%02d/%02d@%02d:00-%02d:00", month, day, hour, hour + 1); break;
+    case 8: std::snprintf(date, sizeof date, "#%02d/%02d", month, day); break;
+    default: std::snprintf(date, sizeof date, "no form here"); break;
+  }
+  std::string text = random() % 4 == 0 ? std::string(SJ("会議室で打ち合わせ、資料を持参すること")) : "meeting";
+  return std::string(date) + "," + text + "\r\n";
+}
+
+void BM_BuildScheduleCache(benchmark::State& state) {
+  char pattern[] = "/tmp/qxmenu-bench-XXXXXX";
+  std::string home = std::string(mkdtemp(pattern)) + "/";
+  std::mt19937 random(42);
+  std::string schedule;
+  for (int line = 0; line < 100000; line++) schedule += GeneratedLine(random);
+  std::FILE* file = std::fopen((home + "QX3YOTEI.CFG").c_str(), "wb");
+  std::fwrite(schedule.data(), 1, schedule.size(), file);
+  std::fclose(file);
+  StartHeadless();
+  SetFakeTime(2026, 12, 20, 10, 0, 0);
+  for (auto _ : state) benchmark::DoNotOptimize(BuildScheduleCache(home));
+  state.counters["records"] = static_cast<double>(FileLength(home + "QX3YOTEI.TMP") / SCHEDULE_RECORD_BYTES);
+  std::filesystem::remove_all(home);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BuildScheduleCache)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
