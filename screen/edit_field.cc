@@ -1,0 +1,189 @@
+// The one-line Shift-JIS field editor: insert and overwrite, double-byte aware, exit-key mask.
+#include "screen/edit_field.h"
+
+#include <array>
+#include <cstring>
+
+#include "machine/keyboard.h"
+#include "machine/sjis.h"
+#include "machine/text_console.h"
+
+namespace {
+
+enum ByteRole : uint8_t { ROLE_SINGLE = 0, ROLE_FIRST, ROLE_SECOND };
+
+// One role per byte offset of the field (at most 255) plus the terminating NUL and the offset
+// after it, which a lone lead byte at the end of the text marks as its second byte.
+constexpr int MAP_SIZE = 258;
+using PositionMap = std::array<uint8_t, MAP_SIZE>;
+
+struct FieldState {
+  char* text;
+  int width;
+  int len;
+  int pos;
+  PositionMap map;        // made before the key being handled
+  bool overwrite;
+  bool pendingSecond;     // the last byte inserted was a lead byte
+};
+
+// Which byte starts, continues or stands alone, found by scanning the text from its start.
+PositionMap BuildPositionMap(const char* text, int len) {
+  PositionMap map{};
+  for (int i = 0; i < len && i < MAP_SIZE - 1; ++i) {
+    if (IsSjisLead(static_cast<uint8_t>(text[i]))) {
+      map[i] = ROLE_FIRST;
+      map[i + 1] = ROLE_SECOND;
+      ++i;
+    }
+  }
+  return map;
+}
+
+uint16_t ExitBit(KeyCode key) {
+  switch (key) {
+    case KC_ESC: return EXIT_ESC;
+    case KC_RETURN: return EXIT_RETURN;
+    case KC_TAB: return EXIT_TAB;
+    case KC_UP: return EXIT_UP;
+    case KC_DOWN: return EXIT_DOWN;
+    default: return 0;
+  }
+}
+
+bool IsTypable(uint8_t c) { return (c >= 0x20 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+
+// Replaces the bytes [at, end) of the text by `count` bytes from `bytes`.
+void ReplaceBytes(FieldState& s, int at, int end, const uint8_t* bytes, int count) {
+  std::memmove(s.text + at + count, s.text + end, s.len - end + 1);
+  std::memcpy(s.text + at, bytes, count);
+  s.len += count - (end - at);
+}
+
+void RemoveBackward(FieldState& s) {
+  if (s.pos == 0) return;
+  int count = s.map[s.pos - 1] == ROLE_SECOND ? 2 : 1;
+  ReplaceBytes(s, s.pos - count, s.pos, nullptr, 0);
+  s.pos -= count;
+}
+
+void RemoveForward(FieldState& s) {
+  if (s.pos >= s.len) return;
+  int end = s.pos + (s.map[s.pos] == ROLE_FIRST ? 2 : 1);
+  ReplaceBytes(s, s.pos, end < s.len ? end : s.len, nullptr, 0);
+}
+
+void MoveLeft(FieldState& s, bool shift) {
+  if (shift) {
+    s.pos = 0;
+  } else if (s.pos > 0) {
+    --s.pos;
+    if (s.pos > 0 && s.map[s.pos] == ROLE_SECOND) --s.pos;
+  }
+}
+
+void MoveRight(FieldState& s, bool shift) {
+  if (shift) {
+    s.pos = s.len;
+  } else if (s.pos < s.len) {
+    ++s.pos;
+    if (s.map[s.pos] == ROLE_SECOND) ++s.pos;
+    if (s.pos > s.len) s.pos = s.len;
+  }
+}
+
+void TypeInsert(FieldState& s, uint8_t c) {
+  if (s.len >= s.width) return;
+  if (!s.pendingSecond && s.width - s.len == 1 && IsSjisLead(c)) {
+    ReadKey();   // the second byte of a character that does not fit
+    return;
+  }
+  if (IsSjisLead(c) && !s.pendingSecond) {
+    s.pendingSecond = true;
+  } else if (IsSjisTrail(c)) {
+    s.pendingSecond = false;
+  }
+  ReplaceBytes(s, s.pos, s.pos, &c, 1);
+  ++s.pos;
+}
+
+// A typed character replaces every character it covers, so neither the text nor the field ever
+// holds half a character: a double-byte one is taken with its second key code at once, dropped
+// whole when it would pass the field's end, and a character it half covers goes entirely.
+// Returns a key read in place of a second byte that was none, to be handled next.
+KeyCode TypeOverwrite(FieldState& s, uint8_t c) {
+  uint8_t bytes[2] = {c, 0};
+  int count = 1;
+  if (IsSjisLead(c)) {
+    KeyCode second = ReadKey();
+    if (!IsSjisTrail(KeyChar(second))) return second;
+    bytes[1] = KeyChar(second);
+    count = 2;
+  }
+  if (s.pos + count > s.width) return 0;
+  int end = s.pos;
+  while (end < s.len && end - s.pos < count) end += s.map[end] == ROLE_FIRST ? 2 : 1;
+  ReplaceBytes(s, s.pos, end < s.len ? end : s.len, bytes, count);
+  s.pos += count;
+  return 0;
+}
+
+// Returns a key to handle next instead of reading one, or 0.
+KeyCode HandleKey(FieldState& s, KeyCode key) {
+  switch (key) {
+    case KC_BS: RemoveBackward(s); return 0;
+    case KC_DEL: RemoveForward(s); return 0;
+    case KC_INS:
+      s.overwrite = !s.overwrite;
+      SetCursorShape(s.overwrite ? CURSOR_BLOCK : CURSOR_UNDERLINE);
+      return 0;
+    case KC_LEFT: MoveLeft(s, (ShiftState() & 1) != 0); return 0;
+    case KC_RIGHT: MoveRight(s, (ShiftState() & 1) != 0); return 0;
+    default: break;
+  }
+  uint8_t c = KeyChar(key);
+  if (!IsTypable(c)) return 0;
+  if (s.overwrite) return TypeOverwrite(s, c);
+  TypeInsert(s, c);
+  return 0;
+}
+
+// Prints the text again; the blanks wipe what a deletion left, the bracket what they covered.
+void Redraw(FieldState& s, int x, int y) {
+  s.len = static_cast<int>(std::strlen(s.text));
+  if (s.pos > s.len) s.pos = s.len;
+  bool wipeTwo = s.map[s.pos] == ROLE_FIRST && s.len != s.width;
+  GotoXY(x + 1, y);
+  ConsolePrintf("%s", s.text);
+  ConsolePuts(wipeTwo ? "  " : " ");
+  GotoXY(x + s.width + 1, y);
+  ConsolePuts("]");
+  GotoXY(x + s.pos + 1, y);
+  s.map = BuildPositionMap(s.text, s.len);
+}
+
+}  // namespace
+
+KeyCode EditField(int x, int y, int width, uint16_t exitKeys, int16_t& cursor, char* text) {
+  SetCursorShape(CURSOR_UNDERLINE);
+  FieldState s{text, width, static_cast<int>(std::strlen(text)), 0, {}, false, false};
+  s.pos = (cursor >= 0 && cursor <= s.len) ? cursor : s.len;
+  s.map = BuildPositionMap(text, s.len);
+  GotoXY(x, y);
+  ConsolePrintf("[%*s]", width, " ");
+  GotoXY(x + 1, y);
+  ConsolePrintf("%s", text);
+  GotoXY(x + s.pos + 1, y);
+
+  KeyCode key = 0;
+  KeyCode next = 0;
+  for (;;) {
+    key = next != 0 ? next : ReadKey();
+    if ((ExitBit(key) & exitKeys) != 0) break;
+    next = HandleKey(s, key);
+    Redraw(s, x, y);
+  }
+  SetCursorShape(CURSOR_HIDDEN);
+  cursor = static_cast<int16_t>(s.pos);
+  return key;
+}
