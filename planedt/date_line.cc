@@ -1,0 +1,38 @@
+// The pieces of the shown date line.
+#include "planedt/date_line.h"
+
+#include <cstdio>
+
+#include "machine/sjis.h"
+
+namespace {
+
+std::string Formatted(const char* format, int value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+// "--" and the separator when unset (-1), else the two digits.
+std::string TimePiece(int value, const char* unset, const char* format) {
+  return value == -1 ? std::string(unset) : Formatted(format, value);
+}
+
+}  // namespace
+
+const char* WeekdayName(int weekday) {
+  static const char* const kNames[7] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
+  return weekday >= 0 && weekday <= 6 ? kNames[weekday] : "---";
+}
+
+std::string DateLineText(const DateSpec& spec, int currentYear, const char* yearFormat) {
+  std::string line = spec.year == currentYear - 1 ? std::string("----/") : Formatted(yearFormat, spec.year);
+  line += spec.month == 0 ? std::string("--/") : spec.month == 13 ? std::string("**/") : Formatted("%02d/", spec.month);
+  line += spec.day == 0 ? std::string("-- ") : Formatted("%02d ", spec.day);
+  line += std::string("(") + WeekdayName(spec.weekday) + ") ";
+  line += TimePiece(spec.startHour, "--:", "%02d:");
+  line += TimePiece(spec.startMinute, "--", "%02d") + SJ(" ～ ");
+  line += TimePiece(spec.endHour, "--:", "%02d:");
+  line += TimePiece(spec.endMinute, "-- ", "%02d ");
+  return line;
+}

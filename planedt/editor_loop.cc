@@ -1,0 +1,153 @@
+// The editor's start-up, command loop and exit, and the position rules of the list.
+#include "planedt/editor_loop.h"
+
+#include <cstdio>
+
+#include "machine/clock.h"
+#include "machine/keyboard.h"
+#include "machine/line_mode.h"
+#include "machine/sjis.h"
+#include "machine/text_console.h"
+#include "planedt/entry_commands.h"
+#include "planedt/line_window.h"
+#include "planedt/list_screen.h"
+#include "planedt/move_old.h"
+#include "planedt/sort_schedule.h"
+
+EditorCommand CommandForKey(KeyCode key) {
+  switch (key) {
+    case KC_F1: return COMMAND_ADD;
+    case KC_F2: case KC_INS: case KC_RETURN: return COMMAND_EDIT;
+    case KC_F3: return COMMAND_COPY;
+    case KC_F4: case KC_DEL: return COMMAND_DELETE;
+    case KC_F5: return COMMAND_SORT;
+    case KC_F6: return COMMAND_MOVE_OLD;
+    default: break;
+  }
+  switch (KeyChar(key)) {
+    case 'a': case 'A': return COMMAND_ADD;
+    case 'e': case 'E': return COMMAND_EDIT;
+    case 'c': case 'C': return COMMAND_COPY;
+    case 'd': case 'D': return COMMAND_DELETE;
+    case 's': case 'S': return COMMAND_SORT;
+    case 'o': case 'O': return COMMAND_MOVE_OLD;
+    default: return COMMAND_NONE;
+  }
+}
+
+int MoveListPosition(ListPosition& p, KeyCode key, EditorCommand command, int changed, int lineCount) {
+  int reload = changed ? 1 : 0;
+  // While the bottom row shows the last line or a row past it, a delete moves the view up one line.
+  if (command == COMMAND_DELETE && changed && p.block * 50 + p.top + 5 >= lineCount) p.top -= 1;
+  if (lineCount > 0) {
+    if (key == KC_UP) p.cursor -= 1;
+    if (key == KC_DOWN) p.cursor += 1;
+    if (key == KC_ROLL_DOWN || key == KC_LEFT) {
+      if (p.cursor != 0) p.cursor = 0; else p.top -= 5;
+    }
+    if (key == KC_ROLL_UP || key == KC_RIGHT) {
+      if (p.cursor != 4) p.cursor = 4; else p.top += 5;
+    }
+    if (key == KC_HOME_CLR) {
+      p = ListPosition{};
+      reload = 1;
+    }
+    if (key == KC_HELP) {
+      // Past every block: the steps below bring the view to the end of the file.
+      p = ListPosition{999, 50, 4};
+      reload = 1;
+    }
+  }
+  int lastBlock = lineCount >= 5 ? (lineCount - 5) / 50 : 0;
+  int lastTop = lineCount >= 5 ? (lineCount - 5) % 50 : 0;
+  if (p.cursor < 0) {
+    p.top -= 1;
+    p.cursor = 0;
+  }
+  if (p.cursor > 4) {
+    p.top += 1;
+    p.cursor = 4;
+  }
+  if (p.top < 0) {
+    p.block -= 1;
+    if (p.block < 0) {
+      p.block = 0;
+      p.top = 0;
+    } else {
+      p.top = 49;
+      reload = 1;
+    }
+  }
+  if (p.top > 49) {
+    p.block += 1;
+    if (p.block <= lastBlock) {
+      p.top = 0;
+      reload = 1;
+    } else {
+      p.block = lastBlock;
+      p.top = 49;
+    }
+  }
+  if (lineCount >= 5 && p.block == lastBlock && p.top > lastTop) p.top = lastTop;
+  if (lineCount < 5) p.top = 0;
+  return reload;
+}
+
+namespace {
+
+int RunCommand(EditorCommand command, const std::string& path, const ListPosition& p, const LineWindow& window) {
+  int index = EntryIndex(p);
+  switch (command) {
+    case COMMAND_ADD: return AddScheduleEntry(path, index);
+    case COMMAND_EDIT: return EditScheduleEntry(path, index, window.slots[p.top + p.cursor]);
+    case COMMAND_COPY: return CopyScheduleEntry(path, index);
+    case COMMAND_DELETE: return DeleteScheduleEntry(path, index);
+    case COMMAND_SORT: return SortSchedule(path);
+    case COMMAND_MOVE_OLD: return MoveOldEntries(path);
+    default: return 0;
+  }
+}
+
+// Opens the file, or creates it empty with a word on the screen; 0 when it can be read.
+int EnsureScheduleFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    StdoutPrintf("%s\n", SJ("ファイルがありません。新規作成します。"));
+    file = std::fopen(path.c_str(), "wb");
+    if (!file) return 1;
+    std::fclose(file);
+    file = std::fopen(path.c_str(), "rb");
+    if (!file) return 1;
+  }
+  std::fclose(file);
+  return 0;
+}
+
+}  // namespace
+
+int RunPlanEditor(const std::string& path) {
+  if (EnsureScheduleFile(path) != 0) return 1;
+  LineWindow window;
+  LoadLineWindow(path, 0, window);
+  int functionKeysShown = FunctionKeyLineShown();
+  HideFunctionKeyLine();
+  SetCursorShape(CURSOR_HIDDEN);
+  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  SetAttribute(15);
+  ClearWindow();
+  ListScreen();
+  ListPosition position;
+  for (;;) {
+    DrawListRows(window, position.top, position.cursor, ReadDateTime().year);
+    KeyCode key = ReadKey();
+    if (key == KC_ESC) break;
+    EditorCommand command = CommandForKey(key);
+    int changed = RunCommand(command, path, position, window);
+    if (MoveListPosition(position, key, command, changed, window.lineCount)) LoadLineWindow(path, position.block, window);
+  }
+  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  if (functionKeysShown) ShowFunctionKeyLine();
+  SetCursorShape(CURSOR_BLOCK);
+  ClearWindow();
+  return 0;
+}

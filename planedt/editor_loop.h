@@ -1,0 +1,29 @@
+// The editor's command loop: one key at a time, a command on the entry under the cursor or a move
+// through the list, and the window re-read when the file or the block changed.
+#pragma once
+#include <string>
+
+#include "machine/key_code.h"
+
+// Where the list stands: the block of the window, the slot on the first row, the cursor's row.
+struct ListPosition {
+  int block = 0;
+  int top = 0;
+  int cursor = 0;
+};
+
+inline int EntryIndex(const ListPosition& p) { return p.block * 50 + p.top + p.cursor; }
+
+enum EditorCommand { COMMAND_NONE, COMMAND_ADD, COMMAND_EDIT, COMMAND_COPY, COMMAND_DELETE, COMMAND_SORT, COMMAND_MOVE_OLD };
+
+// The command a key gives: function keys f1 to f6, the letters a e c d s o in either case, and
+// INS, RETURN (edit) and DEL (delete).
+EditorCommand CommandForKey(KeyCode key);
+
+// The position after `key`, given the command it ran and whether that changed the file, with the
+// count of lines the list had before the command. Returns 1 when the window must be re-read.
+int MoveListPosition(ListPosition& position, KeyCode key, EditorCommand command, int changed, int lineCount);
+
+// Runs the editor on the schedule file until ESC; 0 at the end, 1 when the file can neither be
+// opened nor created (the screen is then untouched).
+int RunPlanEditor(const std::string& path);

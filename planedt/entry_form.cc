@@ -1,0 +1,235 @@
+// The entry form's screen and key loop, its save procedure, refusal prompts and chooser.
+#include "planedt/entry_form.h"
+
+#include <cstring>
+
+#include "machine/clock.h"
+#include "machine/keyboard.h"
+#include "machine/sjis.h"
+#include "machine/text_console.h"
+#include "planedt/date_line.h"
+#include "planedt/form_values.h"
+#include "planedt/line_forms.h"
+#include "planedt/list_screen.h"
+#include "screen/edit_field.h"
+#include "screen/frame.h"
+
+namespace {
+
+struct Rect {
+  int x1, y1, x2, y2;
+};
+
+// The value frames of the items 0 to 8; an item's frame has its label's line in the middle.
+constexpr Rect kValueFrames[ITEM_TEXT + 1] = {
+    {13, 5, 30, 7},   {13, 6, 57, 8},   {13, 7, 24, 9},   {13, 8, 47, 10}, {13, 9, 18, 11},
+    {13, 10, 18, 12}, {13, 11, 18, 13}, {13, 12, 18, 14}, {13, 13, 80, 15}};
+
+constexpr Rect kChooserFrame = {13, 5, 60, 15};
+
+const char* const kLabels[FORM_ITEMS] = {"　 年 　", "　 月 　", "　 日 　", "曜　　日", "時(開始)", "分(開始)",
+                                         "時(終了)", "分(終了)", "予　　定", "保存終了", "戻　　る"};
+
+enum SaveOutcome { SAVE_DONE, SAVE_ABANDONED, SAVE_BACK };
+
+void WholeScreen() { SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS); }
+
+void ClearArea(const Rect& r) {
+  SetAttribute(15);
+  SetWindow(r.x1, r.y1, r.x2, r.y2);
+  ClearWindow();
+  WholeScreen();
+}
+
+void PrintAt(int x, int y, uint16_t attr, const char* text) {
+  GotoXY(x, y);
+  SetAttribute(attr);
+  ConsolePrintf("%s", text);
+}
+
+std::string TwoDigits(int value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d", value);
+  return buffer;
+}
+
+std::string FourDigits(int value, const char* format) {
+  char buffer[24];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+void DrawLabels(int item) {
+  for (int k = 0; k < FORM_ITEMS; ++k) PrintAt(3, 6 + k, k == item ? 0x20E : 15, SJ(kLabels[k]));
+  SetAttribute(15);
+}
+
+void DrawSummary(const DateSpec& v, int currentYear, const char* text) {
+  PrintAt(3, 20, 15, DateLineText(v, currentYear, "%04d/").c_str());
+  SetAttribute(4);
+  ConsolePrintf("%s", v.importance == 1 ? SJ("重要") : "    ");
+  SetAttribute(15);
+  GotoXY(3, 23);
+  ConsolePrintf("%-76s", text);
+}
+
+// The year as three slots: the one before, the year itself (highlighted) and the one after.
+void DrawYear(int year, int currentYear) {
+  std::string before = YearUnset(year, currentYear) ? "     "
+                       : YearUnset(year - 1, currentYear) ? "---- " : FourDigits(year - 1, "%04d ");
+  std::string middle = YearUnset(year, currentYear) ? "----" : FourDigits(year, "%04d");
+  std::string after = FourDigits(YearUnset(year, currentYear) ? currentYear : year + 1, " %04d");
+  PrintAt(15, 6, 15, before.c_str());
+  SetAttribute(0x20E);
+  ConsolePrintf("%s", middle.c_str());
+  SetAttribute(15);
+  ConsolePrintf("%s", after.c_str());
+}
+
+void DrawDay(const DateSpec& v, int currentYear) {
+  int last = MonthLastDay(v.year, v.month, currentYear);
+  std::string before = v.day == 0 ? TwoDigits(last) : v.day == 1 ? "--" : TwoDigits(v.day - 1);
+  std::string after = v.day == last ? "--" : TwoDigits(v.day + 1);
+  PrintAt(15, 8, 15, before.c_str());
+  PrintAt(18, 8, 0x20E, v.day == 0 ? "--" : TwoDigits(v.day).c_str());
+  PrintAt(21, 8, 15, after.c_str());
+}
+
+void DrawTime(int line, int value) { PrintAt(15, line, 15, value == -1 ? "--" : TwoDigits(value).c_str()); }
+
+void DrawValue(int item, const DateSpec& v, int currentYear) {
+  switch (item) {
+    case ITEM_YEAR:
+      DrawYear(v.year, currentYear);
+      break;
+    case ITEM_MONTH:
+      for (int k = 0; k <= 13; ++k) {
+        std::string choice = k == 0 ? "--" : k == 13 ? "**" : TwoDigits(k);
+        PrintAt(15 + 3 * k, 7, k == v.month ? 0x20E : 15, choice.c_str());
+      }
+      break;
+    case ITEM_DAY:
+      DrawDay(v, currentYear);
+      break;
+    case ITEM_WEEKDAY:
+      for (int k = -1; k <= 6; ++k) PrintAt(15 + 4 * (k + 1), 9, k == v.weekday ? 0x20E : 15, WeekdayName(k));
+      break;
+    case ITEM_START_HOUR: DrawTime(10, v.startHour); break;
+    case ITEM_START_MINUTE: DrawTime(11, v.startMinute); break;
+    case ITEM_END_HOUR: DrawTime(12, v.endHour); break;
+    case ITEM_END_MINUTE: DrawTime(13, v.endMinute); break;
+    default: break;
+  }
+  SetAttribute(15);
+}
+
+// A question on line 25 that only RETURN answers with "leave without saving".
+SaveOutcome RefusalPrompt(const char* message) {
+  WholeScreen();
+  GotoXY(2, 25);
+  ClearToEndOfLine();
+  SetAttribute(15);
+  ConsolePrintf("%s", message);
+  KeyCode key = ReadKey();
+  if (key == KC_RETURN) return SAVE_ABANDONED;
+  if (key == KC_ESC) {
+    GotoXY(1, 25);
+    ClearToEndOfLine();
+  } else {
+    CommandBar();
+  }
+  return SAVE_BACK;
+}
+
+SaveOutcome ChooseLineForm(const DateSpec& v, int currentYear, const char* text, std::string& line) {
+  DrawFrame(kChooserFrame.x1, kChooserFrame.y1, kChooserFrame.x2, kChooserFrame.y2, 2);
+  WholeScreen();
+  int choice = FirstAllowedForm(v, currentYear);
+  for (;;) {
+    for (int form = 0; form < LINE_FORMS; ++form) {
+      uint16_t attr = form == choice ? 0x20E : LineFormAllowed(v, form, currentYear) ? 15 : 1;
+      PrintAt(15, 6 + form, attr, LineFormName(form));
+    }
+    SetAttribute(15);
+    KeyCode key = ReadKey();
+    if (key == KC_UP) choice = NeighbourAllowedForm(v, choice, -1, currentYear);
+    if (key == KC_DOWN) choice = NeighbourAllowedForm(v, choice, 1, currentYear);
+    if (key == KC_RETURN) {
+      line = BuildScheduleLine(v, choice, text);
+      return SAVE_DONE;
+    }
+    if (key == KC_ESC) {
+      ClearArea(kChooserFrame);
+      return SAVE_BACK;
+    }
+  }
+}
+
+SaveOutcome SaveProcedure(const DateSpec& v, int currentYear, const char* text, std::string& line) {
+  WholeScreen();
+  if (text[0] == '\0') return RefusalPrompt(SJ("予定が入力されていません。RET:強制終了 ESC:戻る"));
+  if (FirstAllowedForm(v, currentYear) < 0) return RefusalPrompt(SJ("項目が足りないので書き込めません。RET:強制終了 ESC:戻る"));
+  return ChooseLineForm(v, currentYear, text, line);
+}
+
+}  // namespace
+
+int EntryForm(const DateSpec& values, std::string& text, std::string& line) {
+  DateSpec v = values;
+  char buffer[FORM_TEXT_BYTES + 1] = {};
+  size_t kept = SjisCutLength(text, FORM_TEXT_BYTES);
+  std::memcpy(buffer, text.data(), kept);
+  int16_t textCursor = -1;
+  int item = ITEM_YEAR;
+  int framed = ITEM_YEAR;   // the item whose value frame is on the screen, -1 for none
+  KeyCode lastKey = 0;
+
+  SetAttribute(15);
+  SetWindow(1, 5, SCREEN_COLUMNS, SCREEN_ROWS);
+  ClearWindow();
+  DrawFrame(1, 5, 12, 17, 2);
+  DrawFrame(1, 19, 40, 21, 2);
+  DrawFrame(1, 22, 80, 24, 2);
+  DrawFrame(kValueFrames[0].x1, kValueFrames[0].y1, kValueFrames[0].x2, kValueFrames[0].y2, 3);
+  int outcome = -1;
+  while (outcome < 0) {
+    int currentYear = ReadDateTime().year;
+    WholeScreen();
+    DrawLabels(item);
+    DrawSummary(v, currentYear, buffer);
+    // The text item redraws its frame on every pass; the others when the item has just changed.
+    if (lastKey == KC_UP || lastKey == KC_DOWN || item >= ITEM_TEXT) {
+      if (framed >= 0) ClearArea(kValueFrames[framed]);
+      framed = item <= ITEM_TEXT ? item : -1;
+      if (framed >= 0) DrawFrame(kValueFrames[item].x1, kValueFrames[item].y1, kValueFrames[item].x2, kValueFrames[item].y2, 3);
+    }
+    KeyCode key;
+    if (item == ITEM_TEXT) {
+      key = EditField(2, 2, FORM_TEXT_BYTES, EXIT_ESC | EXIT_UP | EXIT_DOWN, textCursor, buffer);
+      WholeScreen();
+    } else {
+      WholeScreen();
+      DrawValue(item, v, currentYear);
+      key = ReadKey();
+    }
+    lastKey = key;
+
+    if (key == KC_UP) item--;
+    if (key == KC_DOWN) item++;
+    if (key == KC_ESC) item = ITEM_BACK;
+    if (KeyChar(key) == 'i' || KeyChar(key) == 'I') v.importance = 1 - v.importance;
+    if (item < 0) item = ITEM_BACK;
+    if (item > ITEM_BACK) item = ITEM_YEAR;
+    if (key == KC_LEFT) StepFormValue(v, item, -1, currentYear);
+    if (key == KC_RIGHT) StepFormValue(v, item, 1, currentYear);
+    if (key == KC_RETURN && item == ITEM_SAVE) {
+      SaveOutcome saved = SaveProcedure(v, currentYear, buffer, line);
+      if (saved == SAVE_DONE) outcome = 1;
+      if (saved == SAVE_ABANDONED) outcome = 0;
+    } else if (key == KC_RETURN && item == ITEM_BACK) {
+      outcome = 0;
+    }
+  }
+  text = buffer;
+  return outcome;
+}

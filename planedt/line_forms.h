@@ -1,0 +1,25 @@
+// The nine line forms the entry form can write: their names, which ones the values allow, which
+// one the chooser starts on, and the finished line.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "schedule/date_spec.h"
+
+constexpr int LINE_FORMS = 9;
+
+// The chooser's name of a form (Shift-JIS, 30 columns).
+const char* LineFormName(int form);
+
+// Whether the values set (different from unset) are enough for the form.
+bool LineFormAllowed(const DateSpec& values, int form, int currentYear);
+
+// The first allowed form in the order 2, 1, 0, 5, 4, 3, 8, 7, 6 (the most detailed first); -1 when
+// no form is allowed.
+int FirstAllowedForm(const DateSpec& values, int currentYear);
+
+// The allowed form before (`step` -1) or after (+1) `form`, going round from 0 to 8 and back.
+int NeighbourAllowedForm(const DateSpec& values, int form, int step, int currentYear);
+
+// The line of the form with its line end, "#" in front for an important entry.
+std::string BuildScheduleLine(const DateSpec& values, int form, std::string_view text);

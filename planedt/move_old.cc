@@ -1,0 +1,94 @@
+// Old entries out to the archive, written and flushed there before the schedule file is replaced.
+#include "planedt/move_old.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "machine/clock.h"
+#include "machine/key_code.h"
+#include "machine/sjis.h"
+#include "machine/text_console.h"
+#include "planedt/busy_box.h"
+#include "planedt/list_screen.h"
+#include "planedt/schedule_path.h"
+#include "planedt/sort_schedule.h"
+#include "planedt/temp_rewrite.h"
+#include "planedt/text_file.h"
+#include "schedule/date_spec.h"
+
+namespace {
+
+// Appends the lines to the archive and flushes them to the disk; false when that failed.
+// `lengthBefore` receives the archive's length before the lines, to take them back with.
+bool AppendToArchive(const std::string& archive, const std::vector<std::string>& lines, long& lengthBefore) {
+  std::FILE* file = std::fopen(archive.c_str(), "ab");
+  if (!file) return false;
+  std::fseek(file, 0, SEEK_END);
+  lengthBefore = std::ftell(file);
+  bool written = lengthBefore >= 0;
+  for (const std::string& line : lines) written = written && WriteCrLfText(file, line);
+  written = written && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+  return std::fclose(file) == 0 && written;
+}
+
+// Cuts the archive back to `length`; should even that fail, the lines are in both files, not lost.
+bool TakeBackArchive(const std::string& archive, long length) {
+  return length >= 0 && truncate(archive.c_str(), length) == 0;
+}
+
+}  // namespace
+
+bool IsOldScheduleLine(std::string_view line, int year, int month, int day) {
+  std::string datePart = SplitScheduleLine(line).datePart;
+  std::string_view body(datePart);
+  if (!body.empty() && body[0] == '#') body.remove_prefix(1);
+  if (body.size() != 10 && body.size() != 16 && body.size() != 22) return false;
+  DateSpec spec;
+  spec.year = year - 1;
+  ScanDateFields(body, 0, &spec);
+  if (spec.year != year) return spec.year < year;
+  if (spec.month != month) return spec.month < month;
+  return spec.day < day;
+}
+
+int MoveOldEntriesFile(const std::string& path, int year, int month, int day) {
+  std::vector<std::string> pieces;
+  if (ReadAllPieces(path, SORT_PIECE_BYTES, pieces) != 0) return REWRITE_NOT_READ;
+  std::vector<std::string> kept, old;
+  bool keptFollows = true, oldFollows = true;
+  for (std::string& piece : pieces) {
+    bool isOld = IsOldScheduleLine(piece, year, month, day);
+    AppendPiece(isOld ? old : kept, std::move(piece), isOld ? oldFollows : keptFollows);
+    keptFollows = !isOld;
+    oldFollows = isOld;
+  }
+  // The archive grows run after run; its last line ends, so the next run's lines start anew.
+  if (!old.empty() && !EndsLine(old.back())) old.back().push_back('\n');
+  std::string archive = SiblingPath(path, "yotei.old");
+  long lengthBefore = -1;
+  if (!AppendToArchive(archive, old, lengthBefore)) {
+    TakeBackArchive(archive, lengthBefore);
+    return REWRITE_NOT_WRITTEN;
+  }
+  int result = ReplaceScheduleFile(path, kept);
+  // The lines stayed in the schedule file, so the archive gives them back.
+  if (result != REWRITE_OK) TakeBackArchive(archive, lengthBefore);
+  return result;
+}
+
+int MoveOldEntries(const std::string& path) {
+  SetAttribute(15);
+  KeyCode key = ConfirmPrompt(SJ("古くなった予定を別ファイルに移動します。よろしいですか？ RET:削除 ESC:中止"));
+  if (key != KC_RETURN) return 0;
+  BusyBox box = ShowBusyBox(30, 8, 43, 10, SJ(" 処　理　中 "));
+  DateTime today = ReadDateTime();
+  int result = MoveOldEntriesFile(path, today.year, today.month, today.day);
+  HideBusyBox(box);
+  if (result != REWRITE_OK) {
+    ReportWriteFailure();
+    return 0;
+  }
+  return 1;
+}

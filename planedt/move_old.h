@@ -1,0 +1,15 @@
+// Moving the full-date entries whose day is past from the schedule file to "yotei.old" beside it.
+#pragma once
+#include <string>
+#include <string_view>
+
+// Whether a line is a full-date entry (with or without times) dated before the given day.
+bool IsOldScheduleLine(std::string_view line, int year, int month, int day);
+
+// Appends the old lines to "yotei.old" and flushes it, then replaces the schedule file with the
+// other lines. REWRITE_OK, REWRITE_NOT_READ, or REWRITE_NOT_WRITTEN (also when "yotei.old" cannot
+// be written: then nothing has moved).
+int MoveOldEntriesFile(const std::string& path, int year, int month, int day);
+
+// Asks, shows the busy box while it works: 1 when the file was rewritten, 0 when declined or failed.
+int MoveOldEntries(const std::string& path);

@@ -1,0 +1,31 @@
+// The schedule file as DOS text: CR LF on disk, "\n" in memory, read back in pieces of a fixed size.
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A file opened for reading, with one character looked at ahead (a CR is only a line end when an LF
+// follows it, and a piece takes the line end that comes right after its last byte).
+struct PieceReader {
+  std::FILE* file = nullptr;
+  int ahead = -2;        // the next character in memory, -2 when none is held
+  bool failed = false;   // a read error happened
+};
+
+// 0 opened, 1 the file cannot be opened.
+int OpenPieceReader(const std::string& path, PieceReader& reader);
+// Reads the next piece: up to `limit` bytes of a line, together with its "\n" when the line ends
+// right there; false at the end of the file. A longer line goes on in the following pieces.
+bool ReadPiece(PieceReader& reader, size_t limit, std::string& piece);
+// Closes the file; 0 when everything was read without error, 1 otherwise.
+int ClosePieceReader(PieceReader& reader);
+
+// All pieces of a file; 0 read, 1 the file cannot be opened or read.
+int ReadAllPieces(const std::string& path, size_t limit, std::vector<std::string>& pieces);
+
+// Writes text with each "\n" as CR LF; false when the write failed.
+bool WriteCrLfText(std::FILE* file, std::string_view text);
+
+inline bool EndsLine(std::string_view piece) { return !piece.empty() && piece.back() == '\n'; }
