@@ -73,6 +73,17 @@ int ScanTimes(Scanner& s, int count, DateSpec* spec) {
   return count;
 }
 
+// The month text up to "/", the day and the times, each followed by one skipped byte.
+int ScanMonthDayAndTimes(Scanner& s, int timeCount, DateSpec* spec) {
+  std::string monthText;
+  if (!ScanUntil(s, '/', &monthText)) return 0;
+  spec->month = MonthValue(monthText);
+  SkipByte(s);
+  if (!ScanNumber(s, &spec->day)) return 1;
+  SkipByte(s);
+  return 2 + ScanTimes(s, timeCount, spec);
+}
+
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
@@ -123,40 +134,24 @@ int DateFormByLength(size_t length) {
 int ScanDateFields(std::string_view body, int form, DateSpec* spec) {
   Scanner s{body};
   int timeCount = FormTimeCount(form) * 2;
-  std::string word;
-  int read = 0;
   switch (FormGroup(form)) {
     case FULL_DATE_FORMS:
-      if (!ScanNumber(s, &spec->year)) return read;
-      read++;
+      if (!ScanNumber(s, &spec->year)) return 0;
       SkipByte(s);
-      if (!ScanUntil(s, '/', &word)) return read;
-      read++;
-      spec->month = MonthValue(word);
-      SkipByte(s);
-      if (!ScanNumber(s, &spec->day)) return read;
-      read++;
-      SkipByte(s);
-      return read + ScanTimes(s, timeCount, spec);
+      return 1 + ScanMonthDayAndTimes(s, timeCount, spec);
     case MONTH_DAY_FORMS:
-      if (!ScanUntil(s, '/', &word)) return read;
-      read++;
-      spec->month = MonthValue(word);
-      SkipByte(s);
-      if (!ScanNumber(s, &spec->day)) return read;
-      read++;
-      SkipByte(s);
-      return read + ScanTimes(s, timeCount, spec);
-    default:
+      return ScanMonthDayAndTimes(s, timeCount, spec);
+    default: {
       if (timeCount == 0) {
         spec->weekday = WeekdayIndex(body);
         return 1;
       }
-      if (!ScanUntil(s, '@', &word)) return read;
-      read++;
-      spec->weekday = WeekdayIndex(word);
+      std::string name;
+      if (!ScanUntil(s, '@', &name)) return 0;
+      spec->weekday = WeekdayIndex(name);
       SkipByte(s);
-      return read + ScanTimes(s, timeCount, spec);
+      return 1 + ScanTimes(s, timeCount, spec);
+    }
   }
 }
 
