@@ -1,2 +1,4 @@
-// Entry point placeholder until the program lands.
-int main() { return 2; }
+// The wrapper qx: runs the launcher, and the programs it launches, until the user quits.
+#include "launcher/qx_wrapper.h"
+
+int main(int argc, char** argv) { return RunWrapper(argc, argv); }

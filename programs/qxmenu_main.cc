@@ -1,2 +1,15 @@
-// Entry point placeholder until the program lands.
-int main() { return 2; }
+// The launcher qxmenu: takes over the terminal, runs the launcher and ends with its exit code.
+#include <cstdio>
+
+#include "launcher/main_loop.h"
+#include "machine/terminal.h"
+
+int main(int argc, char** argv) {
+  if (!StartTerminal()) {
+    std::fprintf(stderr, "qxmenu: standard input and output must be a terminal\n");
+    return 2;
+  }
+  int exitCode = RunLauncher(argc, argv);
+  StopTerminal();
+  return exitCode;
+}

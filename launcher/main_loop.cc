@@ -1,0 +1,315 @@
+// The launcher's start-up, its loop over clock, idle rules and keys, and quitting.
+#include "launcher/main_loop.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "launcher/calendar.h"
+#include "launcher/home_directory.h"
+#include "launcher/launch_entry.h"
+#include "launcher/main_screen.h"
+#include "launcher/menu_config.h"
+#include "launcher/schedule_cache.h"
+#include "launcher/schedule_panel.h"
+#include "launcher/upcoming.h"
+#include "machine/keyboard.h"
+#include "machine/line_mode.h"
+#include "machine/shell.h"
+#include "machine/sjis.h"
+#include "machine/text_console.h"
+#include "machine/timer.h"
+#include "screen/frame.h"
+
+namespace {
+
+constexpr int DELAYED_WRITE_SECONDS = 2;
+constexpr int WHOLE_SCREEN_BYTES = RectBytes(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+
+void WriteIfDirty(LoopState& state) {
+  if (state.dirty == 1 && WriteMenuConfig(state.home) == 0) state.dirty = 0;
+}
+
+// Said before the launcher ends while changes are still only in memory.
+void WarnUnsavedChanges() { ShowMessage(9, 11, SJ("設定ファイルに書き込めませんでした")); }
+
+void RedrawMenu(const LoopState& state) { DrawMenuList(1, 4, state.page, state.entry); }
+
+void RedrawCalendar(const LoopState& state) {
+  const DateTime& today = state.lastRead;
+  DrawCalendar(50, 4, state.calendarYear, state.calendarMonth, today.year, today.month, today.day);
+}
+
+void RedrawSchedulePanel(const LoopState& state) {
+  DrawSchedulePanel(50, 14, state.home, state.lastRead, g_menuConfig.selplan);
+}
+
+void RunCurrentWallpaper() {
+  const MenuConfig& config = g_menuConfig;
+  if (config.wallpaperCount >= 1) RunShellCommand(config.wallpapers[config.currentWallpaper]);
+}
+
+// Saves the whole screen, lets `run` run its commands and puts the screen back as the launcher
+// keeps it. False when no memory could be had for the copy; nothing is run then.
+template <typename Run>
+bool RunOverScreen(Run run) {
+  uint8_t* saved = new (std::nothrow) uint8_t[WHOLE_SCREEN_BYTES];
+  if (saved == nullptr) return false;
+  SaveRect(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, saved);
+  run();
+  HideFunctionKeyLine();
+  SetCursorShape(CURSOR_HIDDEN);
+  RestoreRect(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, saved);
+  delete[] saved;
+  return true;
+}
+
+// The wallpaper shown first: the index drawn from the time of day with the usual linear
+// congruential generator.
+int RandomWallpaper(const DateTime& now, int count) {
+  uint32_t seed = static_cast<uint32_t>(now.minute * now.second + now.hour);
+  uint32_t r = ((seed * 22695477u + 1u) >> 16) & 0x7FFF;
+  return static_cast<int>(static_cast<uint32_t>(count) * r / 32768u);
+}
+
+// A number the launcher wrote itself; anything outside 0 to limit - 1 counts as 0.
+int ArgumentInRange(int argc, const char* const* argv, int index, int limit) {
+  if (argc <= index) return 0;
+  int value = std::atoi(argv[index]);
+  return value >= 0 && value < limit ? value : 0;
+}
+
+void CreateFirstConfig(const std::string& home) {
+  FILE* file = std::fopen((home + "QX3_MENU.CFG").c_str(), "wb");
+  if (file == nullptr) return;
+  std::fputs("[Config]\r\n\r\n[Program]\r\n\r\n", file);
+  std::fclose(file);
+}
+
+bool FileReadable(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
+void KeepClockCurrent(LoopState& state) {
+  DateTime now = ReadDateTime();
+  state.lastRead = now;
+  if (now.day != state.today) {
+    state.calendarYear = now.year;
+    state.calendarMonth = now.month;
+    RedrawCalendar(state);
+    BuildScheduleCache(state.home);
+    state.today = now.day;
+  }
+  if (now.minute != state.lastMinute) {
+    RedrawSchedulePanel(state);
+    state.lastMinute = now.minute;
+  }
+  DrawClock(55, 2);
+}
+
+void RunSaverWhenDue(LoopState& state) {
+  const MenuConfig& config = g_menuConfig;
+  int64_t idle = ClockSeconds() - state.lastKey;
+  if (config.saverTime != 0 && idle == config.saverTime && !config.saverCommand.empty()) {
+    bool ran = RunOverScreen([&] {
+      RunShellCommand(config.saverCommand);
+      RunCurrentWallpaper();
+    });
+    if (ran) state.lastWallpaperChange = state.lastKey = ClockSeconds();
+  } else if (idle > config.saverTime) {
+    state.lastKey = ClockSeconds();
+  }
+}
+
+void RotateWallpaperWhenDue(LoopState& state) {
+  MenuConfig& config = g_menuConfig;
+  if (config.wallChangeTime == 0 || config.wallpaperCount <= 1 ||
+      ClockSeconds() - state.lastWallpaperChange != config.wallChangeTime) {
+    return;
+  }
+  bool ran = RunOverScreen([&] {
+    config.currentWallpaper = static_cast<uint8_t>((config.currentWallpaper + 1) % config.wallpaperCount);
+    RunCurrentWallpaper();
+  });
+  if (ran) state.lastWallpaperChange = ClockSeconds();
+  else config.wallChangeTime = 0;
+}
+
+void AskToQuit(LoopState& state) {
+  state.running = ConfirmQuit();
+  if (state.running == 0) WriteIfDirty(state);
+  RedrawMenu(state);
+}
+
+void QuitAtOnce(LoopState& state) {
+  WriteIfDirty(state);
+  state.running = 0;
+}
+
+void LaunchCurrentEntry(LoopState& state) {
+  WriteIfDirty(state);
+  if (state.dirty == 1) WarnUnsavedChanges();
+  TimerWait(0, nullptr);
+  const MenuEntry& entry = EntryAt(state.page, state.entry);
+  int force25 = g_menuConfig.thirtyLine == 1 && entry.force25 == 1 ? 1 : 0;
+  int code = LaunchEntry(entry.directory, entry.commandLine, state.page, state.entry, state.home,
+                         state.functionKeyLineShown, force25, state.screenMode);
+  if (code != 0) {
+    ShowMenuMessage(code);
+    return;
+  }
+  state.exitCode = 0;
+  state.running = 0;
+}
+
+// The arrow keys: page and entry wrap around within 0-9 and 0-8.
+void MoveCursor(LoopState& state, int pageStep, int entryStep) {
+  state.page = (state.page + pageStep + PAGE_COUNT) % PAGE_COUNT;
+  state.entry = (state.entry + entryStep + ENTRIES_PER_PAGE) % ENTRIES_PER_PAGE;
+  RedrawMenu(state);
+}
+
+void ShowMonth(LoopState& state, int year, int month) {
+  if (month > 12) {
+    month = 1;
+    ++year;
+  } else if (month < 1) {
+    month = 12;
+    --year;
+  }
+  state.calendarYear = year;
+  state.calendarMonth = month;
+  RedrawCalendar(state);
+}
+
+void Help(LoopState& state) {
+  ShowHelp();
+  RedrawMenu(state);
+}
+
+void EditSchedule(LoopState& state) {
+  if (state.editorPresent != 1) return;
+  WriteIfDirty(state);
+  RunShellCommand(ShellQuote(state.home + "planedt") + " " + ShellQuote(state.home + "QX3YOTEI.CFG"));
+  RunCurrentWallpaper();
+  HideFunctionKeyLine();
+  SetCursorShape(CURSOR_HIDDEN);
+  DrawTitleBar(state.editorPresent);
+  RedrawMenu(state);
+  RedrawCalendar(state);
+  BuildScheduleCache(state.home);
+  RedrawSchedulePanel(state);
+  state.lastKey = ClockSeconds();
+}
+
+void StepSchedulePanelDay(LoopState& state) {
+  uint8_t& selplan = g_menuConfig.selplan;
+  selplan = selplan >= 2 ? 0 : selplan + 1;
+  RedrawSchedulePanel(state);
+}
+
+void ShowComingSchedule(LoopState& state) {
+  ShowUpcoming(4, 4, state.home);
+  RedrawMenu(state);
+}
+
+}  // namespace
+
+void StartLauncher(LoopState& state, int argc, const char* const* argv) {
+  state.home = HomeDirectory(argc > 0 ? argv[0] : "");
+  state.functionKeyLineShown = FunctionKeyLineShown();
+  if (ReadMenuConfig(state.home) != 0) CreateFirstConfig(state.home);
+  state.editorPresent = FileReadable(state.home + "planedt") ? 1 : 0;
+  state.page = ArgumentInRange(argc, argv, 1, PAGE_COUNT);
+  state.entry = ArgumentInRange(argc, argv, 2, ENTRIES_PER_PAGE);
+  state.screenMode.savedMode = argc >= 4 ? static_cast<uint8_t>(std::atoi(argv[3])) : 0;
+
+  DateTime now = ReadDateTime();
+  state.lastRead = now;
+  state.lastMinute = now.minute;
+  state.calendarYear = now.year;
+  state.calendarMonth = now.month;
+  state.today = now.day;
+
+  MenuConfig& config = g_menuConfig;
+  if (config.wallpaperCount >= 1) {
+    config.currentWallpaper = static_cast<uint8_t>(RandomWallpaper(now, config.wallpaperCount));
+    RunCurrentWallpaper();
+  }
+  BuildScheduleCache(state.home);
+  HideFunctionKeyLine();
+  if (config.thirtyLine == 1) EnterLauncherLineMode(state.screenMode);
+  SetCursorShape(CURSOR_HIDDEN);
+
+  DrawTitleBar(state.editorPresent);
+  RedrawMenu(state);
+  RedrawCalendar(state);
+  RedrawSchedulePanel(state);
+  DrawClock(55, 2);
+  state.loopStart = state.lastKey = state.lastWallpaperChange = ClockSeconds();
+}
+
+void RunLoopPass(LoopState& state) {
+  if (ClockSeconds() - state.loopStart >= 1) KeepClockCurrent(state);
+  if (ClockSeconds() - state.lastKey >= DELAYED_WRITE_SECONDS) WriteIfDirty(state);
+  RunSaverWhenDue(state);
+  RotateWallpaperWhenDue(state);
+  // The wait for a key ends at the next whole second at the latest: the loop's idle call.
+  if (KeyAvailable()) {
+    DispatchKey(state, ReadKey());
+    state.lastKey = ClockSeconds();
+  }
+}
+
+void DispatchKey(LoopState& state, KeyCode key) {
+  switch (key) {
+    case KC_ESC: return AskToQuit(state);
+    case KC_RETURN: return LaunchCurrentEntry(state);
+    case KC_ROLL_UP: return ShowMonth(state, state.calendarYear, state.calendarMonth + 1);
+    case KC_ROLL_DOWN: return ShowMonth(state, state.calendarYear, state.calendarMonth - 1);
+    case KC_UP: return MoveCursor(state, 0, -1);
+    case KC_LEFT: return MoveCursor(state, -1, 0);
+    case KC_RIGHT: return MoveCursor(state, 1, 0);
+    case KC_DOWN: return MoveCursor(state, 0, 1);
+    case KC_HOME_CLR: return ShowMonth(state, state.lastRead.year, state.lastRead.month);
+    case KC_HELP: return Help(state);
+    case KC_F1: return EditSchedule(state);
+  }
+  int c = std::tolower(KeyChar(key));
+  if (c == 'q') {
+    QuitAtOnce(state);
+  } else if (c >= '1' && c <= '9') {
+    state.entry = c - '1';
+    RedrawMenu(state);
+    LaunchCurrentEntry(state);
+  } else if (c == 'h') {
+    Help(state);
+  } else if (c == '/') {
+    StepSchedulePanelDay(state);
+  } else if (c == 'o') {
+    ShowComingSchedule(state);
+  }
+}
+
+int QuitLauncher(LoopState& state) {
+  if (state.dirty == 1) WarnUnsavedChanges();
+  std::remove((state.home + "QX3_TEMP.BAT").c_str());
+  std::remove((state.home + "QX3YOTEI.TMP").c_str());
+  SetCursorShape(CURSOR_UNDERLINE);
+  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  ClearWindow();
+  if (g_menuConfig.thirtyLine == 1) RestoreLineMode(state.screenMode);
+  if (state.functionKeyLineShown == 1) ShowFunctionKeyLine();
+  return 1;
+}
+
+int RunLauncher(int argc, const char* const* argv) {
+  LoopState state;
+  StartLauncher(state, argc, argv);
+  while (state.running == 1) RunLoopPass(state);
+  return state.exitCode == 0 ? 0 : QuitLauncher(state);
+}

@@ -1,0 +1,41 @@
+// The launcher's start-up, its single loop over the clock, the idle rules and the keys, and its
+// two ways out: quitting (exit code 1) and launching an entry (exit code 0).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "launcher/screen_mode.h"
+#include "machine/clock.h"
+#include "machine/key_code.h"
+
+struct LoopState {
+  std::string home;               // the launcher's directory, ending with "/"
+  int page = 0;                   // 0-9
+  int entry = 0;                  // 0-8
+  int running = 1;
+  int dirty = 0;                  // the configuration changed since it was last written
+  int editorPresent = 0;          // planedt lies beside the launcher
+  int functionKeyLineShown = 0;
+  ScreenModeState screenMode;
+  int calendarYear = 0;           // the month the calendar shows
+  int calendarMonth = 0;
+  int today = 0;                  // day of the month, to notice the change of day
+  int lastMinute = 0;             // to notice the change of minute
+  DateTime lastRead;              // the date and time read last
+  int64_t loopStart = 0;          // whole seconds of the system clock
+  int64_t lastKey = 0;
+  int64_t lastWallpaperChange = 0;
+  int exitCode = 1;               // 0 once an entry has been launched
+};
+
+// Steps 1-13 of the start: home, configuration, editor, arguments, wallpaper, schedule, line
+// mode, the whole screen and the time stamps.
+void StartLauncher(LoopState& state, int argc, const char* const* argv);
+// One pass: clock and panels, delayed write, saver, wallpaper rotation, a wait of at most the
+// rest of the second for a key, and at most one key dispatched.
+void RunLoopPass(LoopState& state);
+void DispatchKey(LoopState& state, KeyCode key);
+// Deletes the launch and cache files and gives the screen back; the exit code 1.
+int QuitLauncher(LoopState& state);
+// The whole run; the program's exit code.
+int RunLauncher(int argc, const char* const* argv);

@@ -1,0 +1,402 @@
+// The launcher's start-up, loop and keys on the headless console, in a fresh home directory.
+#include "launcher/main_loop.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "launcher/home_directory.h"
+#include "launcher/menu_config.h"
+#include "machine/headless.h"
+#include "machine/key_code.h"
+#include "machine/shell.h"
+#include "machine/sjis.h"
+#include "machine/text_console.h"
+#include "tests/launcher/temp_home.h"
+
+namespace {
+
+class MainLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartHeadless();
+    g_menuConfig = MenuConfig{};
+  }
+
+  // argv as the wrapper passes it: the launcher's path beside the home files, then the numbers.
+  std::vector<const char*> Argv(const std::vector<std::string>& numbers) {
+    arguments = {home.File("qxmenu")};
+    arguments.insert(arguments.end(), numbers.begin(), numbers.end());
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    return argv;
+  }
+
+  void Start(const std::vector<std::string>& numbers = {}) {
+    std::vector<const char*> argv = Argv(numbers);
+    StartLauncher(state, static_cast<int>(argv.size()), argv.data());
+  }
+
+  int Run(const std::vector<std::string>& numbers = {}) {
+    std::vector<const char*> argv = Argv(numbers);
+    return RunLauncher(static_cast<int>(argv.size()), argv.data());
+  }
+
+  // Passes of the loop until the key script has run out.
+  int PassesUntilScriptEnds() {
+    int passes = 0;
+    try {
+      while (state.running == 1) {
+        RunLoopPass(state);
+        ++passes;
+      }
+    } catch (const ScriptExhausted&) {
+    }
+    return passes;
+  }
+
+  void WriteConfig(const std::string& text) { home.Write("QX3_MENU.CFG", Dos(text)); }
+
+  TempHome home;
+  std::vector<std::string> arguments;
+  LoopState state;
+};
+
+struct ArgumentCase {
+  std::vector<std::string> numbers;
+  int page, entry, savedMode;
+};
+
+TEST_F(MainLoopTest, StartArgumentsGivePageEntryAndSavedMode) {
+  const ArgumentCase cases[] = {
+      {{}, 0, 0, 0},
+      {{"3", "5"}, 3, 5, 0},
+      {{"3", "5", "82"}, 3, 5, 82},
+      {{"7"}, 7, 0, 0},
+      {{"12", "-1"}, 0, 0, 0},   // numbers the launcher never writes count as 0
+  };
+  for (const ArgumentCase& c : cases) {
+    StartHeadless();
+    state = LoopState{};
+    Start(c.numbers);
+    EXPECT_EQ(state.page, c.page);
+    EXPECT_EQ(state.entry, c.entry);
+    EXPECT_EQ(state.screenMode.savedMode, c.savedMode);
+  }
+}
+
+TEST_F(MainLoopTest, ThirtyLineOptionSavesTheModeUnlessOneCameWithTheCommandLine) {
+  WriteConfig("[Config]\n30Line=1\n[Program]\n");
+  SetTextMode(44);
+  Start({"0", "0"});
+  EXPECT_EQ(state.screenMode.savedMode, 44) << "queried at start";
+  EXPECT_EQ(CurrentTextMode(), 80);
+
+  StartHeadless();
+  state = LoopState{};
+  SetTextMode(44);
+  Start({"0", "0", "82"});
+  EXPECT_EQ(state.screenMode.savedMode, 82) << "taken from the command line, not queried";
+  EXPECT_EQ(CurrentTextMode(), 80);
+}
+
+TEST_F(MainLoopTest, FirstStartCreatesTheConfigurationFile) {
+  Start();
+  EXPECT_EQ(home.Read("QX3_MENU.CFG"), "[Config]\r\n\r\n[Program]\r\n\r\n");
+}
+
+TEST_F(MainLoopTest, StartDrawsTheWholeScreenOnTheStartingEntry) {
+  WriteConfig("[Program]\nMenuTitle[2]=Games\nTitle[22]=Tetris\n");
+  Start({"2", "4"});
+  EXPECT_EQ(ScreenText(2, 3, 36), "Quix MENU version 3.31 for PC-98x1");
+  EXPECT_EQ(ScreenText(2, 55, 78), "2026/12/20(sun) 10:00:00");
+  EXPECT_EQ(ScreenText(4, 7, 13), " Games ");
+  EXPECT_EQ(ScreenText(14, 6, 14), "5. Tetris");
+  EXPECT_EQ(CellAt(6, 14).attr, 0x20E);
+  EXPECT_EQ(CellAt(2, 7).attr, 0x20E) << "page 3 highlighted in the page column";
+  EXPECT_EQ(GetCursorShape(), CURSOR_HIDDEN);
+  EXPECT_EQ(state.editorPresent, 0);
+  EXPECT_EQ(ScreenRow(25), std::string(80, ' '));
+}
+
+TEST_F(MainLoopTest, EditorBesideTheLauncherShowsTheHint) {
+  home.Write("planedt", "#!/bin/sh\n");
+  Start();
+  EXPECT_EQ(state.editorPresent, 1);
+  EXPECT_EQ(ScreenText(25, 3, 14), SJ("F･1 予定編集"));
+}
+
+struct MoveCase {
+  const char* story;
+  int page, entry;
+  KeyCode key;
+  int newPage, newEntry;
+};
+
+TEST_F(MainLoopTest, ArrowKeysMoveWithWrapAround) {
+  const MoveCase cases[] = {
+      {"left on page 0 goes to page 9", 0, 4, KC_LEFT, 9, 4},
+      {"right on page 9 goes to page 0", 9, 4, KC_RIGHT, 0, 4},
+      {"up on entry 0 goes to entry 8", 3, 0, KC_UP, 3, 8},
+      {"down on entry 8 goes to entry 0", 3, 8, KC_DOWN, 3, 0},
+      {"right keeps the entry number", 3, 6, KC_RIGHT, 4, 6},
+      {"up moves one entry", 3, 6, KC_UP, 3, 5},
+  };
+  Start();
+  for (const MoveCase& c : cases) {
+    state.page = c.page;
+    state.entry = c.entry;
+    DispatchKey(state, c.key);
+    EXPECT_EQ(state.page, c.newPage) << c.story;
+    EXPECT_EQ(state.entry, c.newEntry) << c.story;
+    EXPECT_EQ(CellAt(6, 6 + 2 * c.newEntry).attr, 0x20E) << c.story;
+    EXPECT_EQ(CellAt(2, 5 + c.newPage).attr, 0x20E) << c.story;
+  }
+}
+
+TEST_F(MainLoopTest, RollKeysTurnTheCalendarAndHomeComesBack) {
+  SetFakeTime(1997, 12, 15, 12, 0, 0);
+  Start();
+  DispatchKey(state, KC_ROLL_UP);
+  EXPECT_EQ(state.calendarYear, 1998);
+  EXPECT_EQ(state.calendarMonth, 1);
+  DispatchKey(state, KC_ROLL_DOWN);
+  DispatchKey(state, KC_ROLL_DOWN);
+  DispatchKey(state, KC_ROLL_DOWN);
+  EXPECT_EQ(state.calendarYear, 1997);
+  EXPECT_EQ(state.calendarMonth, 10);
+  DispatchKey(state, KC_HOME_CLR);
+  EXPECT_EQ(state.calendarYear, 1997);
+  EXPECT_EQ(state.calendarMonth, 12);
+}
+
+TEST_F(MainLoopTest, AtMidnightTheCalendarJumpsBackToTheCurrentMonth) {
+  SetFakeTime(1997, 11, 30, 23, 59, 58);
+  Start();
+  DispatchKey(state, KC_ROLL_DOWN);
+  PushIdle(3);
+  PassesUntilScriptEnds();
+  EXPECT_EQ(state.calendarYear, 1997);
+  EXPECT_EQ(state.calendarMonth, 12);
+  EXPECT_EQ(state.today, 1);
+  EXPECT_EQ(ScreenText(2, 55, 78), "1997/12/01(mon) 00:00:01");
+}
+
+TEST_F(MainLoopTest, IdleLoopMakesOnePassPerSecondAndKeepsTheClockRunning) {
+  Start();
+  PushIdle(10);
+  EXPECT_EQ(PassesUntilScriptEnds(), 10);
+  EXPECT_EQ(ScreenText(2, 55, 78), "2026/12/20(sun) 10:00:10");
+}
+
+TEST_F(MainLoopTest, QWithoutAskingQuitsAndRemovesTheLaunchFiles) {
+  home.Write("QX3_TEMP.BAT", "old batch");
+  PushKey('Q');
+  EXPECT_EQ(Run(), 1);
+  EXPECT_FALSE(home.Exists("QX3_TEMP.BAT")) << "deleted even though not written in this run";
+  EXPECT_FALSE(home.Exists("QX3YOTEI.TMP"));
+  EXPECT_EQ(GetCursorShape(), CURSOR_UNDERLINE);
+  EXPECT_EQ(ScreenRow(2), std::string(80, ' '));
+}
+
+TEST_F(MainLoopTest, EscAsksAndOnlyYesQuits) {
+  PushKeys({KC_ESC, 'n', KC_ESC, KC_RETURN});
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(KeysLeft(), 0);
+}
+
+TEST_F(MainLoopTest, QuitWritesChangedConfiguration) {
+  WriteConfig("[Config]\n[Program]\n");
+  Start();
+  EntryAt(0, 0).title = "Changed";
+  state.dirty = 1;
+  DispatchKey(state, 'q');
+  EXPECT_EQ(state.running, 0);
+  EXPECT_EQ(state.dirty, 0);
+  EXPECT_NE(home.Read("QX3_MENU.CFG").find("Title[0]=Changed\r\n"), std::string::npos);
+}
+
+TEST_F(MainLoopTest, QuitWithChangesThatCannotBeWrittenSaysSo) {
+  Start();
+  state.dirty = 1;
+  std::remove(home.File("QX3_MENU.CFG").c_str());
+  DispatchKey(state, 'q');
+  EXPECT_EQ(state.running, 0);
+  EXPECT_EQ(state.dirty, 1) << "the failed write leaves the flag set";
+  EXPECT_THROW(QuitLauncher(state), ScriptExhausted) << "the message waits for a key";
+  const std::string message = SJ("設定ファイルに書き込めませんでした");
+  EXPECT_EQ(ScreenText(12, 10, 9 + static_cast<int>(message.size())), message);
+}
+
+TEST_F(MainLoopTest, ChangesReachTheFileTwoSecondsAfterTheLastKey) {
+  WriteConfig("[Config]\nSaverTime=100\n[Program]\n");
+  Start();
+  EntryAt(0, 0).title = "Later";
+  state.dirty = 1;
+  PushIdle(2);
+  RunLoopPass(state);
+  RunLoopPass(state);   // one second idle: not yet
+  EXPECT_EQ(home.Read("QX3_MENU.CFG").find("Later"), std::string::npos);
+  PushIdle(1);
+  RunLoopPass(state);   // two seconds idle
+  EXPECT_NE(home.Read("QX3_MENU.CFG").find("Title[0]=Later"), std::string::npos);
+  EXPECT_EQ(state.dirty, 0);
+}
+
+TEST_F(MainLoopTest, WithoutSaverTimeTheIdleClockRestartsAndTheLoopNeverWrites) {
+  Start();
+  EntryAt(0, 0).title = "Pending";
+  state.dirty = 1;
+  PushIdle(5);
+  PassesUntilScriptEnds();
+  EXPECT_EQ(home.Read("QX3_MENU.CFG").find("Pending"), std::string::npos);
+  EXPECT_EQ(state.dirty, 1);
+}
+
+TEST_F(MainLoopTest, SaverStartsInTheExactSecondAndPutsTheScreenBack) {
+  WriteConfig("[Config]\nSaverTime=3\nSaverExec=saver --now\nWallPaper=wall\n[Program]\n");
+  Start();
+  std::string row6 = ScreenRow(6);
+  SetCommandHook([](const std::string&) {
+    ClearWindow();   // the saver paints over the whole screen
+    return 0;
+  });
+  PushIdle(2);
+  PushKey('x');   // a key two seconds in restarts the idle time
+  PushIdle(4);
+  PassesUntilScriptEnds();
+  EXPECT_EQ(CommandsRun(), (std::vector<std::string>{"wall", "saver --now", "wall"}));
+  EXPECT_EQ(ScreenRow(6), row6);
+  EXPECT_EQ(GetCursorShape(), CURSOR_HIDDEN);
+}
+
+TEST_F(MainLoopTest, ModalScreenRestartsTheIdleTimeWhenItCloses) {
+  WriteConfig("[Config]\nSaverTime=6\nSaverExec=saver\n[Program]\n");
+  Start();
+  PushKey('h');
+  PushIdle(5);
+  PushKey('x');   // closes the help
+  PushIdle(2);
+  PassesUntilScriptEnds();
+  EXPECT_TRUE(CommandsRun().empty());
+}
+
+TEST_F(MainLoopTest, WallpapersRotateEveryChangeTimeWithMoreThanOne) {
+  WriteConfig("[Config]\nWallPaper=first\nWallPaper=second\nWallChangeTime=2\n[Program]\n");
+  Start();   // 10:00:00 draws wallpaper 0
+  PushIdle(4);
+  PassesUntilScriptEnds();
+  EXPECT_EQ(CommandsRun(), (std::vector<std::string>{"first", "second", "first"}));
+}
+
+TEST_F(MainLoopTest, OneWallpaperRunsAtStartAndNeverRotates) {
+  WriteConfig("[Config]\nWallPaper=only\nWallChangeTime=1\n[Program]\n");
+  Start();
+  PushIdle(4);
+  PassesUntilScriptEnds();
+  EXPECT_EQ(CommandsRun(), std::vector<std::string>{"only"});
+}
+
+TEST_F(MainLoopTest, StartingWallpaperIsDrawnFromTheTimeOfDay) {
+  WriteConfig("[Config]\nWallPaper=w0\nWallPaper=w1\nWallPaper=w2\n[Program]\n");
+  SetFakeTime(2026, 12, 20, 10, 7, 9);
+  Start();
+  EXPECT_EQ(CommandsRun(), std::vector<std::string>{"w2"});
+  EXPECT_EQ(g_menuConfig.currentWallpaper, 2);
+}
+
+TEST_F(MainLoopTest, ReturnOnAnEntryWithoutCommandLineShowsTheMessageAndStays) {
+  Start();
+  PushKey('x');   // dismisses the message
+  DispatchKey(state, KC_RETURN);
+  EXPECT_EQ(KeysLeft(), 0);
+  EXPECT_EQ(state.running, 1);
+  EXPECT_FALSE(home.Exists("QX3_TEMP.BAT"));
+}
+
+TEST_F(MainLoopTest, ReturnLaunchesTheCurrentEntryAndEndsWithExitCodeZero) {
+  WriteConfig("[Program]\nTitle[13]=Build\nDirectory[13]=/src\nProgram[13]=make all\n");
+  PushKey(KC_RETURN);
+  EXPECT_EQ(Run({"1", "4"}), 0);
+  EXPECT_EQ(home.Read("QX3_TEMP.BAT"), Dos("echo off\ncd /src\nmake all\nqx 1 4\n"));
+}
+
+TEST_F(MainLoopTest, DigitSelectsTheEntryAndLaunchesIt) {
+  WriteConfig("[Program]\nProgram[2]=third\n");
+  PushKey('3');
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(home.Read("QX3_TEMP.BAT"), Dos("echo off\nthird\nqx 0 2\n"));
+}
+
+TEST_F(MainLoopTest, LaunchWritesTheChangedConfigurationFirst) {
+  WriteConfig("[Program]\nProgram[0]=game\n");
+  Start();
+  g_menuConfig.pageTitles[0] = "Saved";
+  state.dirty = 1;
+  DispatchKey(state, KC_RETURN);
+  EXPECT_EQ(state.exitCode, 0);
+  EXPECT_EQ(state.running, 0);
+  EXPECT_NE(home.Read("QX3_MENU.CFG").find("MenuTitle[0]=Saved"), std::string::npos);
+}
+
+TEST_F(MainLoopTest, F1RunsTheEditorOnTheScheduleFileAndRedraws) {
+  home.Write("planedt", "#!/bin/sh\n");
+  WriteConfig("[Config]\n[Program]\n");
+  Start();
+  g_menuConfig.pageTitles[0] = "Written";
+  state.dirty = 1;
+  SetCommandHook([](const std::string&) {
+    ClearWindow();
+    return 0;
+  });
+  DispatchKey(state, KC_F1);
+  EXPECT_EQ(CommandsRun(), std::vector<std::string>{ShellQuote(home.path + "planedt") + " " +
+                                                   ShellQuote(home.path + "QX3YOTEI.CFG")});
+  EXPECT_EQ(state.dirty, 0);
+  EXPECT_NE(home.Read("QX3_MENU.CFG").find("MenuTitle[0]=Written"), std::string::npos);
+  EXPECT_EQ(ScreenText(2, 3, 36), "Quix MENU version 3.31 for PC-98x1");
+  EXPECT_EQ(ScreenText(4, 7, 15), " Written ");
+}
+
+TEST_F(MainLoopTest, F1WithoutTheEditorDoesNothing) {
+  Start();
+  DispatchKey(state, KC_F1);
+  EXPECT_TRUE(CommandsRun().empty());
+}
+
+TEST_F(MainLoopTest, SlashStepsThePanelDayWithoutMarkingAChange) {
+  Start();
+  const int expected[] = {1, 2, 0, 1};
+  for (int selplan : expected) {
+    DispatchKey(state, '/');
+    EXPECT_EQ(g_menuConfig.selplan, selplan);
+  }
+  EXPECT_EQ(state.dirty, 0);
+}
+
+TEST(HomeDirectory, IsTheAbsoluteDirectoryOfTheProgram) {
+  TempHome dir;
+  const std::string real = std::filesystem::canonical(dir.path).string() + "/";
+  EXPECT_EQ(HomeDirectory(dir.path + "qxmenu"), real);
+  EXPECT_EQ(HomeDirectory("/usr/bin/env"), "/usr/bin/");
+  std::string cwd = std::filesystem::current_path().string();
+  ASSERT_EQ(chdir(dir.path.c_str()), 0);
+  EXPECT_EQ(HomeDirectory("./qxmenu"), real);
+  ASSERT_EQ(chdir(cwd.c_str()), 0);
+}
+
+TEST(HomeDirectory, ProgramWithoutSlashIsFoundThroughPath) {
+  TempHome dir;
+  dir.Write("qx-probe", "#!/bin/sh\n");
+  ASSERT_EQ(chmod(dir.File("qx-probe").c_str(), 0755), 0);
+  std::string oldPath = std::getenv("PATH");
+  setenv("PATH", ("/nonexistent:" + dir.path + ":/usr/bin").c_str(), 1);
+  std::string home = HomeDirectory("qx-probe");
+  setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(home, std::filesystem::canonical(dir.path).string() + "/");
+}
+
+}  // namespace
