@@ -1,0 +1,464 @@
+// The terminal back end: the console grid shown through ncursesw, keys read raw from standard
+// input and decoded, commands run with the terminal handed over, and the terminal put back as it
+// was on every way out (stop, exit, the ending signals and crashes).
+#include "machine/terminal.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <string>
+
+#include "machine/backend.h"
+#include "machine/key_decoder.h"
+#include "machine/terminal_glyphs.h"
+#include "machine/text_console.h"
+
+namespace {
+
+// How long the bytes after an ESC may take to arrive before the ESC counts as the key alone.
+constexpr int ESC_TIMEOUT_MS = 35;
+constexpr const char* TOO_SMALL_NOTICE = "Please enlarge the terminal to 80 x 25.";
+
+// Curses colour numbers of the console colours 0-7 (black, blue, green, cyan, red, magenta,
+// yellow, white).
+constexpr short CURSES_COLOURS[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// Every signal whose action is changed while the terminal is taken over (SIGTSTP by curses).
+constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGWINCH, SIGTSTP};
+constexpr int SIGNAL_COUNT = sizeof HANDLED_SIGNALS / sizeof HANDLED_SIGNALS[0];
+
+struct QueuedKey {
+  KeyCode key;
+  bool shift;
+};
+
+struct TerminalState {
+  bool active = false;
+  SCREEN* screen = nullptr;
+  bool colours = false;
+  const char* cursorStyle = nullptr;     // DECSCUSR (terminfo Ss), when the terminal has it
+  std::string input;                     // bytes read and not decoded yet
+  int64_t inputSinceMs = 0;              // when they last grew
+  std::deque<QueuedKey> keys;
+  Glyph shown[SCREEN_ROWS][SCREEN_COLUMNS];
+  bool shownValid = false;               // false: the next present sends every cell
+  bool tooSmall = false;
+  int cursorColumn = 0, cursorRow = 0;
+  int cursorShape = -1;                  // -1: not sent yet
+  struct sigaction savedActions[SIGNAL_COUNT];
+};
+
+TerminalState state;
+
+// Shared with the signal handlers, which may only touch these.
+struct termios savedTermios;
+char resetSequence[256];
+size_t resetLength = 0;
+int wakePipe[2] = {-1, -1};
+volatile sig_atomic_t pendingSignal = 0;
+volatile sig_atomic_t resizePending = 0;
+volatile sig_atomic_t waitingForKeys = 0;   // the waiting code handles an ending signal itself
+volatile sig_atomic_t commandRunning = 0;   // the terminal is handed over to a command
+
+int64_t NowMs() {
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Async-signal-safe: the bytes that leave the full-screen state, and the modes of the start.
+void WriteResetSequence() {
+  ssize_t ignored = write(STDOUT_FILENO, resetSequence, resetLength);
+  (void)ignored;
+  tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+}
+
+void WakeWaiter() {
+  int savedErrno = errno;
+  char byte = 0;
+  ssize_t ignored = write(wakePipe[1], &byte, 1);
+  (void)ignored;
+  errno = savedErrno;
+}
+
+void OnResize(int) {
+  resizePending = 1;
+  WakeWaiter();
+}
+
+// While keys are awaited (or a command runs) the waiting code ends the program in order; a
+// process busy elsewhere is ended here, with the terminal put back first.
+void OnEndingSignal(int signal) {
+  pendingSignal = signal;
+  if (waitingForKeys || commandRunning) {
+    WakeWaiter();
+    return;
+  }
+  WriteResetSequence();
+  _exit(128 + signal);
+}
+
+int SignalIndex(int signal) {
+  for (int i = 0; i < SIGNAL_COUNT; ++i) {
+    if (HANDLED_SIGNALS[i] == signal) return i;
+  }
+  return 0;
+}
+
+// The terminal is put back, then the signal goes on to what handled it before (the default
+// action, or a sanitizer's report).
+void OnFatalSignal(int signal) {
+  if (!commandRunning) WriteResetSequence();
+  sigaction(signal, &state.savedActions[SignalIndex(signal)], nullptr);
+  raise(signal);
+}
+
+// Taken before curses starts, so that its own handlers are not what is given back.
+void SaveSignalActions() {
+  for (int i = 0; i < SIGNAL_COUNT; ++i) sigaction(HANDLED_SIGNALS[i], nullptr, &state.savedActions[i]);
+}
+
+void Install(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, nullptr);
+}
+
+void InstallSignalHandlers() {
+  for (int signal : ENDING_SIGNALS) Install(signal, OnEndingSignal);
+  for (int signal : FATAL_SIGNALS) Install(signal, OnFatalSignal);
+  Install(SIGWINCH, OnResize);
+}
+
+void RestoreSignalHandlers() {
+  for (int i = 0; i < SIGNAL_COUNT; ++i) sigaction(HANDLED_SIGNALS[i], &state.savedActions[i], nullptr);
+}
+
+void AppendCapability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
+  size_t length = std::strlen(value);
+  if (resetLength + length > sizeof resetSequence) return;
+  std::memcpy(resetSequence + resetLength, value, length);
+  resetLength += length;
+}
+
+// Normal attributes, the cursor's own style, the cursor shown, and back to the normal screen.
+void BuildResetSequence() {
+  resetLength = 0;
+  AppendCapability("sgr0");
+  if (state.cursorStyle != nullptr) AppendCapability("Se");
+  AppendCapability("cnorm");
+  AppendCapability("rmcup");
+}
+
+void SetUpColours() {
+  state.colours = has_colors() && start_color() == OK && COLOR_PAIRS > 64;
+  if (!state.colours) return;
+  for (int background = 0; background < 8; ++background)
+    for (int foreground = 0; foreground < 8; ++foreground)
+      init_pair(static_cast<short>(1 + foreground + 8 * background), CURSES_COLOURS[foreground],
+                CURSES_COLOURS[background]);
+}
+
+attr_t CursesAttributes(uint16_t attr) {
+  attr_t result = A_NORMAL;
+  if (attr & 0x100) result |= A_BLINK;
+  if (attr & 0x200) result |= A_REVERSE;
+  if (attr & 0x400) result |= A_UNDERLINE;
+  return result;
+}
+
+short CursesPair(uint16_t attr) {
+  if (!state.colours) return 0;
+  return static_cast<short>(1 + (attr & 0x07) + 8 * ((attr >> 4) & 0x07));
+}
+
+void DrawGlyph(int row, int column, const Glyph& glyph) {
+  wchar_t text[2] = {glyph.ch, 0};
+  cchar_t cell;
+  setcchar(&cell, text, CursesAttributes(glyph.attr), CursesPair(glyph.attr), nullptr);
+  mvwadd_wch(stdscr, row, column, &cell);
+}
+
+// Underline and block as the blinking cursor styles of DECSCUSR, where the terminal has them.
+void SendCursorShape(int shape) {
+  curs_set(shape == CURSOR_HIDDEN ? 0 : shape == CURSOR_BLOCK ? 2 : 1);
+  if (shape != CURSOR_HIDDEN && state.cursorStyle != nullptr)
+    putp(tiparm(state.cursorStyle, shape == CURSOR_BLOCK ? 1 : 3));
+  state.cursorShape = shape;
+}
+
+// Takes the new size; too small a terminal shows a notice instead of the grid until it grows.
+void ApplyResize() {
+  resizePending = 0;
+  struct winsize size {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resize_term(size.ws_row, size.ws_col);
+  state.tooSmall = LINES < SCREEN_ROWS || COLS < SCREEN_COLUMNS;
+  state.shownValid = false;
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  if (state.tooSmall) {
+    attrset(A_NORMAL);
+    mvaddnstr(0, 0, TOO_SMALL_NOTICE, COLS);
+    curs_set(0);
+    state.cursorShape = -1;
+    wrefresh(stdscr);
+  }
+}
+
+void TerminalPresent() {
+  if (!state.active || commandRunning) return;
+  if (resizePending) ApplyResize();
+  if (state.tooSmall) return;
+  bool changed = !state.shownValid;
+  for (int row = 0; row < SCREEN_ROWS; ++row) {
+    Cell cells[SCREEN_COLUMNS];
+    for (int column = 0; column < SCREEN_COLUMNS; ++column) cells[column] = CellAt(column + 1, row + 1);
+    Glyph glyphs[SCREEN_COLUMNS];
+    RowGlyphs(cells, glyphs);
+    for (int column = 0; column < SCREEN_COLUMNS; ++column) {
+      if (state.shownValid && glyphs[column] == state.shown[row][column]) continue;
+      if (glyphs[column].width != 0) DrawGlyph(row, column, glyphs[column]);
+      state.shown[row][column] = glyphs[column];
+      changed = true;
+    }
+  }
+  state.shownValid = true;
+  int column = 0, row = 0;
+  CursorPosition(&column, &row);
+  int shape = GetCursorShape();
+  if (shape != state.cursorShape) {
+    SendCursorShape(shape);
+    changed = true;
+  }
+  if (column != state.cursorColumn || row != state.cursorRow) {
+    state.cursorColumn = column;
+    state.cursorRow = row;
+    changed = true;
+  }
+  if (!changed) return;
+  wmove(stdscr, row - 1, column - 1);
+  wrefresh(stdscr);
+}
+
+void DecodeInput(bool timedOut) {
+  while (!state.input.empty()) {
+    DecodedKey decoded = timedOut ? DecodeKeyAfterTimeout(state.input) : DecodeKey(state.input);
+    if (decoded.status == KEY_NEED_MORE) return;
+    for (int k = 0; k < decoded.count; ++k) state.keys.push_back(QueuedKey{decoded.keys[k], decoded.shift});
+    state.input.erase(0, decoded.used);
+  }
+}
+
+// An ending signal that arrived while waiting, or the terminal gone: end in order, so that the
+// program's exit handlers run after the terminal is put back.
+void EndProgram(int signal) {
+  StopTerminal();
+  std::exit(128 + signal);
+}
+
+void ReadInput() {
+  char buffer[512];
+  ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (count > 0) {
+    state.input.append(buffer, static_cast<size_t>(count));
+    state.inputSinceMs = NowMs();
+  } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+    EndProgram(SIGHUP);
+  }
+}
+
+void DrainWakePipe() {
+  char buffer[64];
+  while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+// Polls standard input and the wake pipe for at most `timeoutMs` (-1: no limit).
+void WaitForInput(int timeoutMs) {
+  struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+  waitingForKeys = 1;
+  int ready = poll(fds, 2, timeoutMs);
+  waitingForKeys = 0;
+  if (pendingSignal) EndProgram(pendingSignal);
+  if (ready <= 0) return;
+  if (fds[1].revents) DrainWakePipe();
+  if (fds[0].revents) ReadInput();
+}
+
+bool TerminalWaitKey(int64_t deadlineMs) {
+  bool looked = false;
+  while (true) {
+    DecodeInput(false);
+    if (!state.keys.empty()) return true;
+    int64_t now = NowMs();
+    int64_t escapeDeadline = state.inputSinceMs + ESC_TIMEOUT_MS;
+    if (!state.input.empty() && now >= escapeDeadline) {
+      DecodeInput(true);
+      continue;
+    }
+    // Past the deadline the input is still looked at once, so a key already typed is found.
+    if (looked && deadlineMs >= 0 && now >= deadlineMs) return false;
+    TerminalPresent();
+    int64_t wait = deadlineMs < 0 ? -1 : deadlineMs > now ? deadlineMs - now : 0;
+    if (!state.input.empty() && (wait < 0 || wait > escapeDeadline - now)) wait = escapeDeadline - now;
+    WaitForInput(static_cast<int>(wait));
+    looked = true;
+  }
+}
+
+KeyCode TerminalTakeKey(int* shift) {
+  while (state.keys.empty()) TerminalWaitKey(-1);
+  QueuedKey key = state.keys.front();
+  state.keys.pop_front();
+  *shift = key.shift ? 1 : 0;
+  return key.key;
+}
+
+void ResetSignalsForCommand() {
+  for (int signal : HANDLED_SIGNALS) std::signal(signal, SIG_DFL);
+  std::signal(SIGQUIT, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+int RunThroughShell(const std::string& commandLine) {
+  struct sigaction ignore {}, savedInterrupt {}, savedQuit {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &savedInterrupt);
+  sigaction(SIGQUIT, &ignore, &savedQuit);
+  std::fflush(nullptr);
+  int status = -1;
+  pid_t child = fork();
+  if (child == 0) {
+    ResetSignalsForCommand();
+    execl("/bin/sh", "sh", "-c", commandLine.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (child > 0) {
+    int waitStatus = 0;
+    while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
+    }
+    status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+  }
+  sigaction(SIGINT, &savedInterrupt, nullptr);
+  sigaction(SIGQUIT, &savedQuit, nullptr);
+  return status;
+}
+
+// The command gets the terminal as it was before the program started; afterwards the whole grid
+// is sent again, since the command has drawn over it.
+int TerminalRunCommand(const std::string& commandLine) {
+  if (!state.active) return RunThroughShell(commandLine);
+  commandRunning = 1;
+  if (state.cursorStyle != nullptr) putp(tigetstr(const_cast<char*>("Se")));
+  def_prog_mode();
+  endwin();
+  int status = RunThroughShell(commandLine);
+  commandRunning = 0;
+  if (pendingSignal) EndProgram(pendingSignal);
+  reset_prog_mode();
+  state.cursorShape = -1;
+  state.cursorColumn = 0;
+  resizePending = 1;
+  TerminalPresent();
+  return status;
+}
+
+DateTime TerminalLocalTime(int64_t seconds) {
+  time_t t = static_cast<time_t>(seconds);
+  struct tm tm {};
+  localtime_r(&t, &tm);
+  return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
+}
+
+void TerminalSleepMs(int milliseconds) {
+  struct timespec left {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  while (nanosleep(&left, &left) < 0 && errno == EINTR) {
+  }
+}
+
+const Backend terminalBackend{TerminalWaitKey, TerminalTakeKey, TerminalPresent, TerminalRunCommand,
+                              NowMs,           TerminalLocalTime, TerminalSleepMs};
+
+void StopAtExit() { StopTerminal(); }
+
+}  // namespace
+
+bool StartTerminal() {
+  if (state.active) return true;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+  // Characters go out and come in as UTF-8 whatever the environment's locale says.
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (tcgetattr(STDIN_FILENO, &savedTermios) != 0) return false;
+  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  SaveSignalActions();
+  state.screen = newterm(nullptr, stdout, stdin);
+  if (state.screen == nullptr) {
+    close(wakePipe[0]);
+    close(wakePipe[1]);
+    return false;
+  }
+  set_term(state.screen);
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  SetUpColours();
+  const char* style = tigetstr(const_cast<char*>("Ss"));
+  state.cursorStyle = style != nullptr && style != reinterpret_cast<const char*>(-1) ? style : nullptr;
+  BuildResetSequence();
+  InstallSignalHandlers();
+  static bool exitHandlerSet = false;
+  if (!exitHandlerSet) exitHandlerSet = std::atexit(StopAtExit) == 0;
+  state.active = true;
+  state.input.clear();
+  state.keys.clear();
+  state.cursorShape = -1;
+  state.cursorColumn = 0;
+  resizePending = 1;
+  SetBackend(terminalBackend);
+  TerminalPresent();
+  return true;
+}
+
+void StopTerminal() {
+  if (!state.active) return;
+  state.active = false;
+  if (!isendwin()) {
+    if (state.cursorStyle != nullptr) putp(tigetstr(const_cast<char*>("Se")));
+    curs_set(1);
+    endwin();
+  }
+  delscreen(state.screen);
+  state.screen = nullptr;
+  tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+  RestoreSignalHandlers();
+  close(wakePipe[0]);
+  close(wakePipe[1]);
+  wakePipe[0] = wakePipe[1] = -1;
+}
