@@ -1,0 +1,88 @@
+// The form that edits one entry's title, directory, command line and force-25 flag.
+#include "launcher/entry_editor.h"
+
+#include <cstdint>
+
+#include "launcher/field_text.h"
+#include "launcher/menu_config.h"
+#include "launcher/saved_rect.h"
+#include "machine/key_code.h"
+#include "machine/keyboard.h"
+#include "machine/sjis.h"
+#include "machine/text_console.h"
+#include "screen/edit_field.h"
+#include "screen/frame.h"
+
+namespace {
+
+constexpr uint16_t NORMAL = 0x0F;
+constexpr uint16_t CURRENT = 0x20E;
+constexpr uint16_t FRAME_GREEN = 2;
+constexpr int TEXT_ROWS = 3;
+constexpr int ROWS = 4;             // title, directory, command line, force-25 choice
+constexpr int FIELD_WIDTH = 39;
+constexpr uint16_t FORM_KEYS = EXIT_ESC | EXIT_RETURN | EXIT_UP | EXIT_DOWN;
+
+constexpr const char* LABELS[ROWS] = {"タ  イ  ト  ル", "ディレクトリ  ", "コマンドライン", "強制的に25行に"};
+
+void PrintIn(uint16_t attr, const char* text) {
+  SetAttribute(attr);
+  ConsolePuts(text);
+}
+
+void DrawRows(const FieldText (&texts)[TEXT_ROWS], int choice, int current) {
+  for (int row = 0; row < ROWS; ++row) {
+    GotoXY(3, row + 2);
+    PrintIn(row == current ? CURRENT : NORMAL, SJ(LABELS[row]));
+    SetAttribute(NORMAL);
+    if (row < TEXT_ROWS) {
+      GotoXY(17, row + 2);
+      ConsolePrintf("[%-39s]", texts[row].buffer);
+    }
+  }
+  GotoXY(18, 5);
+  if (choice == 1) {
+    PrintIn(NORMAL, "NO ");
+    PrintIn(CURRENT, "YES");
+  } else {
+    PrintIn(CURRENT, "NO");
+    PrintIn(NORMAL, " YES");
+  }
+  SetAttribute(NORMAL);
+}
+
+}  // namespace
+
+int EditEntry(int page, int slot) {
+  SavedRect saved;
+  if (!SaveScreenRect(saved, 5, 8, 63, 13)) return 0;
+  DrawFrame(5, 8, 63, 13, FRAME_GREEN);
+  MenuEntry& entry = EntryAt(page, slot);
+  FieldText texts[TEXT_ROWS];
+  LoadFieldText(texts[0], entry.title, FIELD_WIDTH);
+  LoadFieldText(texts[1], entry.directory, FIELD_WIDTH);
+  LoadFieldText(texts[2], entry.commandLine, FIELD_WIDTH);
+  int choice = entry.force25;
+  int row = 0;
+  KeyCode key = 0;
+  while (key != KC_RETURN && key != KC_ESC) {
+    DrawRows(texts, choice, row);
+    if (row < TEXT_ROWS) {
+      key = EditField(17, row + 2, FIELD_WIDTH, FORM_KEYS, texts[row].cursor, texts[row].buffer);
+    } else {
+      key = ReadKey();
+    }
+    if (key == KC_UP) row = (row + ROWS - 1) % ROWS;
+    if (key == KC_DOWN) row = (row + 1) % ROWS;
+    if (key == KC_LEFT) choice = 0;
+    if (key == KC_RIGHT) choice = 1;
+  }
+  RestoreScreenRect(saved);
+  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  if (key == KC_ESC) return 0;
+  entry.title = StoredText(texts[0]);
+  entry.directory = StoredText(texts[1]);
+  entry.commandLine = StoredText(texts[2]);
+  entry.force25 = static_cast<uint8_t>(choice);
+  return 1;
+}

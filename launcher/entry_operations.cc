@@ -1,0 +1,129 @@
+// Deleting an entry after a question, and moving or copying it to a target picked on any page.
+#include "launcher/entry_operations.h"
+
+#include <cctype>
+#include <utility>
+
+#include "launcher/clock_wait.h"
+#include "launcher/main_screen.h"
+#include "launcher/menu_config.h"
+#include "launcher/question_box.h"
+#include "launcher/saved_rect.h"
+#include "machine/key_code.h"
+#include "machine/sjis.h"
+#include "machine/text_console.h"
+#include "screen/frame.h"
+
+namespace {
+
+constexpr uint16_t NORMAL = 0x0F;
+constexpr uint16_t STATUS = 0x0E;
+constexpr uint16_t FRAME_CYAN = 3;
+
+void FullScreenWindow() { SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS); }
+void MenuFrameWindow() { SetWindow(4, 4, 49, 24); }
+
+// Pages show as 1-9 and page 9 as 0, the digits that choose them.
+int PageNumber(int page) { return page == PAGE_COUNT - 1 ? 0 : page + 1; }
+
+int Wrap(int value, int count) { return (value + count) % count; }
+
+bool InUse(const MenuEntry& entry) {
+  return !entry.title.empty() || !entry.directory.empty() || !entry.commandLine.empty();
+}
+
+// " 移動 P:1 N:1 -> P:0 N:1 " on the menu frame's bottom line.
+void DrawStatusLine(const char* verb, int page, int slot, int targetPage, int targetSlot) {
+  MenuFrameWindow();
+  SetAttribute(STATUS);
+  GotoXY(4, 21);
+  ConsolePrintf("%sP:%d N:%d -> P:%d N:%d ", verb, PageNumber(page), slot + 1, PageNumber(targetPage),
+                targetSlot + 1);
+  SetAttribute(NORMAL);
+}
+
+// Asks before a copy replaces an entry in use: 1 yes, 0 no, -1 when the box could not open.
+int AskOverwrite() {
+  SavedRect saved;
+  if (!SaveScreenRect(saved, 20, 11, 46, 15)) return -1;
+  DrawFrame(20, 11, 46, 15, FRAME_CYAN);
+  GotoXY(3, 2);
+  ConsolePuts(SJ("そこは登録されています"));
+  GotoXY(6, 3);
+  ConsolePuts(SJ("上書きしますか？"));
+  int yes = AskYesNo(5, 4, SJ("上書"), 0);
+  SetAttribute(NORMAL);
+  RestoreScreenRect(saved);
+  FullScreenWindow();
+  return yes;
+}
+
+// Walks the target over slots and pages until RETURN, ESC or the closing letter, with the menu
+// list showing the target. With `askOverwrite` a RETURN onto an entry in use stands only when
+// the user agrees. The key that ended the walk, or 0 when the question could not be asked.
+KeyCode PickTarget(const char* verb, uint8_t closingLetter, bool askOverwrite, int page, int slot,
+                   int& targetPage, int& targetSlot) {
+  targetPage = page;
+  targetSlot = slot;
+  DrawStatusLine(verb, page, slot, targetPage, targetSlot);
+  KeyCode key = 0;
+  while (key != KC_RETURN && key != KC_ESC && std::tolower(KeyChar(key)) != closingLetter) {
+    key = ReadKeyWithClock();
+    if (key == KC_RETURN && askOverwrite && InUse(EntryAt(targetPage, targetSlot))) {
+      int answer = AskOverwrite();
+      if (answer < 0) return 0;
+      if (answer == 0) key = 0;
+    }
+    if (key == KC_UP) targetSlot = Wrap(targetSlot - 1, ENTRIES_PER_PAGE);
+    if (key == KC_DOWN) targetSlot = Wrap(targetSlot + 1, ENTRIES_PER_PAGE);
+    if (key == KC_LEFT) targetPage = Wrap(targetPage - 1, PAGE_COUNT);
+    if (key == KC_RIGHT) targetPage = Wrap(targetPage + 1, PAGE_COUNT);
+    DrawMenuList(1, 4, targetPage, targetSlot);
+    DrawStatusLine(verb, page, slot, targetPage, targetSlot);
+  }
+  return key;
+}
+
+// Gives the menu frame its plain bottom line back.
+void CloseSelection() {
+  DrawFrame(4, 4, 49, 24, FRAME_CYAN);
+  FullScreenWindow();
+}
+
+}  // namespace
+
+int DeleteEntry(int page, int slot) {
+  SavedRect saved;
+  if (!SaveScreenRect(saved, 20, 11, 37, 14)) return 0;
+  DrawFrame(20, 11, 37, 14, FRAME_CYAN);
+  GotoXY(3, 2);
+  ConsolePuts(SJ("削除しますか？"));
+  int yes = AskYesNo(3, 3, SJ("削除"), 'd');
+  SetAttribute(NORMAL);
+  RestoreScreenRect(saved);
+  FullScreenWindow();
+  if (!yes) return 0;
+  EntryAt(page, slot) = MenuEntry{};
+  return 1;
+}
+
+int MoveEntry(int& page, int& slot) {
+  int targetPage = 0, targetSlot = 0;
+  KeyCode key = PickTarget(SJ(" 移動 "), 'm', false, page, slot, targetPage, targetSlot);
+  CloseSelection();
+  if (key == KC_RETURN) std::swap(EntryAt(page, slot), EntryAt(targetPage, targetSlot));
+  page = targetPage;
+  slot = targetSlot;
+  return key == KC_RETURN ? 1 : 0;
+}
+
+int CopyEntry(int& page, int& slot) {
+  int targetPage = 0, targetSlot = 0;
+  KeyCode key = PickTarget(SJ(" 複写 "), 'c', true, page, slot, targetPage, targetSlot);
+  CloseSelection();
+  if (key == 0) return 0;
+  if (key == KC_RETURN) EntryAt(targetPage, targetSlot) = EntryAt(page, slot);
+  page = targetPage;
+  slot = targetSlot;
+  return key == KC_RETURN ? 1 : 0;
+}

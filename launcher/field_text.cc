@@ -1,0 +1,18 @@
+// Cutting a configuration text to its field and deciding what is stored back.
+#include "launcher/field_text.h"
+
+#include <cstring>
+
+#include "machine/sjis.h"
+
+void LoadFieldText(FieldText& field, const std::string& text, int width) {
+  field.original = text;
+  field.shown = text.substr(0, SjisCutLength(text, static_cast<size_t>(width)));
+  std::memcpy(field.buffer, field.shown.data(), field.shown.size());
+  field.buffer[field.shown.size()] = '\0';
+  field.cursor = -1;
+}
+
+std::string StoredText(const FieldText& field) {
+  return field.shown == field.buffer ? field.original : std::string(field.buffer);
+}

@@ -1,0 +1,131 @@
+// The page list: choosing a page, editing the ten page titles and exchanging whole pages.
+#include "launcher/page_select.h"
+
+#include <cctype>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "launcher/clock_wait.h"
+#include "launcher/field_text.h"
+#include "launcher/menu_config.h"
+#include "launcher/saved_rect.h"
+#include "machine/key_code.h"
+#include "machine/keyboard.h"
+#include "machine/sjis.h"
+#include "machine/text_console.h"
+#include "screen/edit_field.h"
+#include "screen/frame.h"
+
+namespace {
+
+constexpr uint16_t NORMAL = 0x0F;
+constexpr uint16_t CURRENT = 0x20E;
+constexpr uint16_t STATUS = 0x0E;
+constexpr uint16_t FRAME_CYAN = 3;
+constexpr uint16_t FRAME_GREEN = 2;
+constexpr int TITLE_WIDTH = 39;
+constexpr uint16_t FORM_KEYS = EXIT_ESC | EXIT_RETURN | EXIT_UP | EXIT_DOWN;
+
+// Pages show as 1-9 and page 9 as 0, the digits that choose them.
+int PageNumber(int page) { return page == PAGE_COUNT - 1 ? 0 : page + 1; }
+
+int Wrap(int value) { return (value + PAGE_COUNT) % PAGE_COUNT; }
+
+// Frames the list box in `attr` and leaves the window set to it.
+void DrawListBox(int x, int y, uint16_t attr) {
+  DrawFrame(x, y, x + 46, y + 11, attr);
+  GotoXY(4, 1);
+  ConsolePuts(SJ(" ページ選択 "));
+}
+
+// One row of the list; a title longer than the field shows cut to it.
+void DrawPageRow(int page, std::string_view title, uint16_t attr) {
+  SetAttribute(attr);
+  GotoXY(3, page + 2);
+  std::string_view shown = title.substr(0, SjisCutLength(title, TITLE_WIDTH));
+  ConsolePrintf("%d.[%-39.*s]", PageNumber(page), static_cast<int>(shown.size()), shown.data());
+  SetAttribute(NORMAL);
+}
+
+void DrawPageList(int highlighted) {
+  for (int page = 0; page < PAGE_COUNT; ++page)
+    DrawPageRow(page, g_menuConfig.pageTitles[page], page == highlighted ? CURRENT : NORMAL);
+}
+
+void ExchangePages(int a, int b) {
+  std::swap(g_menuConfig.pageTitles[a], g_menuConfig.pageTitles[b]);
+  for (int slot = 0; slot < ENTRIES_PER_PAGE; ++slot) std::swap(EntryAt(a, slot), EntryAt(b, slot));
+}
+
+}  // namespace
+
+int SelectPage(int x, int y, int currentPage, const std::string& home) {
+  SavedRect saved;
+  if (!SaveScreenRect(saved, x, y, x + 46, y + 11)) return currentPage;
+  DrawListBox(x, y, FRAME_CYAN);
+  int highlighted = currentPage;
+  int chosen = currentPage;
+  for (;;) {
+    DrawPageList(highlighted);
+    KeyCode key = ReadKeyWithClock();
+    uint8_t c = KeyChar(key);
+    if (key == KC_UP) --highlighted;
+    if (key == KC_DOWN) ++highlighted;
+    if (c >= '0' && c <= '9') {
+      chosen = c == '0' ? PAGE_COUNT - 1 : c - '1';
+      break;
+    }
+    if (std::tolower(c) == 'e' && EditPageTitles(x, y, highlighted) == 1) WriteMenuConfig(home);
+    if (std::tolower(c) == 'm' && MovePage(x, y, highlighted) == 1) WriteMenuConfig(home);
+    highlighted = Wrap(highlighted);
+    if (key == KC_RETURN) chosen = highlighted;
+    if (key == KC_RETURN || key == KC_ESC || key == KC_SPACE) break;
+  }
+  SetAttribute(NORMAL);
+  RestoreScreenRect(saved);
+  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  return chosen;
+}
+
+int EditPageTitles(int x, int y, int& highlighted) {
+  FieldText titles[PAGE_COUNT];
+  for (int page = 0; page < PAGE_COUNT; ++page)
+    LoadFieldText(titles[page], g_menuConfig.pageTitles[page], TITLE_WIDTH);
+  int row = highlighted;
+  DrawListBox(x, y, FRAME_GREEN);
+  KeyCode key = 0;
+  while (key != KC_RETURN && key != KC_ESC) {
+    for (int page = 0; page < PAGE_COUNT; ++page) DrawPageRow(page, titles[page].buffer, NORMAL);
+    key = EditField(5, row + 2, TITLE_WIDTH, FORM_KEYS, titles[row].cursor, titles[row].buffer);
+    if (key == KC_UP) row = Wrap(row - 1);
+    if (key == KC_DOWN) row = Wrap(row + 1);
+  }
+  highlighted = row;
+  DrawListBox(x, y, FRAME_CYAN);
+  if (key == KC_ESC) return 0;
+  for (int page = 0; page < PAGE_COUNT; ++page) g_menuConfig.pageTitles[page] = StoredText(titles[page]);
+  return 1;
+}
+
+int MovePage(int x, int y, int& highlighted) {
+  SetWindow(x, y, x + 46, y + 11);
+  int source = highlighted;
+  int target = highlighted;
+  KeyCode key = 0;
+  while (key != KC_RETURN && key != KC_ESC) {
+    DrawPageList(target);
+    SetAttribute(STATUS);
+    GotoXY(4, 12);
+    ConsolePrintf("%sP:%d -> P:%d ", SJ(" 移動 "), PageNumber(source), PageNumber(target));
+    SetAttribute(NORMAL);
+    key = ReadKey();
+    if (key == KC_UP) target = Wrap(target - 1);
+    if (key == KC_DOWN) target = Wrap(target + 1);
+  }
+  DrawListBox(x, y, FRAME_CYAN);
+  highlighted = target;
+  if (key != KC_RETURN || target == source) return 0;
+  ExchangePages(source, target);
+  return 1;
+}

@@ -1,0 +1,8 @@
+// The launcher's yes/no question inside a box, starting on "no".
+#pragma once
+#include <cstdint>
+
+// Shows "Y:<verb>" and "N:中止" at window position (x, y) of the current box and waits, with the
+// clock running, for RETURN or ESC; left and right choose, 'y' answers yes at once, 'n' no.
+// `closingLetter` (lower case, or 0 for none) also ends the box as no. 1 when answered yes.
+int AskYesNo(int x, int y, const char* verb, uint8_t closingLetter);

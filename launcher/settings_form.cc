@@ -1,0 +1,187 @@
+// The environment settings form: wallpapers, change interval, saver, panel day and 30-line control.
+#include "launcher/settings_form.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "launcher/field_text.h"
+#include "launcher/menu_config.h"
+#include "launcher/saved_rect.h"
+#include "machine/ems.h"
+#include "machine/key_code.h"
+#include "machine/keyboard.h"
+#include "machine/sjis.h"
+#include "machine/text_console.h"
+#include "screen/edit_field.h"
+#include "screen/frame.h"
+
+namespace {
+
+constexpr uint16_t NORMAL = 0x0F;
+constexpr uint16_t CURRENT = 0x20E;
+constexpr uint16_t FRAME_GREEN = 2;
+constexpr uint16_t FORM_KEYS = EXIT_ESC | EXIT_RETURN | EXIT_UP | EXIT_DOWN;
+
+// Rows of the form: 0-9 wallpapers, then these.
+constexpr int ROW_INTERVAL = 10;
+constexpr int ROW_SAVER_TIME = 11;
+constexpr int ROW_SAVER_COMMAND = 12;
+constexpr int ROW_DAY = 13;
+constexpr int ROW_THIRTY_LINE = 14;
+constexpr int ROWS = 15;
+constexpr int TEXT_ROWS = 13;
+
+// Where each text row's field stands in the form and how wide it is.
+struct FieldPlace {
+  int x, y, width;
+};
+
+FieldPlace PlaceOf(int row) {
+  if (row < WALLPAPER_SLOTS) return {3, row + 3, 50};
+  if (row == ROW_INTERVAL) return {26, 13, 4};
+  if (row == ROW_SAVER_TIME) return {26, 14, 4};
+  return {3, 16, 38};
+}
+
+struct Settings {
+  FieldText texts[TEXT_ROWS];   // wallpapers, interval, saver time, saver command
+  int day = 0;
+  int thirtyLine = 0;
+};
+
+// The screen under the form, in one EMS page when a driver is installed, else on the heap.
+struct CoveredScreen {
+  bool inEms = false;
+  uint16_t handle = 0;
+  SavedRect heap;
+};
+
+bool SaveCovered(CoveredScreen& covered, int x1, int y1, int x2, int y2) {
+  covered.inEms = EmsPresent() == 0;
+  if (covered.inEms) return SaveRectToEms(x1, y1, x2, y2, &covered.handle) == 0;
+  return SaveScreenRect(covered.heap, x1, y1, x2, y2);
+}
+
+void RestoreCovered(CoveredScreen& covered, int x1, int y1, int x2, int y2) {
+  if (covered.inEms) {
+    RestoreRectFromEms(x1, y1, x2, y2, covered.handle);
+  } else {
+    RestoreScreenRect(covered.heap);
+  }
+}
+
+void PrintIn(uint16_t attr, const char* text) {
+  SetAttribute(attr);
+  ConsolePuts(text);
+  SetAttribute(NORMAL);
+}
+
+void DrawLabel(int y, const char* label, bool current) {
+  GotoXY(3, y);
+  PrintIn(current ? CURRENT : NORMAL, SJ(label));
+}
+
+// The chosen word highlighted among the others; a value with no word shows nothing.
+void DrawDayChoice(int day) {
+  GotoXY(13, 17);
+  if (day == 0) {
+    PrintIn(CURRENT, SJ("今日"));
+    PrintIn(NORMAL, SJ(" 明日 明後日"));
+  } else if (day == 1) {
+    PrintIn(NORMAL, SJ("今日 "));
+    PrintIn(CURRENT, SJ("明日"));
+    PrintIn(NORMAL, SJ(" 明後日"));
+  } else {
+    PrintIn(NORMAL, SJ("今日 明日 "));
+    PrintIn(CURRENT, SJ("明後日"));
+  }
+}
+
+void DrawThirtyLineChoice(int thirtyLine) {
+  GotoXY(13, 18);
+  if (thirtyLine == 0) {
+    PrintIn(CURRENT, "OFF");
+    PrintIn(NORMAL, " ON");
+  } else if (thirtyLine == 1) {
+    PrintIn(NORMAL, "OFF ");
+    PrintIn(CURRENT, "ON");
+  }
+}
+
+void DrawForm(const Settings& s, int row) {
+  DrawLabel(2, "壁紙", row < WALLPAPER_SLOTS);
+  DrawLabel(13, "壁紙自動変更間隔(秒)", row == ROW_INTERVAL);
+  DrawLabel(14, "ｽｸﾘｰﾝｾｰﾊﾞｰ起動時間(秒)", row == ROW_SAVER_TIME);
+  DrawLabel(15, "ｽｸﾘｰﾝｾｰﾊﾞｰｺﾏﾝﾄﾞ", row == ROW_SAVER_COMMAND);
+  DrawLabel(17, "予    定", row == ROW_DAY);
+  DrawLabel(18, "30行制御", row == ROW_THIRTY_LINE);
+  for (int text = 0; text < TEXT_ROWS; ++text) {
+    FieldPlace place = PlaceOf(text);
+    GotoXY(place.x, place.y);
+    ConsolePrintf("[%-*s]", place.width, s.texts[text].buffer);
+  }
+  DrawDayChoice(s.day);
+  DrawThirtyLineChoice(s.thirtyLine);
+}
+
+void LoadSettings(Settings& s) {
+  for (int i = 0; i < WALLPAPER_SLOTS; ++i) LoadFieldText(s.texts[i], g_menuConfig.wallpapers[i], 50);
+  LoadFieldText(s.texts[ROW_INTERVAL], std::to_string(g_menuConfig.wallChangeTime), 4);
+  LoadFieldText(s.texts[ROW_SAVER_TIME], std::to_string(g_menuConfig.saverTime), 4);
+  LoadFieldText(s.texts[ROW_SAVER_COMMAND], g_menuConfig.saverCommand, 38);
+  s.day = g_menuConfig.selplan;
+  s.thirtyLine = g_menuConfig.thirtyLine;
+}
+
+int16_t DecimalValue(const FieldText& field) {
+  return static_cast<int16_t>(std::atoi(StoredText(field).c_str()));
+}
+
+void StoreSettings(const Settings& s) {
+  g_menuConfig.saverTime = DecimalValue(s.texts[ROW_SAVER_TIME]);
+  g_menuConfig.wallChangeTime = DecimalValue(s.texts[ROW_INTERVAL]);
+  for (int i = 0; i < WALLPAPER_SLOTS; ++i) g_menuConfig.wallpapers[i] = StoredText(s.texts[i]);
+  g_menuConfig.saverCommand = StoredText(s.texts[ROW_SAVER_COMMAND]);
+  g_menuConfig.selplan = static_cast<uint8_t>(s.day);
+  g_menuConfig.thirtyLine = static_cast<uint8_t>(s.thirtyLine);
+}
+
+// One key on the current row: an edit of its field, or a key read for a choice row.
+KeyCode KeyOnRow(Settings& s, int row) {
+  if (row >= TEXT_ROWS) return ReadKey();
+  FieldPlace place = PlaceOf(row);
+  return EditField(place.x, place.y, place.width, FORM_KEYS, s.texts[row].cursor, s.texts[row].buffer);
+}
+
+}  // namespace
+
+int EditSettings(int x, int y) {
+  Settings s;
+  LoadSettings(s);
+  CoveredScreen covered;
+  if (!SaveCovered(covered, x, y, x + 55, y + 18)) return 0;
+  DrawFrame(x, y, x + 55, y + 18, FRAME_GREEN);
+  GotoXY(4, 1);
+  ConsolePuts(SJ(" 環境設定 "));
+  int row = 0;
+  KeyCode key = 0;
+  while (key != KC_RETURN && key != KC_ESC) {
+    DrawForm(s, row);
+    key = KeyOnRow(s, row);
+    if (key == KC_UP) row = (row + ROWS - 1) % ROWS;
+    if (key == KC_DOWN) row = (row + 1) % ROWS;
+    if (row == ROW_DAY && key == KC_LEFT) --s.day;
+    if (row == ROW_DAY && key == KC_RIGHT) ++s.day;
+    if (row == ROW_THIRTY_LINE && key == KC_LEFT) s.thirtyLine = 0;
+    if (row == ROW_THIRTY_LINE && key == KC_RIGHT) s.thirtyLine = 1;
+    if (s.day < 0) s.day = 0;
+    if (s.day > 2) s.day = 2;
+  }
+  RestoreCovered(covered, x, y, x + 55, y + 18);
+  SetAttribute(NORMAL);
+  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  if (key == KC_ESC) return 0;
+  StoreSettings(s);
+  return 1;
+}

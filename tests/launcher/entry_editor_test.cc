@@ -1,0 +1,162 @@
+// The entry editor form on the headless console: fields, the force-25 choice, RETURN and ESC.
+#include "launcher/entry_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "form_screen.h"
+#include "launcher/menu_config.h"
+#include "machine/headless.h"
+#include "machine/key_code.h"
+#include "machine/sjis.h"
+#include "machine/text_console.h"
+
+namespace {
+
+constexpr int PAGE = 2;
+constexpr int SLOT = 4;
+constexpr uint16_t CURRENT = 0x20E;
+constexpr uint16_t NORMAL = 0x0F;
+
+// Screen positions of the form opened at (5, 8): labels at column 7, fields at column 21.
+constexpr int TITLE_ROW = 9;
+constexpr int DIRECTORY_ROW = 10;
+constexpr int CHOICE_ROW = 12;
+
+class EntryEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartHeadless();
+    FillSampleMenu();
+    DrawMainScreen(PAGE, SLOT);
+    before = TakeScreen();
+  }
+  MenuEntry& Entry() { return EntryAt(PAGE, SLOT); }
+  ScreenCells before;
+};
+
+std::string FieldOnScreen(int row) { return ScreenText(row, 21, 61); }
+std::string Field(const std::string& text) { return "[" + text + std::string(39 - text.size(), ' ') + "]"; }
+
+TEST_F(EntryEditorTest, ReturnAtOnceReportsAChangeAndKeepsTheEntry) {
+  Entry().force25 = 1;
+  MenuEntry old = Entry();
+  PushKey(KC_RETURN);
+  EXPECT_EQ(EditEntry(PAGE, SLOT), 1);
+  EXPECT_TRUE(SameEntry(Entry(), old));
+  ExpectSameScreen(before);
+}
+
+TEST_F(EntryEditorTest, EscAfterTypingInEveryRowKeepsTheEntry) {
+  MenuEntry old = Entry();
+  PushBytes("abc");
+  PushKey(KC_DOWN);
+  PushKeys({KC_BS, KC_BS, KC_DOWN});
+  PushBytes(SJ("変更"));
+  PushKeys({KC_DOWN, KC_RIGHT, KC_ESC});
+  EXPECT_EQ(EditEntry(PAGE, SLOT), 0);
+  EXPECT_TRUE(SameEntry(Entry(), old));
+  ExpectSameScreen(before);
+}
+
+TEST_F(EntryEditorTest, AnEmptySlotShowsEmptyFieldsAndNoAndBecomesAnEntry) {
+  Entry() = MenuEntry{};
+  EXPECT_THROW(EditEntry(PAGE, SLOT), ScriptExhausted);   // look at the form while it waits
+  EXPECT_EQ(ScreenText(TITLE_ROW, 7, 20), SJ("タ  イ  ト  ル"));
+  EXPECT_EQ(CellAt(7, TITLE_ROW).attr, CURRENT);
+  EXPECT_EQ(CellAt(7, DIRECTORY_ROW).attr, NORMAL);
+  for (int row = TITLE_ROW; row <= 11; ++row) EXPECT_EQ(FieldOnScreen(row), Field(""));
+  EXPECT_EQ(ScreenText(CHOICE_ROW, 22, 27), "NO YES");
+  EXPECT_EQ(CellAt(22, CHOICE_ROW).attr, CURRENT);
+  EXPECT_EQ(CellAt(25, CHOICE_ROW).attr, NORMAL);
+
+  StartHeadless();
+  DrawMainScreen(PAGE, SLOT);
+  PushBytes(SJ("日本"));
+  PushKey(KC_RETURN);
+  EXPECT_EQ(EditEntry(PAGE, SLOT), 1);
+  EXPECT_TRUE(SameEntry(Entry(), MenuEntry{SJ("日本"), "", "", 0}));
+}
+
+TEST_F(EntryEditorTest, UpFromTheTitleReachesTheChoiceWhereRightMeansYes) {
+  PushKeys({KC_UP, KC_RIGHT});
+  EXPECT_THROW(EditEntry(PAGE, SLOT), ScriptExhausted);
+  EXPECT_EQ(ScreenText(CHOICE_ROW, 22, 27), "NO YES");
+  EXPECT_EQ(CellAt(22, CHOICE_ROW).attr, NORMAL);
+  EXPECT_EQ(CellAt(24, CHOICE_ROW).attr, NORMAL);
+  EXPECT_EQ(CellAt(25, CHOICE_ROW).attr, CURRENT);
+  EXPECT_EQ(CellAt(7, CHOICE_ROW).attr, CURRENT);
+  EXPECT_EQ(CellAt(7, TITLE_ROW).attr, NORMAL);
+
+  StartHeadless();
+  DrawMainScreen(PAGE, SLOT);
+  PushKeys({KC_UP, KC_RIGHT, KC_RETURN});
+  EXPECT_EQ(EditEntry(PAGE, SLOT), 1);
+  EXPECT_EQ(Entry().force25, 1);
+}
+
+TEST_F(EntryEditorTest, DownFromTheChoiceRowComesBackToTheTitle) {
+  std::string title = Entry().title;
+  PushKeys({KC_UP, KC_LEFT, KC_DOWN});
+  PushBytes("x");
+  PushKey(KC_RETURN);
+  EXPECT_EQ(EditEntry(PAGE, SLOT), 1);
+  EXPECT_EQ(Entry().title, title + "x");
+  EXPECT_EQ(Entry().force25, 0);
+}
+
+TEST_F(EntryEditorTest, EachFieldIsEnteredAgainWhereItsCursorWasLeft) {
+  Entry().directory = "ABCD";
+  PushKeys({KC_DOWN, KC_LEFT, KC_LEFT, KC_DOWN, KC_UP});
+  PushBytes("X");
+  PushKey(KC_RETURN);
+  EXPECT_EQ(EditEntry(PAGE, SLOT), 1);
+  EXPECT_EQ(Entry().directory, "ABXCD");
+}
+
+TEST_F(EntryEditorTest, ReturnInTheTitleAcceptsTheOtherRowsAsTheyStand) {
+  PushKeys({KC_DOWN, KC_DOWN});
+  PushBytes(" -x");
+  PushKeys({KC_UP, KC_UP, KC_RETURN});
+  std::string command = Entry().commandLine;
+  EXPECT_EQ(EditEntry(PAGE, SLOT), 1);
+  EXPECT_EQ(Entry().commandLine, command + " -x");
+}
+
+TEST_F(EntryEditorTest, ATextLongerThanItsFieldShowsCutAndGoesBackWholeUnlessChanged) {
+  std::string longTitle;
+  for (int i = 0; i < 25; ++i) longTitle += SJ("日");   // 50 bytes; byte 39 is a second byte
+  std::string longCommand = std::string(45, 'c');
+  Entry().title = longTitle;
+  Entry().commandLine = longCommand;
+  EXPECT_THROW(EditEntry(PAGE, SLOT), ScriptExhausted);
+  EXPECT_EQ(FieldOnScreen(TITLE_ROW), Field(longTitle.substr(0, 38)));
+  EXPECT_EQ(FieldOnScreen(11), Field(std::string(39, 'c')));
+
+  struct {
+    const char* story;
+    void (*press)();
+    std::string title;
+    std::string command;
+  } cases[] = {
+      {"accepted untouched", [] { PushKey(KC_RETURN); }, longTitle, longCommand},
+      {"typed and taken back", [] { PushBytes("z"); PushKeys({KC_BS, KC_RETURN}); }, longTitle, longCommand},
+      {"a character removed from the title", [] { PushKeys({KC_BS, KC_RETURN}); },
+       longTitle.substr(0, 36), longCommand},
+      {"the command line changed", [] { PushKeys({KC_DOWN, KC_DOWN, KC_BS, KC_RETURN}); }, longTitle,
+       std::string(38, 'c')},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    StartHeadless();
+    Entry().title = longTitle;
+    Entry().commandLine = longCommand;
+    c.press();
+    EXPECT_EQ(EditEntry(PAGE, SLOT), 1);
+    EXPECT_EQ(Entry().title, c.title);
+    EXPECT_EQ(Entry().commandLine, c.command);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// Shared by the tests of the launcher's forms: a filled main screen and whole-screen comparison.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "launcher/calendar.h"
+#include "launcher/main_screen.h"
+#include "launcher/menu_config.h"
+#include "machine/sjis.h"
+#include "machine/text_console.h"
+
+// Every cell of the screen: byte, half of a character and attribute.
+struct ScreenCells {
+  std::vector<Cell> cells;
+};
+
+inline ScreenCells TakeScreen() {
+  ScreenCells screen;
+  for (int row = 1; row <= SCREEN_ROWS; ++row)
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column) screen.cells.push_back(CellAt(column, row));
+  return screen;
+}
+
+// The screen equals `before` in every cell; the first difference is named.
+inline void ExpectSameScreen(const ScreenCells& before) {
+  ScreenCells now = TakeScreen();
+  for (size_t i = 0; i < now.cells.size(); ++i) {
+    const Cell& a = before.cells[i];
+    const Cell& b = now.cells[i];
+    if (a.byte != b.byte || a.kind != b.kind || a.attr != b.attr) {
+      ADD_FAILURE() << "screen differs at column " << i % SCREEN_COLUMNS + 1 << ", row "
+                    << i / SCREEN_COLUMNS + 1 << ": byte " << int(a.byte) << " -> " << int(b.byte)
+                    << ", attr " << a.attr << " -> " << b.attr;
+      return;
+    }
+  }
+}
+
+// Title, directory, command line and force-25 flag all alike.
+inline bool SameEntry(const MenuEntry& a, const MenuEntry& b) {
+  return a.title == b.title && a.directory == b.directory && a.commandLine == b.commandLine &&
+         a.force25 == b.force25;
+}
+
+// A menu with Japanese and plain titles on every page, so that the forms cover real text.
+inline void FillSampleMenu() {
+  g_menuConfig = MenuConfig{};
+  for (int page = 0; page < PAGE_COUNT; ++page) {
+    g_menuConfig.pageTitles[page] = std::string(SJ("ページ")) + std::to_string(page);
+    for (int entry = 0; entry < ENTRIES_PER_PAGE; ++entry) {
+      MenuEntry& e = EntryAt(page, entry);
+      e.title = std::string(SJ("日本語の項目")) + std::to_string(page) + std::to_string(entry);
+      e.directory = "C:\\TOOLS\\P" + std::to_string(page);
+      e.commandLine = "RUN" + std::to_string(entry) + ".EXE";
+    }
+  }
+}
+
+// The launcher's screen as the main loop shows it, for the page and entry given.
+inline void DrawMainScreen(int page, int entry) {
+  DrawTitleBar(1);
+  DrawMenuList(1, 4, page, entry);
+  DrawCalendar(50, 4, 2026, 12, 2026, 12, 20);
+  DrawClock(55, 2);
+}
