@@ -1,0 +1,84 @@
+// Which line forms the form's values allow, where the chooser starts and moves, and the lines built.
+#include "planedt/line_forms.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kNow = 1997;
+
+DateSpec Values(int year, int month, int day, int weekday, int sh, int sm, int eh, int em, int importance = 0) {
+  DateSpec v;
+  v.year = year;
+  v.month = month;
+  v.day = day;
+  v.weekday = weekday;
+  v.startHour = sh;
+  v.startMinute = sm;
+  v.endHour = eh;
+  v.endMinute = em;
+  v.importance = importance;
+  return v;
+}
+
+std::vector<int> Allowed(const DateSpec& v) {
+  std::vector<int> forms;
+  for (int form = 0; form < LINE_FORMS; ++form) {
+    if (LineFormAllowed(v, form, kNow)) forms.push_back(form);
+  }
+  return forms;
+}
+
+TEST(LineForms, AFullDateWithAStartTimeAllowsTheDateAndMonthDayFormsWithAndWithoutIt) {
+  DateSpec v = Values(1997, 3, 5, -1, 10, 0, -1, -1);
+  EXPECT_EQ(Allowed(v), (std::vector<int>{0, 1, 3, 4}));
+  EXPECT_EQ(FirstAllowedForm(v, kNow), 1);
+  EXPECT_EQ(BuildScheduleLine(v, 1, "\x89\xEF\x8B\x63"), "1997/03/05@10:00,\x89\xEF\x8B\x63\n");
+  v.importance = 1;
+  EXPECT_EQ(BuildScheduleLine(v, 1, "\x89\xEF\x8B\x63"), "#1997/03/05@10:00,\x89\xEF\x8B\x63\n");
+}
+
+TEST(LineForms, AnEndTimeWithoutAStartTimeAllowsNoTimeForm) {
+  EXPECT_EQ(Allowed(Values(1997, 3, 5, -1, -1, -1, 12, 0)), (std::vector<int>{0, 3}));
+  EXPECT_EQ(Allowed(Values(1997, 3, 5, -1, 10, -1, -1, -1)), (std::vector<int>{0, 3}));
+}
+
+TEST(LineForms, AWeekdayAloneAllowsTheWeekdayForms) {
+  DateSpec v = Values(kNow - 1, 0, 0, 3, -1, -1, -1, -1);
+  EXPECT_EQ(Allowed(v), (std::vector<int>{6}));
+  EXPECT_EQ(BuildScheduleLine(v, 6, "x"), "wed,x\n");
+  v.startHour = 9;
+  v.startMinute = 0;
+  v.importance = 1;
+  EXPECT_EQ(Allowed(v), (std::vector<int>{6, 7}));
+  EXPECT_EQ(FirstAllowedForm(v, kNow), 7);
+  EXPECT_EQ(BuildScheduleLine(v, 7, "x"), "#wed@09:00,x\n");
+}
+
+TEST(LineForms, AWeekdayAndAFullDateAllowAllThreeGroupsAndTheChooserStartsOnTheFullDate) {
+  DateSpec v = Values(1997, 3, 5, 3, -1, -1, -1, -1);
+  EXPECT_EQ(Allowed(v), (std::vector<int>{0, 3, 6}));
+  EXPECT_EQ(FirstAllowedForm(v, kNow), 0);
+  EXPECT_EQ(NeighbourAllowedForm(v, 0, 1, kNow), 3);
+  EXPECT_EQ(NeighbourAllowedForm(v, 6, 1, kNow), 0);
+  EXPECT_EQ(NeighbourAllowedForm(v, 0, -1, kNow), 6);
+}
+
+TEST(LineForms, NothingSetAllowsNoForm) {
+  EXPECT_TRUE(Allowed(Values(kNow - 1, 0, 0, -1, 10, 0, 11, 0)).empty());
+  EXPECT_EQ(FirstAllowedForm(Values(kNow - 1, 0, 0, -1, 10, 0, 11, 0), kNow), -1);
+  EXPECT_TRUE(Allowed(Values(1997, 0, 5, -1, -1, -1, -1, -1)).empty());
+}
+
+TEST(LineForms, EveryFormWritesItsFixedWidthLine) {
+  DateSpec v = Values(1998, 13, 7, 0, 8, 5, 9, 30);
+  const char* const kLines[LINE_FORMS] = {
+      "1998/**/07,t\n", "1998/**/07@08:05,t\n", "1998/**/07@08:05-09:30,t\n", "**/07,t\n", "**/07@08:05,t\n",
+      "**/07@08:05-09:30,t\n", "sun,t\n", "sun@08:05,t\n", "sun@08:05-09:30,t\n"};
+  for (int form = 0; form < LINE_FORMS; ++form) EXPECT_EQ(BuildScheduleLine(v, form, "t"), kLines[form]) << form;
+  EXPECT_EQ(FirstAllowedForm(v, kNow), 2);
+}
+
+}  // namespace

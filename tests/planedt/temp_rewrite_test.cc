@@ -1,0 +1,136 @@
+// The rewrite rules of add, edit, copy and delete for lines inside and past the file, the line ends
+// they keep, and a rewrite that cannot be done leaving the schedule file exactly as it was.
+#include "planedt/temp_rewrite.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "planedt_files.h"
+
+namespace {
+
+const std::string kThree = "mon,a\r\ntue,b\r\nwed,c\r\n";
+
+struct RuleCase {
+  const char* story;
+  RewriteKind kind;
+  int entryIndex;
+  std::string before;
+  std::string after;
+};
+
+TEST(TempRewrite, EachRuleGivesItsNewFile) {
+  const RuleCase kCases[] = {
+      {"add on line 0 puts the new line first", REWRITE_ADD, 0, kThree, "new,x\r\nmon,a\r\ntue,b\r\nwed,c\r\n"},
+      {"add on line 2 goes in front of it", REWRITE_ADD, 2, kThree, "mon,a\r\ntue,b\r\nnew,x\r\nwed,c\r\n"},
+      {"add on the first empty row appends", REWRITE_ADD, 3, kThree, kThree + "new,x\r\n"},
+      {"add further down appends too", REWRITE_ADD, 40, kThree, kThree + "new,x\r\n"},
+      {"add to an empty file gives its only line", REWRITE_ADD, 0, "", "new,x\r\n"},
+      {"edit replaces the line", REWRITE_EDIT, 1, kThree, "mon,a\r\nnew,x\r\nwed,c\r\n"},
+      {"edit of the last line", REWRITE_EDIT, 2, kThree, "mon,a\r\ntue,b\r\nnew,x\r\n"},
+      {"edit of an empty row appends", REWRITE_EDIT, 4, kThree, kThree + "new,x\r\n"},
+      {"copy puts the copy right after the line", REWRITE_COPY, 1, kThree, "mon,a\r\ntue,b\r\ntue,b\r\nwed,c\r\n"},
+      {"copy on an empty row leaves the content", REWRITE_COPY, 3, kThree, kThree},
+      {"delete leaves the line out", REWRITE_DELETE, 0, kThree, "tue,b\r\nwed,c\r\n"},
+      {"delete on an empty row leaves the content", REWRITE_DELETE, 7, kThree, kThree},
+      {"delete of the only line leaves an empty file", REWRITE_DELETE, 0, "mon,a\r\n", ""},
+      {"lines that cannot be parsed and long lines come through unchanged", REWRITE_DELETE, 0,
+       "x\r\n" + std::string(250, 'z') + "\r\n\r\n??\r\nend", std::string(250, 'z') + "\r\n\r\n??\r\nend"},
+      {"a new line after a last line without line end starts a line of its own", REWRITE_ADD, 1, "mon,a",
+       "mon,a\r\nnew,x\r\n"},
+      {"the copy of a last line without line end is a line of its own", REWRITE_COPY, 0, "mon,a", "mon,a\r\nmon,a"},
+      {"a new line between the pieces of a long line ends the first piece", REWRITE_ADD, 1, std::string(150, 'q') + "\r\n",
+       std::string(99, 'q') + "\r\nnew,x\r\n" + std::string(51, 'q') + "\r\n"},
+  };
+  for (const RuleCase& c : kCases) {
+    TempDir dir;
+    std::string path = dir.File("yotei.dat");
+    WriteBytes(path, c.before);
+    ASSERT_EQ(TempRewrite(path, RewriteRule{c.kind, c.entryIndex, "new,x\n"}), REWRITE_OK) << c.story;
+    EXPECT_EQ(ReadBytes(path), c.after) << c.story;
+    EXPECT_FALSE(Exists(dir.File("yotei.tmp"))) << c.story;
+  }
+}
+
+TEST(TempRewrite, CopyOfLineFourInTenLinesGivesElevenWithLinesFourAndFiveEqual) {
+  std::vector<std::string> pieces;
+  for (int k = 0; k < 10; ++k) pieces.push_back("line" + std::to_string(k) + "\n");
+  std::vector<std::string> out = ApplyRewriteRule(pieces, RewriteRule{REWRITE_COPY, 4, ""});
+  ASSERT_EQ(out.size(), 11u);
+  EXPECT_EQ(out[4], "line4\n");
+  EXPECT_EQ(out[5], "line4\n");
+  EXPECT_EQ(out[6], "line5\n");
+}
+
+TEST(TempRewrite, ALeftOverTemporaryFileIsOverwrittenAndThenGone) {
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  WriteBytes(path, kThree);
+  WriteBytes(dir.File("yotei.tmp"), "stale content that is longer than the new file\r\n");
+  ASSERT_EQ(TempRewrite(path, RewriteRule{REWRITE_DELETE, 1, ""}), REWRITE_OK);
+  EXPECT_EQ(ReadBytes(path), "mon,a\r\nwed,c\r\n");
+  EXPECT_FALSE(Exists(dir.File("yotei.tmp")));
+}
+
+TEST(TempRewrite, WhenTheTemporaryFileCannotBeCreatedTheScheduleFileStaysAsItWas) {
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  WriteBytes(path, kThree);
+  // A directory in the way of "yotei.tmp" stops its creation, whoever runs the test.
+  std::filesystem::create_directory(dir.File("yotei.tmp"));
+  for (RewriteKind kind : {REWRITE_ADD, REWRITE_EDIT, REWRITE_COPY, REWRITE_DELETE}) {
+    EXPECT_EQ(TempRewrite(path, RewriteRule{kind, 1, "new,x\n"}), REWRITE_NOT_WRITTEN);
+    EXPECT_EQ(ReadBytes(path), kThree);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("yotei.tmp")));
+}
+
+TEST(TempRewrite, InAReadOnlyDirectoryTheScheduleFileStaysAsItWas) {
+  if (geteuid() == 0) GTEST_SKIP() << "the owner of every file can write in a read-only directory";
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  WriteBytes(path, kThree);
+  chmod(dir.path.c_str(), 0555);
+  EXPECT_EQ(TempRewrite(path, RewriteRule{REWRITE_DELETE, 0, ""}), REWRITE_NOT_WRITTEN);
+  chmod(dir.path.c_str(), 0755);
+  EXPECT_EQ(ReadBytes(path), kThree);
+  EXPECT_FALSE(Exists(dir.File("yotei.tmp")));
+}
+
+TEST(TempRewrite, AScheduleFileThatCannotBeReadIsNeitherReplacedNorLeftWithATemporaryFile) {
+  TempDir dir;
+  EXPECT_EQ(TempRewrite(dir.File("missing.dat"), RewriteRule{REWRITE_ADD, 0, "new,x\n"}), REWRITE_NOT_READ);
+  EXPECT_FALSE(Exists(dir.File("missing.dat")));
+  std::string unreadable = dir.File("schedule");
+  std::filesystem::create_directory(unreadable);
+  EXPECT_EQ(TempRewrite(unreadable, RewriteRule{REWRITE_ADD, 0, "new,x\n"}), REWRITE_NOT_READ);
+  EXPECT_TRUE(std::filesystem::is_directory(unreadable));
+  EXPECT_FALSE(Exists(dir.File("yotei.tmp")));
+}
+
+TEST(TempRewrite, WhenTheRenameFailsTheTemporaryFileIsRemoved) {
+  TempDir dir;
+  // A non-empty directory by the schedule file's name cannot be renamed over.
+  std::string path = dir.File("yotei.dat");
+  std::filesystem::create_directory(path);
+  WriteBytes(path + "/inside", "x");
+  EXPECT_EQ(ReplaceScheduleFile(path, {"mon,a\n"}), REWRITE_NOT_WRITTEN);
+  EXPECT_FALSE(Exists(dir.File("yotei.tmp")));
+  EXPECT_EQ(ReadBytes(path + "/inside"), "x");
+}
+
+TEST(TempRewrite, APathOfAnyLengthIsUsed) {
+  TempDir dir;
+  std::string deep = dir.path.string();
+  for (int k = 0; k < 12; ++k) deep += "/" + std::string(20, static_cast<char>('a' + k));
+  std::filesystem::create_directories(deep);
+  std::string path = deep + "/yotei.dat";
+  ASSERT_GT(path.size(), 250u);
+  WriteBytes(path, kThree);
+  ASSERT_EQ(TempRewrite(path, RewriteRule{REWRITE_COPY, 0, ""}), REWRITE_OK);
+  EXPECT_EQ(ReadBytes(path), "mon,a\r\n" + kThree);
+}
+
+}  // namespace
