@@ -82,4 +82,20 @@ tmx_type q
 tmx_wait_exit >/dev/null
 tmx_expect "quit exit code" 1 "$(cat "$HOME_DIR/exit-code")"
 [[ ! -e "$HOME_DIR/QX3YOTEI.TMP" ]] || tmx_fail "the schedule cache was left behind"
+
+# At midnight the calendar comes back to the current month with the new day reversed, and the
+# cache is built again for the new day.
+tmux -L "$TMX_SOCKET" kill-server
+tmx_start bash -c 'faketime "2026-09-21 23:59:57" "$1/qxmenu"' run "$HOME_DIR"
+tmx_wait_for "カレンダー 2026年 9月"
+tmx_keys PageDown
+tmx_wait_for "カレンダー 2026年10月"
+tmx_wait_for "2026/09/22(tue)" 10
+tmx_wait_for "カレンダー 2026年 9月" 5
+row10="$(tmx_row_attrs 10)"
+tmx_expect "the new day reversed" 1 "$(has_attr 7 22 <<<"$row10")"
+tmx_expect "yesterday no longer" 0 "$(has_attr 7 21 <<<"$row10")"
+tmx_expect "the new day's entry in the panel" "tomorrow" "$(tmx_text 15 51 8)"
+tmx_type q
+tmx_wait_exit >/dev/null
 echo "ok"
