@@ -7,12 +7,16 @@
 #include <new>
 
 #include "launcher/calendar.h"
+#include "launcher/entry_editor.h"
+#include "launcher/entry_operations.h"
 #include "launcher/home_directory.h"
 #include "launcher/launch_entry.h"
 #include "launcher/main_screen.h"
 #include "launcher/menu_config.h"
+#include "launcher/page_select.h"
 #include "launcher/schedule_cache.h"
 #include "launcher/schedule_panel.h"
+#include "launcher/settings_form.h"
 #include "launcher/upcoming.h"
 #include "machine/keyboard.h"
 #include "machine/line_mode.h"
@@ -217,6 +221,34 @@ void ShowComingSchedule(LoopState& state) {
   RedrawMenu(state);
 }
 
+// The forms report 1 when they changed the configuration; the menu list is drawn again after each.
+void AfterForm(LoopState& state, int changed) {
+  if (changed != 0) state.dirty = 1;
+  RedrawMenu(state);
+}
+
+void DeleteCurrentEntry(LoopState& state) {
+  const MenuEntry& entry = EntryAt(state.page, state.entry);
+  if (entry.title.empty() && entry.directory.empty() && entry.commandLine.empty()) {
+    ShowMenuMessage(1);
+    return;
+  }
+  AfterForm(state, DeleteEntry(state.page, state.entry));
+}
+
+void ChoosePage(LoopState& state) {
+  int page = state.page;
+  state.page = SelectPage(9, 8, page, state.home);
+  if (state.page != page) state.entry = 0;
+  RedrawMenu(state);
+  RedrawSchedulePanel(state);
+}
+
+void EditEnvironment(LoopState& state) {
+  AfterForm(state, EditSettings(5, 4));
+  RedrawSchedulePanel(state);
+}
+
 }  // namespace
 
 void StartLauncher(LoopState& state, int argc, const char* const* argv) {
@@ -269,6 +301,7 @@ void DispatchKey(LoopState& state, KeyCode key) {
   switch (key) {
     case KC_ESC: return AskToQuit(state);
     case KC_RETURN: return LaunchCurrentEntry(state);
+    case KC_SPACE: return ChoosePage(state);
     case KC_ROLL_UP: return ShowMonth(state, state.calendarYear, state.calendarMonth + 1);
     case KC_ROLL_DOWN: return ShowMonth(state, state.calendarYear, state.calendarMonth - 1);
     case KC_UP: return MoveCursor(state, 0, -1);
@@ -286,8 +319,20 @@ void DispatchKey(LoopState& state, KeyCode key) {
     state.entry = c - '1';
     RedrawMenu(state);
     LaunchCurrentEntry(state);
+  } else if (c == 'p') {
+    ChoosePage(state);
+  } else if (c == 'e') {
+    AfterForm(state, EditEntry(state.page, state.entry));
+  } else if (c == 'd') {
+    DeleteCurrentEntry(state);
+  } else if (c == 'm') {
+    AfterForm(state, MoveEntry(state.page, state.entry));
+  } else if (c == 'c') {
+    AfterForm(state, CopyEntry(state.page, state.entry));
   } else if (c == 'h') {
     Help(state);
+  } else if (c == '@') {
+    EditEnvironment(state);
   } else if (c == '/') {
     StepSchedulePanelDay(state);
   } else if (c == 'o') {
