@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the programs and starts the wrapper qx on a demo home with a few useful entries.
+#
+# The demo home is $QX_DEMO_DIR, by default $HOME/qxmenu-demo. A fresh one is made from
+# demo/home-src (UTF-8 sources, turned into Shift-JIS with CR LF line ends as the programs keep
+# their files). A demo home made earlier is kept with the user's changes; only the programs are
+# replaced. A directory of that name that is no demo home is left alone.
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+demo="${QX_DEMO_DIR:-$HOME/qxmenu-demo}"
+marker="$demo/.qxmenu-demo"
+
+cmake -S "$repo" -B "$repo/build" -G Ninja
+cmake --build "$repo/build"
+
+# One demo file: placeholders filled in, converted to Shift-JIS, every line ended with CR LF.
+make_file() {
+  local name="$1" text
+  text="$(<"$repo/demo/home-src/$name.utf8")"
+  text="${text//@DEMO@/$demo}"
+  text="${text//@TODAY@/$(date +%Y/%m/%d)}"
+  printf '%s\n' "$text" | iconv -f UTF-8 -t CP932 | sed 's/$/\r/' >"$demo/$name"
+}
+
+if [ -e "$demo" ] && [ ! -e "$marker" ]; then
+  echo "$demo exists and is not a qxmenu demo home; set QX_DEMO_DIR to another directory." >&2
+  exit 1
+fi
+if [ ! -e "$marker" ]; then
+  mkdir -p "$demo"
+  for name in QX3_MENU.CFG QX3YOTEI.CFG QX3_BAT.CFG; do make_file "$name"; done
+  touch "$marker"
+fi
+cp "$repo/build/bin/qxmenu" "$repo/build/bin/qx" "$repo/build/bin/planedt" "$demo/"
+
+echo "Demo home: $demo"
+cd "$demo"
+exec ./qx
