@@ -72,16 +72,6 @@ bool ContainsNoCase(const std::string& text, std::string_view word) {
   return false;
 }
 
-// Writes the whole file or nothing: a file that cannot be completed is removed again.
-int WriteWhole(const std::string& path, const std::string& content) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return 1;
-  bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok) std::remove(path.c_str());
-  return ok ? 0 : 1;
-}
-
 }  // namespace
 
 int WriteLaunchBatch(const std::string& directory, const std::string& commandLine, int page,
@@ -108,7 +98,7 @@ int WriteLaunchBatch(const std::string& directory, const std::string& commandLin
   if (force25 == 1) restart += " " + std::to_string(savedMode);
   AppendLine(batch, restart);
 
-  if (WriteWhole(home + "QX3_TEMP.BAT", batch) != 0) return LAUNCH_CANNOT_WRITE;
+  if (WriteWholeFile(home + "QX3_TEMP.BAT", batch) != 0) return LAUNCH_CANNOT_WRITE;
   std::remove((home + "QX3YOTEI.TMP").c_str());
   return 0;
 }

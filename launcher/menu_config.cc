@@ -2,7 +2,6 @@
 #include "launcher/menu_config.h"
 
 #include <strings.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -164,17 +163,6 @@ std::string MergedConfig(const std::vector<TextLine>& lines) {
   return out;
 }
 
-// Writes `content` to `path` and makes sure it reached the disk; 0 ok, 1 failed.
-int WriteDurably(const std::string& path, const std::string& content) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return 1;
-  bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-  ok = std::fflush(file) == 0 && ok;
-  ok = fsync(fileno(file)) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  return ok ? 0 : 1;
-}
-
 }  // namespace
 
 void ResetMenuConfig() {
@@ -252,7 +240,7 @@ int WriteMenuConfig(const std::string& home) {
   std::vector<TextLine> lines;
   if (ReadTextLines(home + "QX3_MENU.CFG", lines) != 0) return 1;
   std::string temporary = home + "QX3_MENU.TMP";
-  if (WriteDurably(temporary, MergedConfig(lines)) != 0 ||
+  if (WriteWholeFile(temporary, MergedConfig(lines)) != 0 ||
       std::rename(temporary.c_str(), (home + "QX3_MENU.CFG").c_str()) != 0) {
     std::remove(temporary.c_str());
     return 1;

@@ -1,5 +1,7 @@
-// Reading a whole DOS text file as lines.
+// Reading a whole DOS text file as lines, and writing one whole.
 #include "launcher/text_file.h"
+
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -26,4 +28,15 @@ int ReadTextLines(const std::string& path, std::vector<TextLine>& lines) {
     start = end + 1;
   }
   return 0;
+}
+
+int WriteWholeFile(const std::string& path, const std::string& content) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return 1;
+  bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  ok = std::fflush(file) == 0 && ok;
+  ok = fsync(fileno(file)) == 0 && ok;
+  ok = std::fclose(file) == 0 && ok;
+  if (!ok) std::remove(path.c_str());
+  return ok ? 0 : 1;
 }

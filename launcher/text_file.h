@@ -1,4 +1,5 @@
-// Reading a whole DOS text file as lines, each line kept whole whatever its length.
+// Reading a whole DOS text file as lines, each line kept whole whatever its length, and writing
+// a whole file so that it is either complete on disk or not there.
 #pragma once
 #include <string>
 #include <vector>
@@ -12,3 +13,7 @@ struct TextLine {
 
 // 0 with the file's lines (CR LF and LF both end a line), 1 when it cannot be opened or read.
 int ReadTextLines(const std::string& path, std::vector<TextLine>& lines);
+
+// Writes `content` to `path`, flushed to the disk; 0 ok, 1 failed (a partly written file is
+// removed again).
+int WriteWholeFile(const std::string& path, const std::string& content);
