@@ -56,7 +56,7 @@ bool IsTypable(uint8_t c) { return (c >= 0x20 && c <= 0x7E) || (c >= 0x80 && c <
 // Replaces the bytes [at, end) of the text by `count` bytes from `bytes`.
 void ReplaceBytes(FieldState& s, int at, int end, const uint8_t* bytes, int count) {
   std::memmove(s.text + at + count, s.text + end, s.len - end + 1);
-  std::memcpy(s.text + at, bytes, count);
+  if (count > 0) std::memcpy(s.text + at, bytes, count);
   s.len += count - (end - at);
 }
 
