@@ -15,7 +15,8 @@
 #   tmx_type TEXT                 type TEXT as it is (UTF-8 arrives as a terminal would send it)
 #   tmx_wait_for TEXT [SECONDS]   wait until TEXT is on the screen (default 10 s); fail otherwise
 #   tmx_wait_gone TEXT [SECONDS]  wait until TEXT is no longer on the screen
-#   tmx_wait_exit [SECONDS]       wait until the program of tmx_start has ended; print its status
+#   tmx_wait_exit [SECONDS]       wait until the program of tmx_start has ended; print its exit
+#                                 status (or "signal N" when a signal killed it)
 #   tmx_wait_file FILE [TEXT] [SECONDS]  wait until FILE exists (and holds a line containing TEXT)
 #   tmx_screen                    print the screen as 25 lines of text
 #   tmx_row N                     print screen row N (1-25) as text
@@ -161,8 +162,10 @@ tmx_wait_gone() {
 tmx_wait_exit() {
   local seconds="${1:-10}" tries
   for ((tries = seconds * 20; tries > 0; tries--)); do
-    if [[ "$(tmx_format '#{pane_dead}')" == 1 ]]; then
-      tmx_format '#{pane_dead_status}'
+    local status
+    status="$(tmx_format '#{?pane_dead,#{?pane_dead_signal,signal #{pane_dead_signal},#{pane_dead_status}},}')"
+    if [[ -n "$status" ]]; then
+      echo "$status"
       return 0
     fi
     sleep 0.05
