@@ -1,0 +1,101 @@
+// Moving past full-date entries to "yotei.old" on fixed dates, the archive growing run after run,
+// and nothing moving when the archive or the schedule file cannot be written.
+#include "planedt/move_old.h"
+
+#include <gtest/gtest.h>
+
+#include "machine/headless.h"
+#include "machine/key_code.h"
+#include "planedt/temp_rewrite.h"
+#include "planedt_files.h"
+
+namespace {
+
+TEST(MoveOld, OnTenthMarch1997ThePastFullDatesAreOld) {
+  const struct { const char* line; bool old; } kCases[] = {
+      {"1997/03/09,x\n", true},  {"1997/03/10,x\n", false}, {"1996/12/31@23:00-23:59,x\n", true},
+      {"1997/02/28,x\n", true},  {"1998/01/01,x\n", false}, {"03/01,x\n", false},
+      {"fri,x\n", false},        {"1997/**/05,x\n", false}, {"#1996/05/05,x\n", true},
+      {"\n", false},             {"1997/03/09@10:00,x\n", true}, {"1997/03/10@00:00,x\n", false}};
+  for (const auto& c : kCases) EXPECT_EQ(IsOldScheduleLine(c.line, 1997, 3, 10), c.old) << c.line;
+  EXPECT_TRUE(IsOldScheduleLine("1997/**/05,x\n", 1998, 1, 1));
+}
+
+TEST(MoveOld, OldLinesGoToTheArchiveExactlyAndTheRestStaysInOrder) {
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  WriteBytes(path, "1997/03/09,x\r\n03/01,x\r\n#1996/05/05,\x89\xEF\x8B\x63\r\nfri,x\r\n\r\n1997/03/10,x\r\n");
+  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_OK);
+  EXPECT_EQ(ReadBytes(path), "03/01,x\r\nfri,x\r\n\r\n1997/03/10,x\r\n");
+  EXPECT_EQ(ReadBytes(dir.File("yotei.old")), "1997/03/09,x\r\n#1996/05/05,\x89\xEF\x8B\x63\r\n");
+  EXPECT_FALSE(Exists(dir.File("yotei.tmp")));
+}
+
+TEST(MoveOld, TwoRunsOnDifferentDaysAppendInTheOrderOfTheRuns) {
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  WriteBytes(path, "1997/03/11,b\r\n1997/03/09,a\r\n");
+  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_OK);
+  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_OK);   // the same day moves nothing more
+  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 12), REWRITE_OK);
+  EXPECT_EQ(ReadBytes(path), "");
+  EXPECT_EQ(ReadBytes(dir.File("yotei.old")), "1997/03/09,a\r\n1997/03/11,b\r\n");
+}
+
+TEST(MoveOld, AFileWithoutOldEntriesStaysTheSameAndAnEmptyArchiveIsCreated) {
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  WriteBytes(path, "1998/01/01,x\r\nsun,y");
+  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_OK);
+  EXPECT_EQ(ReadBytes(path), "1998/01/01,x\r\nsun,y");
+  EXPECT_TRUE(Exists(dir.File("yotei.old")));
+  EXPECT_EQ(ReadBytes(dir.File("yotei.old")), "");
+}
+
+TEST(MoveOld, AnOldLastLineWithoutLineEndEndsItsLineInTheArchive) {
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  WriteBytes(path, "fri,x\r\n1990/01/01,z");
+  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_OK);
+  WriteBytes(path, "1991/01/01,w\r\n");
+  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_OK);
+  EXPECT_EQ(ReadBytes(dir.File("yotei.old")), "1990/01/01,z\r\n1991/01/01,w\r\n");
+}
+
+TEST(MoveOld, WhenTheArchiveCannotBeOpenedNothingMoves) {
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  WriteBytes(path, "1997/03/09,x\r\nfri,y\r\n");
+  std::filesystem::create_directory(dir.File("yotei.old"));
+  EXPECT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_NOT_WRITTEN);
+  EXPECT_EQ(ReadBytes(path), "1997/03/09,x\r\nfri,y\r\n");
+  EXPECT_FALSE(Exists(dir.File("yotei.tmp")));
+}
+
+TEST(MoveOld, WhenTheScheduleFileCannotBeReplacedTheArchiveGivesTheLinesBack) {
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  WriteBytes(path, "1997/03/09,x\r\nfri,y\r\n");
+  WriteBytes(dir.File("yotei.old"), "1990/01/01,earlier\r\n");
+  std::filesystem::create_directory(dir.File("yotei.tmp"));
+  EXPECT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_NOT_WRITTEN);
+  EXPECT_EQ(ReadBytes(path), "1997/03/09,x\r\nfri,y\r\n");
+  EXPECT_EQ(ReadBytes(dir.File("yotei.old")), "1990/01/01,earlier\r\n");
+}
+
+TEST(MoveOld, TheCommandAsksFirstAndUsesTodaysDate) {
+  StartHeadless();
+  SetFakeTime(1997, 3, 10, 18, 0, 0);
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  WriteBytes(path, "1997/03/09,x\r\n1997/03/10,y\r\n");
+  PushKey(KC_ESC);
+  EXPECT_EQ(MoveOldEntries(path), 0);
+  EXPECT_FALSE(Exists(dir.File("yotei.old")));
+  PushKey(KC_RETURN);
+  EXPECT_EQ(MoveOldEntries(path), 1);
+  EXPECT_EQ(ReadBytes(path), "1997/03/10,y\r\n");
+  EXPECT_EQ(ReadBytes(dir.File("yotei.old")), "1997/03/09,x\r\n");
+}
+
+}  // namespace
