@@ -1,0 +1,240 @@
+// The editor as a whole on a schedule file: start-up, the list screen, moving through it and the
+// commands run from the list, with the file checked after each.
+#include "planedt/editor_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "machine/headless.h"
+#include "machine/sjis.h"
+#include "machine/text_console.h"
+#include "planedt/schedule_path.h"
+#include "planedt_files.h"
+
+namespace {
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartHeadless();
+    SetFakeTime(1997, 3, 10, 9, 0, 0);
+    path = dir.File("yotei.dat");
+  }
+  // Runs the editor until the keys run out: the screen is then as the user sees it waiting.
+  void RunUntilKeysRunOut() { EXPECT_THROW(RunPlanEditor(path), ScriptExhausted); }
+  // The date line of row 0-4, and its text.
+  std::string DateLine(int row) { return SjisToUtf8(ScreenText(6 + 4 * row, 7, 42)); }
+  std::string Text(int row) { return ScreenText(7 + 4 * row, 10, 75); }
+  bool Marked(int row) { return ScreenText(6 + 4 * row, 2, 3) == SJ("●"); }
+
+  TempDir dir;
+  std::string path;
+};
+
+std::string Lines(int from, int to) {
+  std::string out;
+  for (int k = from; k <= to; ++k) out += "mon,line" + std::to_string(k) + "\r\n";
+  return out;
+}
+
+std::string Padded(const std::string& text, size_t width) { return text + std::string(width - text.size(), ' '); }
+
+TEST_F(EditorTest, AMissingFileIsCreatedEmptyAndTheListShowsNoEntries) {
+  RunUntilKeysRunOut();
+  EXPECT_TRUE(Exists(path));
+  EXPECT_EQ(ReadBytes(path), "");
+  EXPECT_EQ(SjisToUtf8(ScreenText(3, 54, 78)), "   0 個の予定があります。");
+  for (int row = 0; row < 5; ++row) EXPECT_EQ(DateLine(row), "----/--/-- (---) --:-- ～ --:--     ") << row;
+  EXPECT_TRUE(Marked(0));
+  EXPECT_FALSE(Marked(1));
+}
+
+TEST_F(EditorTest, TheListScreenHasItsTitleFramesAndCommandBar) {
+  WriteBytes(path, "");
+  RunUntilKeysRunOut();
+  EXPECT_EQ(SjisToUtf8(ScreenText(2, 3, 58)), "予定編集プログラム version 6.45 for PC-98x1 [1996/11/22]");
+  EXPECT_EQ(ScreenRowUtf8(25).substr(0, 12), "   a.追加 ");
+  EXPECT_EQ(CellAt(3, 25).attr, 0x40F);
+  EXPECT_EQ(SjisToUtf8(ScreenText(25, 53, 60)), "o.古移動");
+  // The date frame and the text frame read as one outline.
+  EXPECT_EQ(CellAt(8, 7).byte, 0x9D);
+  EXPECT_EQ(CellAt(43, 6).byte, ' ');
+  EXPECT_EQ(CellAt(44, 6).byte, 0x9E);
+  EXPECT_EQ(CellAt(44, 5).byte, 0x9D);
+  EXPECT_EQ(CellAt(80, 8).byte, 0x9F);
+  EXPECT_EQ(CellAt(8, 7).attr, 3);
+}
+
+TEST_F(EditorTest, EachRowShowsItsDateLineImportanceAndText) {
+  WriteBytes(path, std::string(SJ("#1997/03/05@10:00,会議")) + "\r\n#**/05@09:30,pay\r\nsun@08:00-09:15,walk\r\n"
+                   "1996/12/24,last year\r\n1997/3/5,bad\r\n");
+  RunUntilKeysRunOut();
+  EXPECT_EQ(DateLine(0), "1997/03/05 (---) 10:00 ～ --:-- 重要");
+  EXPECT_EQ(CellAt(39, 6).attr, 4);
+  EXPECT_EQ(Text(0), Padded(SJ("会議"), 66));
+  EXPECT_EQ(DateLine(1), "----/**/05 (---) 09:30 ～ --:-- 重要");
+  EXPECT_EQ(DateLine(2), "----/--/-- (sun) 08:00 ～ 09:15     ");
+  EXPECT_EQ(DateLine(3), "----/12/24 (---) --:-- ～ --:--     ");
+  EXPECT_EQ(DateLine(4), "----/--/-- (---) --:-- ～ --:--     ");
+  EXPECT_EQ(SjisToUtf8(ScreenText(3, 54, 78)), "   5 個の予定があります。");
+}
+
+TEST_F(EditorTest, ALongTextIsCutForTheRowWithoutSplittingACharacterAndKeptInTheFile) {
+  std::string line = "mon," + std::string(69, 'a') + SJ("会") + "zz\r\n";
+  WriteBytes(path, line);
+  PushKeys({'c', KC_RETURN});
+  RunUntilKeysRunOut();
+  EXPECT_EQ(ScreenText(7, 10, 79), std::string(69, 'a') + " ");
+  EXPECT_EQ(ReadBytes(path), line + line);
+}
+
+TEST_F(EditorTest, ALineOf120CharactersCountsAsTwoEntries) {
+  WriteBytes(path, std::string(120, 'x') + "\r\n");
+  RunUntilKeysRunOut();
+  EXPECT_EQ(SjisToUtf8(ScreenText(3, 54, 57)), "   2");
+}
+
+TEST_F(EditorTest, HelpOnFiftySixLinesShowsTheLastFiveWithTheCursorOnTheLast) {
+  WriteBytes(path, Lines(0, 55));
+  PushKey(KC_HELP);
+  RunUntilKeysRunOut();
+  for (int row = 0; row < 5; ++row) EXPECT_EQ(Text(row), Padded("line" + std::to_string(51 + row), 66)) << row;
+  EXPECT_TRUE(Marked(4));
+  PushKeys({KC_HELP, KC_DOWN, KC_ROLL_UP});
+  RunUntilKeysRunOut();
+  EXPECT_EQ(Text(4), Padded("line55", 66));
+  PushKeys({KC_HELP, KC_HOME_CLR});
+  RunUntilKeysRunOut();
+  EXPECT_EQ(Text(0), Padded("line0", 66));
+  EXPECT_TRUE(Marked(0));
+}
+
+TEST_F(EditorTest, ScrollingPastTheFirstBlockReadsTheNextOne) {
+  WriteBytes(path, Lines(0, 119));
+  for (int k = 0; k < 11; ++k) PushKey(KC_ROLL_UP);   // rows to 4, then ten steps of five
+  RunUntilKeysRunOut();
+  EXPECT_EQ(Text(0), Padded("line50", 66));
+  EXPECT_EQ(SjisToUtf8(ScreenText(3, 54, 57)), " 120");
+}
+
+TEST_F(EditorTest, DeletingTheLastOfTenLinesFromTheBottomRowLeavesTheCursorOnTheNewLastLine) {
+  WriteBytes(path, Lines(0, 9));
+  PushKeys({KC_HELP, 'd', KC_RETURN});
+  RunUntilKeysRunOut();
+  EXPECT_EQ(ReadBytes(path), Lines(0, 8));
+  EXPECT_EQ(Text(4), Padded("line8", 66));
+  EXPECT_EQ(Text(0), Padded("line4", 66));
+  EXPECT_TRUE(Marked(4));
+  EXPECT_EQ(SjisToUtf8(ScreenText(3, 54, 57)), "   9");
+}
+
+TEST_F(EditorTest, AnyKeyButReturnCancelsCopyAndDelete) {
+  WriteBytes(path, Lines(0, 2));
+  PushKeys({'c', KC_SPACE, 'd', KC_ESC, KC_DEL, 'x'});
+  RunUntilKeysRunOut();
+  EXPECT_EQ(ReadBytes(path), Lines(0, 2));
+  EXPECT_NE(ScreenRowUtf8(25).find("a.追加"), std::string::npos);
+}
+
+TEST_F(EditorTest, TheCopyQuestionStandsOnLine25) {
+  WriteBytes(path, Lines(0, 2));
+  PushKey('c');
+  RunUntilKeysRunOut();
+  EXPECT_EQ(SjisToUtf8(ScreenText(25, 2, 71)), "カーソル位置の予定をコピーします。よろしいですか？ RET:コピー ESC:中止");
+}
+
+TEST_F(EditorTest, AddOnTheFirstLineOfThreeShowsTheNewEntryOnTheCursorRow) {
+  WriteBytes(path, Lines(0, 2));
+  PushKeys({'a', KC_DOWN, KC_DOWN, KC_DOWN, KC_RIGHT, KC_RIGHT});   // weekday mon
+  for (int k = 0; k < 5; ++k) PushKey(KC_DOWN);
+  PushBytes("gym");
+  PushKeys({KC_DOWN, KC_RETURN, KC_RETURN});
+  RunUntilKeysRunOut();
+  EXPECT_EQ(ReadBytes(path), "mon,gym\r\n" + Lines(0, 2));
+  EXPECT_EQ(DateLine(0), "----/--/-- (mon) --:-- ～ --:--     ");
+  EXPECT_EQ(Text(1), Padded("line0", 66));
+  EXPECT_TRUE(Marked(0));
+}
+
+TEST_F(EditorTest, AddOnAnEmptyRowAppends) {
+  WriteBytes(path, Lines(0, 2));
+  PushKeys({KC_DOWN, KC_DOWN, KC_DOWN, KC_DOWN, KC_F1, KC_DOWN, KC_DOWN, KC_DOWN, KC_LEFT});   // weekday sat
+  for (int k = 0; k < 5; ++k) PushKey(KC_DOWN);
+  PushBytes("z");
+  PushKeys({KC_DOWN, KC_RETURN, KC_RETURN});
+  RunUntilKeysRunOut();
+  EXPECT_EQ(ReadBytes(path), Lines(0, 2) + "sat,z\r\n");
+}
+
+TEST_F(EditorTest, EditingOnlyTheTextKeepsAnImportantWednesdayWithItsStartTime) {
+  WriteBytes(path, "#wed@09:00,old\r\n");
+  PushKeys({KC_RETURN, KC_UP, KC_UP, KC_UP, KC_BS, KC_BS, KC_BS});
+  PushBytes("new");
+  PushKeys({KC_DOWN, KC_RETURN, KC_RETURN});
+  RunUntilKeysRunOut();
+  EXPECT_EQ(ReadBytes(path), "#wed@09:00,new\r\n");
+}
+
+TEST_F(EditorTest, EditingAnEntryOfLastYearWithoutSettingAYearMakesItRecurEveryYear) {
+  WriteBytes(path, "1996/12/24,eve\r\n");
+  PushKeys({'e', KC_UP, KC_UP, KC_RETURN, KC_RETURN});
+  RunUntilKeysRunOut();
+  EXPECT_EQ(ReadBytes(path), "12/24,eve\r\n");
+}
+
+TEST_F(EditorTest, AnEditLeftWithoutSavingChangesNothing) {
+  WriteBytes(path, "mon,a\r\n");
+  PushKeys({KC_F2, KC_ESC, KC_RETURN});
+  RunUntilKeysRunOut();
+  EXPECT_EQ(ReadBytes(path), "mon,a\r\n");
+  EXPECT_EQ(Text(0), Padded("a", 66));
+}
+
+TEST_F(EditorTest, ARewriteThatCannotBeWrittenTellsTheUserAndLeavesTheFile) {
+  WriteBytes(path, Lines(0, 2));
+  std::filesystem::create_directory(dir.File("yotei.tmp"));
+  PushKeys({'d', KC_RETURN});
+  RunUntilKeysRunOut();
+  EXPECT_NE(ScreenRowUtf8(25).find("ファイルに書き込めませんでした。"), std::string::npos);
+  EXPECT_EQ(ReadBytes(path), Lines(0, 2));
+  PushKeys({'d', KC_RETURN, KC_SPACE});
+  RunUntilKeysRunOut();
+  EXPECT_EQ(Text(0), Padded("line0", 66));
+  EXPECT_NE(ScreenRowUtf8(25).find("a.追加"), std::string::npos);
+}
+
+TEST_F(EditorTest, EscEndsTheEditorWithAClearScreenAndTheBlockCursor) {
+  WriteBytes(path, Lines(0, 2));
+  PushKey(KC_ESC);
+  EXPECT_EQ(RunPlanEditor(path), 0);
+  EXPECT_EQ(ScreenRow(2), std::string(80, ' '));
+  EXPECT_EQ(GetCursorShape(), CURSOR_BLOCK);
+}
+
+TEST_F(EditorTest, AFileThatCannotBeCreatedEndsTheEditorAtOnce) {
+  EXPECT_EQ(RunPlanEditor(dir.File("no/such/dir/yotei.dat")), 1);
+}
+
+TEST(SchedulePath, TheArgumentOrYoteiDatBesideTheProgram) {
+  char program[] = "/opt/tools/planedt";
+  char argument[] = "/home/u/QX3YOTEI.CFG";
+  char extra[] = "ignored";
+  char* withArgument[] = {program, argument, extra};
+  EXPECT_EQ(SchedulePathFromArguments(3, withArgument), "/home/u/QX3YOTEI.CFG");
+  char* alone[] = {program};
+  EXPECT_EQ(SchedulePathFromArguments(1, alone), "/opt/tools/yotei.dat");
+  EXPECT_EQ(SiblingPath("QX3YOTEI.CFG", "yotei.tmp"), "yotei.tmp");
+  EXPECT_EQ(SiblingPath("/a/b/QX3YOTEI.CFG", "yotei.old"), "/a/b/yotei.old");
+}
+
+TEST(SchedulePath, AProgramNameWithoutDirectoryIsFoundThroughThePathList) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("bin"));
+  WriteBytes(dir.File("bin/planedt"), "#!/bin/sh\n");
+  std::filesystem::permissions(dir.File("bin/planedt"), std::filesystem::perms::owner_all);
+  std::string searchPath = dir.File("nothing") + ":" + dir.File("bin");
+  EXPECT_EQ(ProgramPath("planedt", searchPath), dir.File("bin/planedt"));
+  EXPECT_EQ(SiblingPath(ProgramPath("planedt", searchPath), "yotei.dat"), dir.File("bin/yotei.dat"));
+  EXPECT_EQ(ProgramPath("not-there", searchPath), "not-there");
+}
+
+}  // namespace
