@@ -126,9 +126,8 @@ int EnsureScheduleFile(const std::string& path) {
 }  // namespace
 
 int RunPlanEditor(const std::string& path) {
-  if (EnsureScheduleFile(path) != 0) return 1;
   LineWindow window;
-  LoadLineWindow(path, 0, window);
+  if (EnsureScheduleFile(path) != 0 || LoadLineWindow(path, 0, window) != 0) return 1;
   int functionKeysShown = FunctionKeyLineShown();
   HideFunctionKeyLine();
   SetCursorShape(CURSOR_HIDDEN);

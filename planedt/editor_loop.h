@@ -25,5 +25,5 @@ EditorCommand CommandForKey(KeyCode key);
 int MoveListPosition(ListPosition& position, KeyCode key, EditorCommand command, int changed, int lineCount);
 
 // Runs the editor on the schedule file until ESC; 0 at the end, 1 when the file can neither be
-// opened nor created (the screen is then untouched).
+// read nor created (the screen is then untouched).
 int RunPlanEditor(const std::string& path);

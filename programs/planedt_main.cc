@@ -14,6 +14,6 @@ int main(int argc, char** argv) {
   }
   int result = RunPlanEditor(path);
   StopTerminal();
-  if (result != 0) std::fprintf(stderr, "planedt: cannot open or create %s\n", path.c_str());
+  if (result != 0) std::fprintf(stderr, "planedt: cannot read or create %s\n", path.c_str());
   return result;
 }

@@ -210,8 +210,9 @@ TEST_F(EditorTest, EscEndsTheEditorWithAClearScreenAndTheBlockCursor) {
   EXPECT_EQ(GetCursorShape(), CURSOR_BLOCK);
 }
 
-TEST_F(EditorTest, AFileThatCannotBeCreatedEndsTheEditorAtOnce) {
+TEST_F(EditorTest, AFileThatCannotBeCreatedOrReadEndsTheEditorAtOnce) {
   EXPECT_EQ(RunPlanEditor(dir.File("no/such/dir/yotei.dat")), 1);
+  EXPECT_EQ(RunPlanEditor(dir.path.string()), 1);   // a directory is no file to read
 }
 
 TEST(SchedulePath, TheArgumentOrYoteiDatBesideTheProgram) {
