@@ -54,6 +54,7 @@ struct TerminalState {
   SCREEN* screen = nullptr;
   bool colours = false;
   const char* cursorStyle = nullptr;     // DECSCUSR (terminfo Ss), when the terminal has it
+  const char* cursorStyleReset = nullptr;  // and its reset to the terminal's own style (Se)
   std::string input;                     // bytes read and not decoded yet
   int64_t inputSinceMs = 0;              // when they last grew
   std::deque<QueuedKey> keys;
@@ -153,9 +154,15 @@ void RestoreSignalHandlers() {
   for (int i = 0; i < SIGNAL_COUNT; ++i) sigaction(HANDLED_SIGNALS[i], &state.savedActions[i], nullptr);
 }
 
-void AppendCapability(const char* name) {
+// A string capability of the terminal, or null when it has none.
+const char* Capability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
+  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+}
+
+void AppendCapability(const char* name) {
+  const char* value = Capability(name);
+  if (value == nullptr) return;
   size_t length = std::strlen(value);
   if (resetLength + length > sizeof resetSequence) return;
   std::memcpy(resetSequence + resetLength, value, length);
@@ -166,7 +173,7 @@ void AppendCapability(const char* name) {
 void BuildResetSequence() {
   resetLength = 0;
   AppendCapability("sgr0");
-  if (state.cursorStyle != nullptr) AppendCapability("Se");
+  if (state.cursorStyleReset != nullptr) AppendCapability("Se");
   AppendCapability("cnorm");
   AppendCapability("rmcup");
 }
@@ -315,7 +322,10 @@ bool TerminalWaitKey(int64_t deadlineMs) {
     int64_t now = NowMs();
     int64_t escapeDeadline = state.inputSinceMs + ESC_TIMEOUT_MS;
     if (!state.input.empty() && now >= escapeDeadline) {
-      DecodeInput(true);
+      // Bytes that came while the program was busy are taken in before the rest counts as cut.
+      size_t before = state.input.size();
+      WaitForInput(0);
+      if (state.input.size() == before) DecodeInput(true);
       continue;
     }
     // Past the deadline the input is still looked at once, so a key already typed is found.
@@ -374,7 +384,7 @@ int RunThroughShell(const std::string& commandLine) {
 int TerminalRunCommand(const std::string& commandLine) {
   if (!state.active) return RunThroughShell(commandLine);
   commandRunning = 1;
-  if (state.cursorStyle != nullptr) putp(tigetstr(const_cast<char*>("Se")));
+  if (state.cursorStyleReset != nullptr) putp(state.cursorStyleReset);
   def_prog_mode();
   endwin();
   int status = RunThroughShell(commandLine);
@@ -429,8 +439,8 @@ bool StartTerminal() {
   nonl();
   intrflush(stdscr, FALSE);
   SetUpColours();
-  const char* style = tigetstr(const_cast<char*>("Ss"));
-  state.cursorStyle = style != nullptr && style != reinterpret_cast<const char*>(-1) ? style : nullptr;
+  state.cursorStyle = Capability("Ss");
+  state.cursorStyleReset = state.cursorStyle != nullptr ? Capability("Se") : nullptr;
   BuildResetSequence();
   InstallSignalHandlers();
   static bool exitHandlerSet = false;
@@ -450,7 +460,7 @@ void StopTerminal() {
   if (!state.active) return;
   state.active = false;
   if (!isendwin()) {
-    if (state.cursorStyle != nullptr) putp(tigetstr(const_cast<char*>("Se")));
+    if (state.cursorStyleReset != nullptr) putp(state.cursorStyleReset);
     curs_set(1);
     endwin();
   }
