@@ -23,41 +23,21 @@ int MonthLastDay(int year, int month, int currentYear) {
 }
 
 void StepFormValue(DateSpec& values, int item, int step, int currentYear) {
-  switch (item) {
-    case ITEM_YEAR:
-      // An old year goes straight to unset: the keys never take the year below it.
-      if (step > 0) {
-        values.year += 1;
-      } else {
-        values.year = values.year > currentYear - 1 ? values.year - 1 : currentYear - 1;
-      }
-      break;
-    case ITEM_MONTH:
-      values.month = StepAround(values.month, step, 0, 13);
-      break;
-    case ITEM_DAY: {
-      int last = MonthLastDay(values.year, values.month, currentYear);
-      values.day += step;
-      if (values.day < 0) values.day = last;
-      if (values.day > last) values.day = 0;
-      break;
-    }
-    case ITEM_WEEKDAY:
-      values.weekday = StepAround(values.weekday, step, -1, 6);
-      break;
-    case ITEM_START_HOUR:
-      values.startHour = StepAround(values.startHour, step, -1, 23);
-      break;
-    case ITEM_START_MINUTE:
-      values.startMinute = StepAround(values.startMinute, step, -1, 59);
-      break;
-    case ITEM_END_HOUR:
-      values.endHour = StepAround(values.endHour, step, -1, 23);
-      break;
-    case ITEM_END_MINUTE:
-      values.endMinute = StepAround(values.endMinute, step, -1, 59);
-      break;
-    default:
-      break;
+  // The values that go round their range, with the unset value as one of the stops.
+  static const struct { int item; int DateSpec::*field; int low, high; } kCyclic[] = {
+      {ITEM_MONTH, &DateSpec::month, 0, 13},         {ITEM_WEEKDAY, &DateSpec::weekday, -1, 6},
+      {ITEM_START_HOUR, &DateSpec::startHour, -1, 23}, {ITEM_START_MINUTE, &DateSpec::startMinute, -1, 59},
+      {ITEM_END_HOUR, &DateSpec::endHour, -1, 23},     {ITEM_END_MINUTE, &DateSpec::endMinute, -1, 59}};
+  if (item == ITEM_YEAR) {
+    // An old year goes straight to unset: the keys never take the year below it.
+    values.year = step > 0 ? values.year + 1 : values.year > currentYear - 1 ? values.year - 1 : currentYear - 1;
+  } else if (item == ITEM_DAY) {
+    int last = MonthLastDay(values.year, values.month, currentYear);
+    values.day += step;
+    if (values.day < 0) values.day = last;
+    if (values.day > last) values.day = 0;
+  }
+  for (const auto& cyclic : kCyclic) {
+    if (cyclic.item == item) values.*cyclic.field = StepAround(values.*cyclic.field, step, cyclic.low, cyclic.high);
   }
 }

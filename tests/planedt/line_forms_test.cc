@@ -5,23 +5,11 @@
 
 #include <vector>
 
+#include "date_spec_values.h"
+
 namespace {
 
 constexpr int kNow = 1997;
-
-DateSpec Values(int year, int month, int day, int weekday, int sh, int sm, int eh, int em, int importance = 0) {
-  DateSpec v;
-  v.year = year;
-  v.month = month;
-  v.day = day;
-  v.weekday = weekday;
-  v.startHour = sh;
-  v.startMinute = sm;
-  v.endHour = eh;
-  v.endMinute = em;
-  v.importance = importance;
-  return v;
-}
 
 std::vector<int> Allowed(const DateSpec& v) {
   std::vector<int> forms;
@@ -32,7 +20,7 @@ std::vector<int> Allowed(const DateSpec& v) {
 }
 
 TEST(LineForms, AFullDateWithAStartTimeAllowsTheDateAndMonthDayFormsWithAndWithoutIt) {
-  DateSpec v = Values(1997, 3, 5, -1, 10, 0, -1, -1);
+  DateSpec v = SpecOf(1997, 3, 5, -1, 10, 0, -1, -1);
   EXPECT_EQ(Allowed(v), (std::vector<int>{0, 1, 3, 4}));
   EXPECT_EQ(FirstAllowedForm(v, kNow), 1);
   EXPECT_EQ(BuildScheduleLine(v, 1, "\x89\xEF\x8B\x63"), "1997/03/05@10:00,\x89\xEF\x8B\x63\n");
@@ -41,12 +29,12 @@ TEST(LineForms, AFullDateWithAStartTimeAllowsTheDateAndMonthDayFormsWithAndWitho
 }
 
 TEST(LineForms, AnEndTimeWithoutAStartTimeAllowsNoTimeForm) {
-  EXPECT_EQ(Allowed(Values(1997, 3, 5, -1, -1, -1, 12, 0)), (std::vector<int>{0, 3}));
-  EXPECT_EQ(Allowed(Values(1997, 3, 5, -1, 10, -1, -1, -1)), (std::vector<int>{0, 3}));
+  EXPECT_EQ(Allowed(SpecOf(1997, 3, 5, -1, -1, -1, 12, 0)), (std::vector<int>{0, 3}));
+  EXPECT_EQ(Allowed(SpecOf(1997, 3, 5, -1, 10, -1, -1, -1)), (std::vector<int>{0, 3}));
 }
 
 TEST(LineForms, AWeekdayAloneAllowsTheWeekdayForms) {
-  DateSpec v = Values(kNow - 1, 0, 0, 3, -1, -1, -1, -1);
+  DateSpec v = SpecOf(kNow - 1, 0, 0, 3, -1, -1, -1, -1);
   EXPECT_EQ(Allowed(v), (std::vector<int>{6}));
   EXPECT_EQ(BuildScheduleLine(v, 6, "x"), "wed,x\n");
   v.startHour = 9;
@@ -58,7 +46,7 @@ TEST(LineForms, AWeekdayAloneAllowsTheWeekdayForms) {
 }
 
 TEST(LineForms, AWeekdayAndAFullDateAllowAllThreeGroupsAndTheChooserStartsOnTheFullDate) {
-  DateSpec v = Values(1997, 3, 5, 3, -1, -1, -1, -1);
+  DateSpec v = SpecOf(1997, 3, 5, 3, -1, -1, -1, -1);
   EXPECT_EQ(Allowed(v), (std::vector<int>{0, 3, 6}));
   EXPECT_EQ(FirstAllowedForm(v, kNow), 0);
   EXPECT_EQ(NeighbourAllowedForm(v, 0, 1, kNow), 3);
@@ -67,13 +55,13 @@ TEST(LineForms, AWeekdayAndAFullDateAllowAllThreeGroupsAndTheChooserStartsOnTheF
 }
 
 TEST(LineForms, NothingSetAllowsNoForm) {
-  EXPECT_TRUE(Allowed(Values(kNow - 1, 0, 0, -1, 10, 0, 11, 0)).empty());
-  EXPECT_EQ(FirstAllowedForm(Values(kNow - 1, 0, 0, -1, 10, 0, 11, 0), kNow), -1);
-  EXPECT_TRUE(Allowed(Values(1997, 0, 5, -1, -1, -1, -1, -1)).empty());
+  EXPECT_TRUE(Allowed(SpecOf(kNow - 1, 0, 0, -1, 10, 0, 11, 0)).empty());
+  EXPECT_EQ(FirstAllowedForm(SpecOf(kNow - 1, 0, 0, -1, 10, 0, 11, 0), kNow), -1);
+  EXPECT_TRUE(Allowed(SpecOf(1997, 0, 5, -1, -1, -1, -1, -1)).empty());
 }
 
 TEST(LineForms, EveryFormWritesItsFixedWidthLine) {
-  DateSpec v = Values(1998, 13, 7, 0, 8, 5, 9, 30);
+  DateSpec v = SpecOf(1998, 13, 7, 0, 8, 5, 9, 30);
   const char* const kLines[LINE_FORMS] = {
       "1998/**/07,t\n", "1998/**/07@08:05,t\n", "1998/**/07@08:05-09:30,t\n", "**/07,t\n", "**/07@08:05,t\n",
       "**/07@08:05-09:30,t\n", "sun,t\n", "sun@08:05,t\n", "sun@08:05-09:30,t\n"};
