@@ -6,8 +6,8 @@
 #
 #   tmx_start_shell               start the server with a plain bash in the pane (prompt "$ ",
 #                                 working directory $TMX_DIR)
-#   tmx_start CMD [ARG...]        start the server with CMD running in the pane (in $TMX_DIR); the
-#                                 pane stays after CMD ends, see tmx_wait_exit
+#   tmx_start CMD [ARG...]        start the server with CMD running in the pane (in $TMX_DIR, under
+#                                 a bash that records its exit status); see tmx_wait_exit
 #   tmx_run LINE                  type LINE into the pane's shell and press Enter
 #   tmx_keys KEY...               press keys by their tmux names: Enter Escape Left S-Left Right Up
 #                                 Down Home End PageUp PageDown IC (Insert) DC (Delete) BSpace Tab
@@ -16,7 +16,7 @@
 #   tmx_wait_for TEXT [SECONDS]   wait until TEXT is on the screen (default 10 s); fail otherwise
 #   tmx_wait_gone TEXT [SECONDS]  wait until TEXT is no longer on the screen
 #   tmx_wait_exit [SECONDS]       wait until the program of tmx_start has ended; print its exit
-#                                 status (or "signal N" when a signal killed it)
+#                                 status (128 + N when signal N ended it)
 #   tmx_wait_file FILE [TEXT] [SECONDS]  wait until FILE exists (and holds a line containing TEXT)
 #   tmx_screen                    print the screen as 25 lines of text
 #   tmx_row N                     print screen row N (1-25) as text
@@ -25,8 +25,7 @@
 #   tmx_text ROW COL LEN          print LEN columns of row ROW from column COL (1-based; a wide
 #                                 character counts two columns), padded with blanks to LEN columns
 #   tmx_format FORMAT             the pane's tmux format, e.g. '#{cursor_flag}', '#{alternate_on}'
-#   tmx_program_pid               the pid of the program in the pane (the child of the pane's
-#                                 shell, or the pane's own process after tmx_start)
+#   tmx_program_pid               the pid of the program in the pane (the child of the pane's shell)
 #   tmx_resize COLUMNS ROWS       resize the pane's window
 #   tmx_record_start FILE         copy everything written to the terminal into FILE ...
 #   tmx_record_stop               ... until this is called
@@ -93,11 +92,13 @@ tmx_start_shell() {
   tmx_wait_for '$' 10
 }
 
+# The status goes to a file: tmux's own record of it can be lost when the pty closes first.
 tmx_start() {
   TMX_SHELL_PANE=0
   local line="" word
   for word in "$@"; do line+=" $(printf '%q' "$word")"; done
-  tmx_new_session "env LANG=C.UTF-8 LC_ALL=C.UTF-8$line"
+  rm -f "$TMX_DIR/.exit-status"
+  tmx_new_session "env LANG=C.UTF-8 LC_ALL=C.UTF-8 bash -c '\"\$@\"; echo \$? >$TMX_DIR/.exit-status' run$line"
 }
 
 tmx_run() { tmx send-keys -t main -l "$1" && tmx send-keys -t main Enter; }
@@ -123,15 +124,7 @@ tmx_text() {
 
 tmx_format() { tmx display-message -p -t main "$1"; }
 
-tmx_program_pid() {
-  local pane
-  pane="$(tmx_format '#{pane_pid}')"
-  if [[ "$TMX_SHELL_PANE" == 1 ]]; then
-    ps -o pid= --ppid "$pane" | head -n 1 | tr -d ' '
-  else
-    echo "$pane"
-  fi
-}
+tmx_program_pid() { ps -o pid= --ppid "$(tmx_format '#{pane_pid}')" | head -n 1 | tr -d ' '; }
 
 tmx_resize() { tmx resize-window -t main -x "$1" -y "$2"; }
 
@@ -162,10 +155,8 @@ tmx_wait_gone() {
 tmx_wait_exit() {
   local seconds="${1:-10}" tries
   for ((tries = seconds * 20; tries > 0; tries--)); do
-    local status
-    status="$(tmx_format '#{?pane_dead,#{?pane_dead_signal,signal #{pane_dead_signal},#{pane_dead_status}},}')"
-    if [[ -n "$status" ]]; then
-      echo "$status"
+    if [[ -s "$TMX_DIR/.exit-status" ]]; then
+      cat "$TMX_DIR/.exit-status"
       return 0
     fi
     sleep 0.05
