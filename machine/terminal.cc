@@ -63,12 +63,12 @@ struct TerminalState {
   bool tooSmall = false;
   int cursorColumn = 0, cursorRow = 0;
   int cursorShape = -1;                  // -1: not sent yet
-  struct sigaction savedActions[SIGNAL_COUNT];
 };
 
 TerminalState state;
 
 // Shared with the signal handlers, which may only touch these.
+struct sigaction savedActions[SIGNAL_COUNT];   // as they were before the terminal was taken over
 struct termios savedTermios;
 char resetSequence[256];
 size_t resetLength = 0;
@@ -127,13 +127,13 @@ int SignalIndex(int signal) {
 // action, or a sanitizer's report).
 void OnFatalSignal(int signal) {
   if (!commandRunning) WriteResetSequence();
-  sigaction(signal, &state.savedActions[SignalIndex(signal)], nullptr);
+  sigaction(signal, &savedActions[SignalIndex(signal)], nullptr);
   raise(signal);
 }
 
 // Taken before curses starts, so that its own handlers are not what is given back.
 void SaveSignalActions() {
-  for (int i = 0; i < SIGNAL_COUNT; ++i) sigaction(HANDLED_SIGNALS[i], nullptr, &state.savedActions[i]);
+  for (int i = 0; i < SIGNAL_COUNT; ++i) sigaction(HANDLED_SIGNALS[i], nullptr, &savedActions[i]);
 }
 
 void Install(int signal, void (*handler)(int)) {
@@ -151,7 +151,7 @@ void InstallSignalHandlers() {
 }
 
 void RestoreSignalHandlers() {
-  for (int i = 0; i < SIGNAL_COUNT; ++i) sigaction(HANDLED_SIGNALS[i], &state.savedActions[i], nullptr);
+  for (int i = 0; i < SIGNAL_COUNT; ++i) sigaction(HANDLED_SIGNALS[i], &savedActions[i], nullptr);
 }
 
 // A string capability of the terminal, or null when it has none.
