@@ -11,33 +11,8 @@
 #include "launcher/menu_config.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
+#include "tests/screen_cells.h"
 
-// Every cell of the screen: byte, half of a character and attribute.
-struct ScreenCells {
-  std::vector<Cell> cells;
-};
-
-inline ScreenCells TakeScreen() {
-  ScreenCells screen;
-  for (int row = 1; row <= SCREEN_ROWS; ++row)
-    for (int column = 1; column <= SCREEN_COLUMNS; ++column) screen.cells.push_back(CellAt(column, row));
-  return screen;
-}
-
-// The screen equals `before` in every cell; the first difference is named.
-inline void ExpectSameScreen(const ScreenCells& before) {
-  ScreenCells now = TakeScreen();
-  for (size_t i = 0; i < now.cells.size(); ++i) {
-    const Cell& a = before.cells[i];
-    const Cell& b = now.cells[i];
-    if (a.byte != b.byte || a.kind != b.kind || a.attr != b.attr) {
-      ADD_FAILURE() << "screen differs at column " << i % SCREEN_COLUMNS + 1 << ", row "
-                    << i / SCREEN_COLUMNS + 1 << ": byte " << int(a.byte) << " -> " << int(b.byte)
-                    << ", attr " << a.attr << " -> " << b.attr;
-      return;
-    }
-  }
-}
 
 // Title, directory, command line and force-25 flag all alike.
 inline bool SameEntry(const MenuEntry& a, const MenuEntry& b) {

@@ -8,6 +8,7 @@
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "screen/frame.h"
+#include "tests/screen_cells.h"
 
 namespace {
 
@@ -15,19 +16,6 @@ class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override { StartHeadless(); }
 };
-
-std::vector<Cell> WholeScreen() {
-  std::vector<Cell> cells;
-  for (int row = 1; row <= SCREEN_ROWS; ++row)
-    for (int col = 1; col <= SCREEN_COLUMNS; ++col) cells.push_back(CellAt(col, row));
-  return cells;
-}
-
-bool SameScreen(const std::vector<Cell>& a, const std::vector<Cell>& b) {
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i].byte != b[i].byte || a[i].kind != b[i].kind || a[i].attr != b[i].attr) return false;
-  return true;
-}
 
 TEST_F(FrameTest, TheMenuFrameHasItsCornersLinesAndBlankInside) {
   GotoXY(1, 25);
@@ -77,11 +65,11 @@ TEST_F(FrameTest, AMessageCoversItsBoxAndRestoresTheScreenAfterAKey) {
     ConsolePrintf("%-79d", row);
   }
   SetAttribute(0x0F);
-  std::vector<Cell> before = WholeScreen();
+  ScreenCells before = TakeScreen();
   std::string text = SJ("ひとまとめバッチファイルがありません");   // 36 bytes
   PushKey(CharKey('x'));
   ShowMessage(8, 11, text.c_str());
-  EXPECT_TRUE(SameScreen(before, WholeScreen()));
+  ExpectSameScreen(before);
   EXPECT_EQ(KeysLeft(), 0);
 }
 
