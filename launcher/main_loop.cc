@@ -38,6 +38,25 @@ void WriteIfDirty(LoopState& state) {
 // Said before the launcher ends while changes are still only in memory.
 void WarnUnsavedChanges() { ShowMessage(9, 11, SJ("設定ファイルに書き込めませんでした")); }
 
+bool FileReadable(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
+// A schedule that is there but could not be cached (a full disk, a read-only home) would show
+// as an empty panel, as if nothing were planned; 1 when the user must be told.
+int LoadScheduleCache(const std::string& home) {
+  return BuildScheduleCache(home) != 0 && FileReadable(home + "QX3YOTEI.CFG") ? 1 : 0;
+}
+
+void WarnScheduleNotShown() { ShowMessage(14, 11, SJ("予定を読み込めませんでした")); }
+
+void ReloadSchedule(const std::string& home) {
+  if (LoadScheduleCache(home) == 1) WarnScheduleNotShown();
+}
+
 void RedrawMenu(const LoopState& state) { DrawMenuList(1, 4, state.page, state.entry); }
 
 void RedrawCalendar(const LoopState& state) {
@@ -91,13 +110,6 @@ void CreateFirstConfig(const std::string& home) {
   std::fclose(file);
 }
 
-bool FileReadable(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
-}
-
 void KeepClockCurrent(LoopState& state) {
   DateTime now = ReadDateTime();
   state.lastRead = now;
@@ -105,7 +117,7 @@ void KeepClockCurrent(LoopState& state) {
     state.calendarYear = now.year;
     state.calendarMonth = now.month;
     RedrawCalendar(state);
-    BuildScheduleCache(state.home);
+    ReloadSchedule(state.home);
     state.today = now.day;
   }
   if (now.minute != state.lastMinute) {
@@ -205,7 +217,7 @@ void EditSchedule(LoopState& state) {
   DrawTitleBar(state.editorPresent);
   RedrawMenu(state);
   RedrawCalendar(state);
-  BuildScheduleCache(state.home);
+  ReloadSchedule(state.home);
   RedrawSchedulePanel(state);
   state.lastKey = ClockSeconds();
 }
@@ -272,7 +284,7 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
     config.currentWallpaper = static_cast<uint8_t>(RandomWallpaper(now, config.wallpaperCount));
     RunCurrentWallpaper();
   }
-  BuildScheduleCache(state.home);
+  int scheduleNotShown = LoadScheduleCache(state.home);
   HideFunctionKeyLine();
   if (config.thirtyLine == 1) EnterLauncherLineMode(state.screenMode);
   SetCursorShape(CURSOR_HIDDEN);
@@ -282,6 +294,7 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
   RedrawCalendar(state);
   RedrawSchedulePanel(state);
   DrawClock(55, 2);
+  if (scheduleNotShown == 1) WarnScheduleNotShown();
   state.loopStart = state.lastKey = state.lastWallpaperChange = ClockSeconds();
 }
 

@@ -58,6 +58,12 @@ void ExchangePages(int a, int b) {
   for (int slot = 0; slot < ENTRIES_PER_PAGE; ++slot) std::swap(EntryAt(a, slot), EntryAt(b, slot));
 }
 
+// The list writes its changes at once; nothing marks them for a later write, so a write that
+// failed is said here.
+void WriteChanges(const std::string& home) {
+  if (WriteMenuConfig(home) != 0) ShowMessage(9, 11, SJ("設定ファイルに書き込めませんでした"));
+}
+
 }  // namespace
 
 int SelectPage(int x, int y, int currentPage, const std::string& home) {
@@ -76,8 +82,8 @@ int SelectPage(int x, int y, int currentPage, const std::string& home) {
       chosen = c == '0' ? PAGE_COUNT - 1 : c - '1';
       break;
     }
-    if (std::tolower(c) == 'e' && EditPageTitles(x, y, highlighted) == 1) WriteMenuConfig(home);
-    if (std::tolower(c) == 'm' && MovePage(x, y, highlighted) == 1) WriteMenuConfig(home);
+    if (std::tolower(c) == 'e' && EditPageTitles(x, y, highlighted) == 1) WriteChanges(home);
+    if (std::tolower(c) == 'm' && MovePage(x, y, highlighted) == 1) WriteChanges(home);
     highlighted = Wrap(highlighted);
     if (key == KC_RETURN) chosen = highlighted;
     if (key == KC_RETURN || key == KC_ESC || key == KC_SPACE) break;
