@@ -143,7 +143,7 @@ DecodedKey DecodeSs3(std::string_view bytes) {
   size_t i = 2;
   int modifier = 0;
   while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' && i < MAX_SEQUENCE) {
-    modifier = modifier * 10 + (bytes[i] - '0');
+    if (modifier < 1000) modifier = modifier * 10 + (bytes[i] - '0');
     ++i;
   }
   if (i >= MAX_SEQUENCE) return Skip(i);

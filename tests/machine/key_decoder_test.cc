@@ -156,6 +156,14 @@ TEST(KeyDecoderTest, OverlongEscapeSequenceIsSkippedWithoutWaitingForItsEnd) {
   EXPECT_GT(decoded.used, 2u);
 }
 
+TEST(KeyDecoderTest, ModifierWithManyDigitsIsReadWithoutOverflow) {
+  // Found by fuzzing: the digits of a modifier were summed past the range of an int.
+  std::string bytes = "\x1bO1234567890123P";
+  DecodedKey key = DecodeKey(bytes);
+  EXPECT_EQ(key.used, bytes.size());
+  EXPECT_NE(key.status, KEY_NEED_MORE);
+}
+
 TEST(KeyDecoderTest, OtherControlBytesAreNoKeys) {
   for (char c : std::string("\x01\x03\x07\x0c\x1a\x1f")) {
     DecodedKey decoded = DecodeKey(std::string(1, c));
