@@ -239,11 +239,5 @@ int ReadMenuConfig(const std::string& home) {
 int WriteMenuConfig(const std::string& home) {
   std::vector<TextLine> lines;
   if (ReadTextLines(home + "QX3_MENU.CFG", lines) != 0) return 1;
-  std::string temporary = home + "QX3_MENU.TMP";
-  if (WriteWholeFile(temporary, MergedConfig(lines)) != 0 ||
-      std::rename(temporary.c_str(), (home + "QX3_MENU.CFG").c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return 1;
-  }
-  return 0;
+  return ReplaceWholeFile(home + "QX3_MENU.CFG", home + "QX3_MENU.TMP", MergedConfig(lines));
 }

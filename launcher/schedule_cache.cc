@@ -108,6 +108,8 @@ int BuildScheduleCache(const std::string& home) {
   std::string partPath = home + "QX3YOTEI.NEW";
   std::FILE* cache = std::fopen(partPath.c_str(), "wb");
   bool written = cache != nullptr && WriteRecords(schedule, cache, days);
+  // A schedule that cannot be read (a directory, a read error) gives no cache, not an empty one.
+  if (std::ferror(schedule)) written = false;
   std::fclose(schedule);
   if (cache != nullptr && std::fclose(cache) != 0) written = false;
   if (!written || std::rename(partPath.c_str(), cachePath.c_str()) != 0) {

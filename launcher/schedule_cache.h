@@ -20,7 +20,8 @@ struct ScheduleRecord {
   int16_t importance = 0;
 };
 
-// 0 when the cache was written, 1 when QX3YOTEI.CFG cannot be opened or the cache not be written.
+// 0 when the cache was written, 1 when QX3YOTEI.CFG cannot be opened or read or the cache not be
+// written.
 int BuildScheduleCache(const std::string& home);
 // The file's length in bytes, -1 when it cannot be opened.
 int32_t FileLength(const std::string& path);

@@ -7,9 +7,8 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // While it lives no file of this process can grow past `bytes`: a write that would go further
@@ -57,12 +56,21 @@ struct OrdinaryUser {
   bool active = true;
 };
 
-inline std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+// Gives a file or directory `mode` while it lives, and its old mode back afterwards.
+struct ModeFor {
+  ModeFor(std::string target, mode_t mode) : path(std::move(target)) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    saved = info.st_mode & 07777;
+    chmod(path.c_str(), mode);
+  }
+  ~ModeFor() { chmod(path.c_str(), saved); }
+  ModeFor(const ModeFor&) = delete;
+  ModeFor& operator=(const ModeFor&) = delete;
+
+  std::string path;
+  mode_t saved = 0;
+};
 
 inline mode_t FileMode(const std::string& path) {
   struct stat info {};
