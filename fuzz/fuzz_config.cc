@@ -72,12 +72,13 @@ std::vector<std::string> ForeignLines(const std::vector<std::string>& lines) {
   return kept;
 }
 
+// A force-25 flag is written as 1 whatever nonzero value it had, so only set or not is kept.
 bool SameConfig(const MenuConfig& a, const MenuConfig& b) {
   for (int i = 0; i < PAGE_COUNT; ++i)
     if (a.pageTitles[i] != b.pageTitles[i]) return false;
   for (int i = 0; i < SLOT_COUNT; ++i) {
     const MenuEntry &x = a.entries[i], &y = b.entries[i];
-    if (x.title != y.title || x.directory != y.directory || x.commandLine != y.commandLine || x.force25 != y.force25) return false;
+    if (x.title != y.title || x.directory != y.directory || x.commandLine != y.commandLine || (x.force25 != 0) != (y.force25 != 0)) return false;
   }
   for (int i = 0; i < WALLPAPER_SLOTS; ++i)
     if (a.wallpapers[i] != b.wallpapers[i]) return false;
