@@ -1,0 +1,112 @@
+#!/bin/bash
+# The launcher and the editor run by an ordinary user (nobody, when the tests run as root, for
+# whom permission bits would not count) on a read-only home, a read-only configuration file, a
+# read-only schedule directory and a schedule path that is a directory: nothing changes, the
+# launch is refused, and each program says what it could not do.
+set -euo pipefail
+BIN="$(cd "$1" && pwd)"
+source "$(dirname "$0")/harness.sh"
+
+as_user=""
+if [[ "$(id -u)" == 0 ]]; then
+  command -v setpriv >/dev/null 2>&1 || { echo "skipped as root: setpriv is not installed" >&2; exit 77; }
+  as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+fi
+chmod 0755 "$TMX_DIR"
+
+home="$TMX_DIR/home"
+mkdir -p "$home"
+cp "$BIN/qxmenu" "$BIN/planedt" "$home/"
+config="$home/QX3_MENU.CFG"
+printf '[Config]\r\nSaverTime=600\r\n[Program]\r\nTitle[0]=Editor\r\nProgram[0]=vi\r\n' >"$config"
+printf 'sun,meeting\r\nmon,gym\r\n' >"$home/QX3YOTEI.CFG"
+cp "$config" "$TMX_DIR/config.before"
+
+run_as_user() { tmx_run "clear; $as_user $1; echo \"[ended: \$?]\""; }
+expect_same() { cmp -s "$1" "$2" || tmx_fail "$3 changed"; }
+launcher="$(printf '%q' "$home/qxmenu")"
+
+tmx_start_shell
+
+# A read-only home: no cache, no launch batch, no configuration write.
+chmod 0555 "$home"
+run_as_user "$launcher"
+tmx_wait_for "予定を読み込めませんでした"
+tmx_keys Space
+tmx_wait_for "1. Editor"
+tmx_keys Enter
+tmx_wait_for "バッチファイルが作成できません"
+tmx_keys Space
+tmx_wait_gone "バッチファイルが作成できません"
+tmx_keys e
+tmx_wait_for "コマンドライン"
+tmx_type " x"
+tmx_keys Enter
+tmx_wait_for "1. Editor x"
+sleep 3
+tmx_keys q
+tmx_wait_for "設定ファイルに書き込めませんでした"
+tmx_keys Space
+tmx_wait_for "[ended: 1]"
+tmx_assert_sane
+expect_same "$config" "$TMX_DIR/config.before" "QX3_MENU.CFG in the read-only home"
+
+# A writable home with a read-only configuration file: the file is not replaced behind its back.
+chmod 0777 "$home"
+chmod 0444 "$config"
+run_as_user "$launcher"
+tmx_wait_for "1. Editor"
+tmx_keys e
+tmx_wait_for "コマンドライン"
+tmx_type " x"
+tmx_keys Enter
+tmx_wait_for "1. Editor x"
+tmx_keys q
+tmx_wait_for "設定ファイルに書き込めませんでした"
+tmx_keys Space
+tmx_wait_for "[ended: 1]"
+expect_same "$config" "$TMX_DIR/config.before" "the read-only QX3_MENU.CFG"
+tmx_expect "the configuration's mode" 444 "$(stat -c %a "$config")"
+[[ ! -e "$home/QX3_MENU.TMP" ]] || tmx_fail "QX3_MENU.TMP was left behind"
+
+# A schedule path that is a directory: the launcher says the schedule is not shown, at the start
+# and again after f·1, whose editor ends at once with a word on the terminal.
+rm "$home/QX3YOTEI.CFG"
+mkdir "$home/QX3YOTEI.CFG"
+chmod 0644 "$config"
+run_as_user "$launcher"
+tmx_wait_for "予定を読み込めませんでした"
+tmx_keys Space
+tmx_wait_for "F･1 予定編集"
+tmx_keys F1
+tmx_wait_for "予定を読み込めませんでした"
+tmx_keys Space
+tmx_wait_for "Quix MENU"
+tmx_keys q
+tmx_wait_for "[ended: 1]"
+tmx_assert_sane
+run_as_user "$(printf '%q' "$home/planedt") $(printf '%q' "$home/QX3YOTEI.CFG")"
+tmx_wait_for "[ended: 1]"
+tmx_wait_for "planedt: cannot "
+tmx_assert_sane
+
+# The editor on a schedule in a read-only directory: copy, delete and sort are each refused.
+schedule_dir="$TMX_DIR/schedules"
+mkdir "$schedule_dir"
+printf 'sun,meeting\r\nmon,gym\r\n1996/01/01,past\r\n' >"$schedule_dir/yotei.dat"
+cp "$schedule_dir/yotei.dat" "$TMX_DIR/schedule.before"
+chmod 0555 "$schedule_dir"
+run_as_user "$(printf '%q' "$home/planedt") $(printf '%q' "$schedule_dir/yotei.dat")"
+tmx_wait_for "3 個の予定があります。"
+for command in c d s o; do
+  tmx_keys "$command"
+  tmx_wait_for "RET:"
+  tmx_keys Enter
+  tmx_wait_for "ファイルに書き込めませんでした。"
+  tmx_keys Space
+  tmx_wait_for "a.追加"
+done
+tmx_keys Escape
+tmx_wait_for "[ended: 0]"
+tmx_assert_sane
+expect_same "$schedule_dir/yotei.dat" "$TMX_DIR/schedule.before" "the schedule in the read-only directory"
