@@ -3,6 +3,7 @@
 // and the written file reads back as the same configuration.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -72,18 +73,24 @@ std::vector<std::string> ForeignLines(const std::vector<std::string>& lines) {
   return kept;
 }
 
+// A value keeps blanks at its front only when a malformed line put them after its "=" (as in
+// "Title[1=] x"); written back as "Title[1]= x" they are dropped, so they are not compared.
+std::string Value(const std::string& text) { return text.substr(std::min(text.find_first_not_of(' '), text.size())); }
+
 // A force-25 flag is written as 1 whatever nonzero value it had, so only set or not is kept.
 bool SameConfig(const MenuConfig& a, const MenuConfig& b) {
   for (int i = 0; i < PAGE_COUNT; ++i)
-    if (a.pageTitles[i] != b.pageTitles[i]) return false;
+    if (Value(a.pageTitles[i]) != Value(b.pageTitles[i])) return false;
   for (int i = 0; i < SLOT_COUNT; ++i) {
     const MenuEntry &x = a.entries[i], &y = b.entries[i];
-    if (x.title != y.title || x.directory != y.directory || x.commandLine != y.commandLine || (x.force25 != 0) != (y.force25 != 0)) return false;
+    if (Value(x.title) != Value(y.title) || Value(x.directory) != Value(y.directory) ||
+        Value(x.commandLine) != Value(y.commandLine) || (x.force25 != 0) != (y.force25 != 0))
+      return false;
   }
   for (int i = 0; i < WALLPAPER_SLOTS; ++i)
-    if (a.wallpapers[i] != b.wallpapers[i]) return false;
+    if (Value(a.wallpapers[i]) != Value(b.wallpapers[i])) return false;
   return a.wallpaperCount == b.wallpaperCount && a.wallChangeTime == b.wallChangeTime && a.saverTime == b.saverTime &&
-         a.saverCommand == b.saverCommand && a.selplan == b.selplan && a.thirtyLine == b.thirtyLine;
+         Value(a.saverCommand) == Value(b.saverCommand) && a.selplan == b.selplan && a.thirtyLine == b.thirtyLine;
 }
 
 void CheckCleanLine(const std::string& source) {
