@@ -39,6 +39,8 @@ int MoveListPosition(ListPosition& p, KeyCode key, EditorCommand command, int ch
   int reload = changed ? 1 : 0;
   // While the bottom row shows the last line or a row past it, a delete moves the view up one line.
   if (command == COMMAND_DELETE && changed && p.block * 50 + p.top + 5 >= lineCount) p.top -= 1;
+  int lastBlock = lineCount >= 5 ? (lineCount - 5) / 50 : 0;
+  int lastTop = lineCount >= 5 ? (lineCount - 5) % 50 : 0;
   if (lineCount > 0) {
     if (key == KC_UP) p.cursor -= 1;
     if (key == KC_DOWN) p.cursor += 1;
@@ -53,13 +55,11 @@ int MoveListPosition(ListPosition& p, KeyCode key, EditorCommand command, int ch
       reload = 1;
     }
     if (key == KC_HELP) {
-      // Past every block: the steps below bring the view to the end of the file.
-      p = ListPosition{999, 50, 4};
+      // Past the last block, however long the file: the steps below bring the view to its end.
+      p = ListPosition{lastBlock + 1, 50, 4};
       reload = 1;
     }
   }
-  int lastBlock = lineCount >= 5 ? (lineCount - 5) / 50 : 0;
-  int lastTop = lineCount >= 5 ? (lineCount - 5) % 50 : 0;
   if (p.cursor < 0) {
     p.top -= 1;
     p.cursor = 0;

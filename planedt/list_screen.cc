@@ -1,6 +1,8 @@
 // Drawing the list screen and the bottom-line prompts.
 #include "planedt/list_screen.h"
 
+#include <cstdio>
+
 #include "machine/keyboard.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
@@ -75,7 +77,10 @@ void DrawListRows(const LineWindow& window, int top, int cursor, int currentYear
   WholeScreen();
   GotoXY(54, 3);
   SetAttribute(14);
-  ConsolePrintf("%4d %s", window.lineCount, SJ("個の予定があります。"));
+  // Seven digits or more would run past the row's end into the frame below; the text is cut there.
+  char count[64];
+  std::snprintf(count, sizeof count, "%4d %s", window.lineCount, SJ("個の予定があります。"));
+  ConsolePrintf("%.*s", static_cast<int>(SjisCutLength(count, SCREEN_COLUMNS - 53)), count);
   SetAttribute(15);
   for (int row = 0; row < LIST_ROWS; ++row) {
     const ScheduleLine& slot = window.slots[top + row];

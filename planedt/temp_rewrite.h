@@ -29,7 +29,8 @@ void AppendPiece(std::vector<std::string>& out, std::string piece, bool followsP
 std::vector<std::string> ApplyRewriteRule(const std::vector<std::string>& pieces, const RewriteRule& rule);
 
 // Writes the pieces to "yotei.tmp" beside `path`, flushes it to the disk and renames it over
-// `path`. On failure "yotei.tmp" is removed and `path` is untouched: REWRITE_NOT_WRITTEN.
+// `path`, with the permission bits of `path`. On failure, and for a `path` the user may not
+// write, "yotei.tmp" is removed and `path` is untouched: REWRITE_NOT_WRITTEN.
 int ReplaceScheduleFile(const std::string& path, const std::vector<std::string>& pieces);
 
 // Reads the schedule file, applies the rule and replaces the file: REWRITE_OK, REWRITE_NOT_READ

@@ -155,9 +155,7 @@ class PlanedtReadOnly : public ::testing::Test {
 };
 
 // Copy, delete and sort rewrite the file; each must leave a file the user may not write alone.
-// Disabled until ReplaceScheduleFile asks for the file's own write permission: the rename over
-// it needs only the directory's, so the read-only file is replaced now.
-TEST_F(PlanedtReadOnly, DISABLED_AReadOnlyScheduleFileIsNotReplacedAndLine25SaysSo) {
+TEST_F(PlanedtReadOnly, AReadOnlyScheduleFileIsNotReplacedAndLine25SaysSo) {
   const KeyCode commands[][2] = {{'c', KC_RETURN}, {'d', KC_RETURN}, {'s', KC_RETURN}};
   ModeFor writableDirectory(dir.path.string(), 0777);
   ModeFor readOnly(path, 0444);
@@ -188,9 +186,7 @@ TEST_F(PlanedtReadOnly, InAReadOnlyDirectoryEveryRewriteLeavesTheFileAndLine25Sa
   }
 }
 
-// Disabled until ReplaceScheduleFile gives "yotei.tmp" the schedule file's permission bits before
-// the rename: a 0600 file comes out 0644 now.
-TEST_F(PlanedtReadOnly, DISABLED_TheScheduleFileKeepsItsPermissionsThroughARewrite) {
+TEST_F(PlanedtReadOnly, TheScheduleFileKeepsItsPermissionsThroughARewrite) {
   ModeFor privateFile(path, 0600);
   PushKeys({'c', KC_RETURN});
   EXPECT_THROW(RunPlanEditor(path), ScriptExhausted);
