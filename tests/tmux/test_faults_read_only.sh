@@ -1,8 +1,8 @@
 #!/bin/bash
 # The launcher and the editor run by an ordinary user (nobody, when the tests run as root, for
 # whom permission bits would not count) on a read-only home, a read-only configuration file, a
-# read-only schedule directory and a schedule path that is a directory: nothing changes, the
-# launch is refused, and each program says what it could not do.
+# schedule path that is a directory, a read-only schedule directory and a read-only schedule file:
+# nothing changes, the launch is refused, and each program says what it could not do.
 set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
@@ -90,23 +90,37 @@ tmx_wait_for "[ended: 1]"
 tmx_wait_for "planedt: cannot "
 tmx_assert_sane
 
-# The editor on a schedule in a read-only directory: copy, delete and sort are each refused.
+# Runs the editor on the schedule and has each command refused with the word on line 25.
+refuse_each_command() {
+  run_as_user "$(printf '%q' "$home/planedt") $(printf '%q' "$schedule_dir/yotei.dat")"
+  tmx_wait_for "3 個の予定があります。"
+  local command
+  for command in "$@"; do
+    tmx_keys "$command"
+    tmx_wait_for "RET:"
+    tmx_keys Enter
+    tmx_wait_for "ファイルに書き込めませんでした。"
+    tmx_keys Space
+    tmx_wait_for "a.追加"
+  done
+  tmx_keys Escape
+  tmx_wait_for "[ended: 0]"
+  tmx_assert_sane
+  expect_same "$schedule_dir/yotei.dat" "$TMX_DIR/schedule.before" "the schedule file"
+  [[ ! -e "$schedule_dir/yotei.tmp" ]] || tmx_fail "yotei.tmp was left behind"
+}
+
+# The editor on a schedule in a read-only directory: copy, delete, sort and the move of old
+# entries are each refused.
 schedule_dir="$TMX_DIR/schedules"
 mkdir "$schedule_dir"
 printf 'sun,meeting\r\nmon,gym\r\n1996/01/01,past\r\n' >"$schedule_dir/yotei.dat"
 cp "$schedule_dir/yotei.dat" "$TMX_DIR/schedule.before"
 chmod 0555 "$schedule_dir"
-run_as_user "$(printf '%q' "$home/planedt") $(printf '%q' "$schedule_dir/yotei.dat")"
-tmx_wait_for "3 個の予定があります。"
-for command in c d s o; do
-  tmx_keys "$command"
-  tmx_wait_for "RET:"
-  tmx_keys Enter
-  tmx_wait_for "ファイルに書き込めませんでした。"
-  tmx_keys Space
-  tmx_wait_for "a.追加"
-done
-tmx_keys Escape
-tmx_wait_for "[ended: 0]"
-tmx_assert_sane
-expect_same "$schedule_dir/yotei.dat" "$TMX_DIR/schedule.before" "the schedule in the read-only directory"
+refuse_each_command c d s o
+
+# A read-only schedule file in a writable directory: it is not replaced behind its back.
+chmod 0777 "$schedule_dir"
+chmod 0444 "$schedule_dir/yotei.dat"
+refuse_each_command c d s o
+tmx_expect "the schedule file's mode" 444 "$(stat -c %a "$schedule_dir/yotei.dat")"
