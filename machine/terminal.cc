@@ -31,6 +31,8 @@ namespace {
 
 // How long the bytes after an ESC may take to arrive before the ESC counts as the key alone.
 constexpr int ESC_TIMEOUT_MS = 35;
+// While keys typed ahead (a paste) are waiting, the screen is sent at most this often.
+constexpr int TYPED_AHEAD_FRAME_MS = 50;
 constexpr const char* TOO_SMALL_NOTICE = "Please enlarge the terminal to 80 x 25.";
 
 // Curses colour numbers of the console colours 0-7 (black, blue, green, cyan, red, magenta,
@@ -63,6 +65,7 @@ struct TerminalState {
   bool tooSmall = false;
   int cursorColumn = 0, cursorRow = 0;
   int cursorShape = -1;                  // -1: not sent yet
+  int64_t presentedMs = 0;               // when the screen was last brought up to date
 };
 
 TerminalState state;
@@ -236,6 +239,11 @@ void ApplyResize() {
 
 void TerminalPresent() {
   if (!state.active || commandRunning) return;
+  // A picture for every pasted byte would take longer than the keys themselves; the screen
+  // catches up when the keys run out, before any wait.
+  int64_t now = NowMs();
+  if (!state.keys.empty() && now - state.presentedMs < TYPED_AHEAD_FRAME_MS) return;
+  state.presentedMs = now;
   if (resizePending) ApplyResize();
   if (state.tooSmall) return;
   bool changed = !state.shownValid;
