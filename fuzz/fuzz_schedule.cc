@@ -26,11 +26,11 @@ void CheckLine(const std::string& line) {
   if (split.datePart.find(',') != std::string::npos) std::abort();
   if (split.text.find('\n') != std::string::npos) std::abort();
   if (split.datePart.size() + split.text.size() > line.size()) std::abort();
-  DateSpec spec = ParseDatePart(split.datePart, 2026);
-  if (spec.importance != 0 && spec.importance != 1) std::abort();
-  if (spec.weekday < -1 || spec.weekday > 6) std::abort();
-  std::string body = split.datePart.substr(spec.importance);
-  if (DateFormByLength(body.size()) < 0 && (spec.year != 2025 || spec.month != 0 || spec.day != 0 || spec.startHour != -1))
+  DateSpec parsed = ParseDatePart(split.datePart, 2026);
+  if (parsed.importance != 0 && parsed.importance != 1) std::abort();
+  if (parsed.weekday < -1 || parsed.weekday > 6) std::abort();
+  std::string body = split.datePart.substr(parsed.importance);
+  if (DateFormByLength(body.size()) < 0 && (parsed.year != 2025 || parsed.month != 0 || parsed.day != 0 || parsed.startHour != -1))
     std::abort();
 }
 

@@ -64,11 +64,11 @@ bool ReadLineEntry(std::string_view piece, LineEntry* entry) {
 }
 
 bool FallsOn(const LineEntry& entry, const CalendarDate& date) {
-  const DateSpec& spec = entry.date;
+  const DateSpec& parsed = entry.date;
   switch (entry.group) {
-    case WEEKDAY_FORMS: return spec.weekday == date.weekday;
-    case MONTH_DAY_FORMS: return (spec.month == 13 || spec.month == date.month) && spec.day == date.day;
-    default: return spec.year == date.year && spec.month == date.month && spec.day == date.day;
+    case WEEKDAY_FORMS: return parsed.weekday == date.weekday;
+    case MONTH_DAY_FORMS: return (parsed.month == 13 || parsed.month == date.month) && parsed.day == date.day;
+    default: return parsed.year == date.year && parsed.month == date.month && parsed.day == date.day;
   }
 }
 

@@ -25,14 +25,14 @@ const char* WeekdayName(int weekday) {
   return weekday >= 0 && weekday <= 6 ? kNames[weekday] : "---";
 }
 
-std::string DateLineText(const DateSpec& spec, int currentYear, const char* yearFormat) {
-  std::string line = spec.year == currentYear - 1 ? std::string("----/") : Formatted(yearFormat, spec.year);
-  line += spec.month == 0 ? std::string("--/") : spec.month == 13 ? std::string("**/") : Formatted("%02d/", spec.month);
-  line += spec.day == 0 ? std::string("-- ") : Formatted("%02d ", spec.day);
-  line += std::string("(") + WeekdayName(spec.weekday) + ") ";
-  line += TimePiece(spec.startHour, "--:", "%02d:");
-  line += TimePiece(spec.startMinute, "--", "%02d") + SJ(" ～ ");
-  line += TimePiece(spec.endHour, "--:", "%02d:");
-  line += TimePiece(spec.endMinute, "-- ", "%02d ");
+std::string DateLineText(const DateSpec& parsed, int currentYear, const char* yearFormat) {
+  std::string line = parsed.year == currentYear - 1 ? std::string("----/") : Formatted(yearFormat, parsed.year);
+  line += parsed.month == 0 ? std::string("--/") : parsed.month == 13 ? std::string("**/") : Formatted("%02d/", parsed.month);
+  line += parsed.day == 0 ? std::string("-- ") : Formatted("%02d ", parsed.day);
+  line += std::string("(") + WeekdayName(parsed.weekday) + ") ";
+  line += TimePiece(parsed.startHour, "--:", "%02d:");
+  line += TimePiece(parsed.startMinute, "--", "%02d") + SJ(" ～ ");
+  line += TimePiece(parsed.endHour, "--:", "%02d:");
+  line += TimePiece(parsed.endMinute, "-- ", "%02d ");
   return line;
 }

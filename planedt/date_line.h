@@ -10,4 +10,4 @@ const char* WeekdayName(int weekday);
 
 // Year ("----/" when it is `currentYear` - 1, else `yearFormat`, "%4d/" or "%04d/"), month, day,
 // "(www) " and the two times, in Shift-JIS; 32 columns for values of their usual widths.
-std::string DateLineText(const DateSpec& spec, int currentYear, const char* yearFormat);
+std::string DateLineText(const DateSpec& parsed, int currentYear, const char* yearFormat);

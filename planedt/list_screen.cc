@@ -87,11 +87,11 @@ void DrawListRows(const LineWindow& window, int top, int cursor, int currentYear
     int y = RowTop(row);
     GotoXY(2, y + 1);
     ConsolePrintf("%s", row == cursor ? SJ("●") : "  ");
-    DateSpec spec = ParseDatePart(slot.datePart, currentYear);
+    DateSpec parsed = ParseDatePart(slot.datePart, currentYear);
     GotoXY(7, y + 1);
-    StdoutPrintf("%s", DateLineText(spec, currentYear, "%4d/").c_str());
+    StdoutPrintf("%s", DateLineText(parsed, currentYear, "%4d/").c_str());
     SetAttribute(4);
-    ConsolePrintf("%s", spec.importance == 1 ? SJ("重要") : "    ");
+    ConsolePrintf("%s", parsed.importance == 1 ? SJ("重要") : "    ");
     SetAttribute(15);
     GotoXY(10, y + 2);
     std::string shown = slot.text.substr(0, SjisCutLength(slot.text, TEXT_SHOWN_BYTES));

@@ -45,12 +45,12 @@ bool IsOldScheduleLine(std::string_view line, int year, int month, int day) {
   std::string_view body(datePart);
   if (!body.empty() && body[0] == '#') body.remove_prefix(1);
   if (body.size() != 10 && body.size() != 16 && body.size() != 22) return false;
-  DateSpec spec;
-  spec.year = year - 1;
-  ScanDateFields(body, 0, &spec);
-  if (spec.year != year) return spec.year < year;
-  if (spec.month != month) return spec.month < month;
-  return spec.day < day;
+  DateSpec parsed;
+  parsed.year = year - 1;
+  ScanDateFields(body, 0, &parsed);
+  if (parsed.year != year) return parsed.year < year;
+  if (parsed.month != month) return parsed.month < month;
+  return parsed.day < day;
 }
 
 int MoveOldEntriesFile(const std::string& path, int year, int month, int day) {

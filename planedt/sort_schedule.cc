@@ -58,22 +58,22 @@ LineSortKey SortKeyOf(std::string_view line, int currentYear) {
   LineSortKey key;
   key.dateLength = dateText.size();
   key.timeLength = timeText.size();
-  DateSpec spec;
-  spec.year = currentYear - 1;
+  DateSpec parsed;
+  parsed.year = currentYear - 1;
   switch (dateText.size()) {
     case 3:
       key.date[0] = WeekdayIndex(dateText);
       break;
     case 5:
-      ScanDateFields(dateText, 3, &spec);
-      key.date[0] = spec.month;
-      key.date[1] = spec.day;
+      ScanDateFields(dateText, 3, &parsed);
+      key.date[0] = parsed.month;
+      key.date[1] = parsed.day;
       break;
     case 10:
-      ScanDateFields(dateText, 0, &spec);
-      key.date[0] = spec.year;
-      key.date[1] = spec.month;
-      key.date[2] = spec.day;
+      ScanDateFields(dateText, 0, &parsed);
+      key.date[0] = parsed.year;
+      key.date[1] = parsed.month;
+      key.date[2] = parsed.day;
       break;
     default:
       break;

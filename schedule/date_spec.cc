@@ -64,8 +64,8 @@ bool ScanUntil(Scanner& s, char stop, std::string* out) {
 
 // The times after the date or name: start hour and minute, then end hour and minute, each number
 // followed by one skipped separator. Returns the number of numbers read.
-int ScanTimes(Scanner& s, int count, DateSpec* spec) {
-  int* fields[4] = {&spec->startHour, &spec->startMinute, &spec->endHour, &spec->endMinute};
+int ScanTimes(Scanner& s, int count, DateSpec* parsed) {
+  int* fields[4] = {&parsed->startHour, &parsed->startMinute, &parsed->endHour, &parsed->endMinute};
   for (int i = 0; i < count; i++) {
     if (!ScanNumber(s, fields[i])) return i;
     SkipByte(s);
@@ -74,14 +74,14 @@ int ScanTimes(Scanner& s, int count, DateSpec* spec) {
 }
 
 // The month text up to "/", the day and the times, each followed by one skipped byte.
-int ScanMonthDayAndTimes(Scanner& s, int timeCount, DateSpec* spec) {
+int ScanMonthDayAndTimes(Scanner& s, int timeCount, DateSpec* parsed) {
   std::string monthText;
   if (!ScanUntil(s, '/', &monthText)) return 0;
-  spec->month = MonthValue(monthText);
+  parsed->month = MonthValue(monthText);
   SkipByte(s);
-  if (!ScanNumber(s, &spec->day)) return 1;
+  if (!ScanNumber(s, &parsed->day)) return 1;
   SkipByte(s);
-  return 2 + ScanTimes(s, timeCount, spec);
+  return 2 + ScanTimes(s, timeCount, parsed);
 }
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -131,38 +131,38 @@ int DateFormByLength(size_t length) {
   }
 }
 
-int ScanDateFields(std::string_view body, int form, DateSpec* spec) {
+int ScanDateFields(std::string_view body, int form, DateSpec* parsed) {
   Scanner s{body};
   int timeCount = FormTimeCount(form) * 2;
   switch (FormGroup(form)) {
     case FULL_DATE_FORMS:
-      if (!ScanNumber(s, &spec->year)) return 0;
+      if (!ScanNumber(s, &parsed->year)) return 0;
       SkipByte(s);
-      return 1 + ScanMonthDayAndTimes(s, timeCount, spec);
+      return 1 + ScanMonthDayAndTimes(s, timeCount, parsed);
     case MONTH_DAY_FORMS:
-      return ScanMonthDayAndTimes(s, timeCount, spec);
+      return ScanMonthDayAndTimes(s, timeCount, parsed);
     default: {
       if (timeCount == 0) {
-        spec->weekday = WeekdayIndex(body);
+        parsed->weekday = WeekdayIndex(body);
         return 1;
       }
       std::string name;
       if (!ScanUntil(s, '@', &name)) return 0;
-      spec->weekday = WeekdayIndex(name);
+      parsed->weekday = WeekdayIndex(name);
       SkipByte(s);
-      return 1 + ScanTimes(s, timeCount, spec);
+      return 1 + ScanTimes(s, timeCount, parsed);
     }
   }
 }
 
 DateSpec ParseDatePart(std::string_view datePart, int currentYear) {
-  DateSpec spec;
-  spec.year = currentYear - 1;
+  DateSpec parsed;
+  parsed.year = currentYear - 1;
   if (!datePart.empty() && datePart[0] == '#') {
-    spec.importance = 1;
+    parsed.importance = 1;
     datePart.remove_prefix(1);
   }
   int form = DateFormByLength(datePart.size());
-  if (form >= 0) ScanDateFields(datePart, form, &spec);
-  return spec;
+  if (form >= 0) ScanDateFields(datePart, form, &parsed);
+  return parsed;
 }

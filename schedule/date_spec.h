@@ -39,9 +39,9 @@ constexpr int FormGroup(int form) { return form / 3; }
 constexpr int FormTimeCount(int form) { return form % 3; }
 
 // Reads the fields of a date part without its "#" by the scan pattern of its form (0-8) into
-// `spec`; fields the scan does not reach keep the values they had. Returns the number of fields
+// `parsed`; fields the scan does not reach keep the values they had. Returns the number of fields
 // read, in the pattern's order: year, month text, day, times; month text, day, times; or the
 // weekday name, times.
-int ScanDateFields(std::string_view body, int form, DateSpec* spec);
+int ScanDateFields(std::string_view body, int form, DateSpec* parsed);
 
 DateSpec ParseDatePart(std::string_view datePart, int currentYear);

@@ -4,15 +4,15 @@
 
 inline DateSpec SpecOf(int year, int month, int day, int weekday = -1, int startHour = -1, int startMinute = -1,
                        int endHour = -1, int endMinute = -1, int importance = 0) {
-  DateSpec spec;
-  spec.year = year;
-  spec.month = month;
-  spec.day = day;
-  spec.weekday = weekday;
-  spec.startHour = startHour;
-  spec.startMinute = startMinute;
-  spec.endHour = endHour;
-  spec.endMinute = endMinute;
-  spec.importance = importance;
-  return spec;
+  DateSpec parsed;
+  parsed.year = year;
+  parsed.month = month;
+  parsed.day = day;
+  parsed.weekday = weekday;
+  parsed.startHour = startHour;
+  parsed.startMinute = startMinute;
+  parsed.endHour = endHour;
+  parsed.endMinute = endMinute;
+  parsed.importance = importance;
+  return parsed;
 }

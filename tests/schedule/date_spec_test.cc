@@ -17,7 +17,7 @@ struct ParseCase {
   DateSpec expected;
 };
 
-DateSpec Spec(int year, int month, int day, int weekday, int sh, int sm, int eh, int em, int importance = 0) {
+DateSpec ExpectedDate(int year, int month, int day, int weekday, int sh, int sm, int eh, int em, int importance = 0) {
   return DateSpec{year, month, day, weekday, sh, sm, eh, em, importance};
 }
 
@@ -35,38 +35,38 @@ void ExpectSpec(const DateSpec& got, const DateSpec& want, const char* story) {
 
 TEST(ParseDatePart, ReadsEveryFormAndTheExamples) {
   const ParseCase cases[] = {
-      {"form 0, a full date", "1997/03/05", Spec(1997, 3, 5, -1, -1, -1, -1, -1)},
-      {"form 1, with a start", "1998/12/31@23:05", Spec(1998, 12, 31, -1, 23, 5, -1, -1)},
-      {"form 2, with start and end", "1997/03/05@10:00-11:30", Spec(1997, 3, 5, -1, 10, 0, 11, 30)},
-      {"form 3, a yearly day", "12/24", Spec(UNSET_YEAR, 12, 24, -1, -1, -1, -1, -1)},
-      {"form 3 with ** is a monthly day", "**/25", Spec(UNSET_YEAR, 13, 25, -1, -1, -1, -1, -1)},
-      {"form 4, with a start", "**/05@10:00", Spec(UNSET_YEAR, 13, 5, -1, 10, 0, -1, -1)},
-      {"form 5, 12/24 from 18:00 to 22:00", "12/24@18:00-22:00", Spec(UNSET_YEAR, 12, 24, -1, 18, 0, 22, 0)},
-      {"form 6, sun", "sun", Spec(UNSET_YEAR, 0, 0, 0, -1, -1, -1, -1)},
-      {"form 6, SUN in capitals", "SUN", Spec(UNSET_YEAR, 0, 0, 0, -1, -1, -1, -1)},
-      {"form 6, abc is no weekday", "abc", Spec(UNSET_YEAR, 0, 0, -1, -1, -1, -1, -1)},
-      {"form 6, 3/5 is no weekday and no date", "3/5", Spec(UNSET_YEAR, 0, 0, -1, -1, -1, -1, -1)},
-      {"form 7, with a start", "Sat@07:45", Spec(UNSET_YEAR, 0, 0, 6, 7, 45, -1, -1)},
-      {"form 8, fri from 18:00 to 20:00", "fri@18:00-20:00", Spec(UNSET_YEAR, 0, 0, 5, 18, 0, 20, 0)},
-      {"important, form 4 with **", "#**/05@09:30", Spec(UNSET_YEAR, 13, 5, -1, 9, 30, -1, -1, 1)},
-      {"important full date", "#1997/03/05@10:00", Spec(1997, 3, 5, -1, 10, 0, -1, -1, 1)},
-      {"important weekday", "#sun", Spec(UNSET_YEAR, 0, 0, 0, -1, -1, -1, -1, 1)},
+      {"form 0, a full date", "1997/03/05", ExpectedDate(1997, 3, 5, -1, -1, -1, -1, -1)},
+      {"form 1, with a start", "1998/12/31@23:05", ExpectedDate(1998, 12, 31, -1, 23, 5, -1, -1)},
+      {"form 2, with start and end", "1997/03/05@10:00-11:30", ExpectedDate(1997, 3, 5, -1, 10, 0, 11, 30)},
+      {"form 3, a yearly day", "12/24", ExpectedDate(UNSET_YEAR, 12, 24, -1, -1, -1, -1, -1)},
+      {"form 3 with ** is a monthly day", "**/25", ExpectedDate(UNSET_YEAR, 13, 25, -1, -1, -1, -1, -1)},
+      {"form 4, with a start", "**/05@10:00", ExpectedDate(UNSET_YEAR, 13, 5, -1, 10, 0, -1, -1)},
+      {"form 5, 12/24 from 18:00 to 22:00", "12/24@18:00-22:00", ExpectedDate(UNSET_YEAR, 12, 24, -1, 18, 0, 22, 0)},
+      {"form 6, sun", "sun", ExpectedDate(UNSET_YEAR, 0, 0, 0, -1, -1, -1, -1)},
+      {"form 6, SUN in capitals", "SUN", ExpectedDate(UNSET_YEAR, 0, 0, 0, -1, -1, -1, -1)},
+      {"form 6, abc is no weekday", "abc", ExpectedDate(UNSET_YEAR, 0, 0, -1, -1, -1, -1, -1)},
+      {"form 6, 3/5 is no weekday and no date", "3/5", ExpectedDate(UNSET_YEAR, 0, 0, -1, -1, -1, -1, -1)},
+      {"form 7, with a start", "Sat@07:45", ExpectedDate(UNSET_YEAR, 0, 0, 6, 7, 45, -1, -1)},
+      {"form 8, fri from 18:00 to 20:00", "fri@18:00-20:00", ExpectedDate(UNSET_YEAR, 0, 0, 5, 18, 0, 20, 0)},
+      {"important, form 4 with **", "#**/05@09:30", ExpectedDate(UNSET_YEAR, 13, 5, -1, 9, 30, -1, -1, 1)},
+      {"important full date", "#1997/03/05@10:00", ExpectedDate(1997, 3, 5, -1, 10, 0, -1, -1, 1)},
+      {"important weekday", "#sun", ExpectedDate(UNSET_YEAR, 0, 0, 0, -1, -1, -1, -1, 1)},
       {"a line sun without a comma keeps its line end and fits no form", "sun\n",
-       Spec(UNSET_YEAR, 0, 0, -1, -1, -1, -1, -1)},
-      {"a full date with its line end is read as form 4", "1997/03/05\n", Spec(UNSET_YEAR, 1997, 3, -1, 5, -1, -1, -1)},
+       ExpectedDate(UNSET_YEAR, 0, 0, -1, -1, -1, -1, -1)},
+      {"a full date with its line end is read as form 4", "1997/03/05\n", ExpectedDate(UNSET_YEAR, 1997, 3, -1, 5, -1, -1, -1)},
       {"a time written 9:05 changes the length: 16 bytes read as form 1", "1997/03/05@9:05-",
-       Spec(1997, 3, 5, -1, 9, 5, -1, -1)},
-      {"separators are skipped whatever they are", "1997x03/05z10.00+11=30", Spec(1997, 3, 5, -1, 10, 0, 11, 30)},
-      {"the month text runs to the next slash", "1997x03y05z10:00-11:30", Spec(1997, 3, 0, -1, -1, -1, -1, -1)},
-      {"a field without digits stops the scan there", "1997/03/xx@10:00-11:30", Spec(1997, 3, 0, -1, -1, -1, -1, -1)},
-      {"a missing minute leaves the end unset too", "12/24@18:xx-22:00", Spec(UNSET_YEAR, 12, 24, -1, 18, -1, -1, -1)},
-      {"a month text without digits is month 0", "ab/24", Spec(UNSET_YEAR, 0, 24, -1, -1, -1, -1, -1)},
-      {"a date part starting with the separator reads nothing", "/1234", Spec(UNSET_YEAR, 0, 0, -1, -1, -1, -1, -1)},
-      {"numbers take a sign before them", "mon@-1:+2", Spec(UNSET_YEAR, 0, 0, 1, -1, 2, -1, -1)},
-      {"numbers take blanks before them", "12/ 5", Spec(UNSET_YEAR, 12, 5, -1, -1, -1, -1, -1)},
-      {"an empty date part", "", Spec(UNSET_YEAR, 0, 0, -1, -1, -1, -1, -1)},
-      {"a lone mark", "#", Spec(UNSET_YEAR, 0, 0, -1, -1, -1, -1, -1, 1)},
-      {"a date part of 24 bytes fits no form", "1997/03/05@10:00-11:30xx", Spec(UNSET_YEAR, 0, 0, -1, -1, -1, -1, -1)},
+       ExpectedDate(1997, 3, 5, -1, 9, 5, -1, -1)},
+      {"separators are skipped whatever they are", "1997x03/05z10.00+11=30", ExpectedDate(1997, 3, 5, -1, 10, 0, 11, 30)},
+      {"the month text runs to the next slash", "1997x03y05z10:00-11:30", ExpectedDate(1997, 3, 0, -1, -1, -1, -1, -1)},
+      {"a field without digits stops the scan there", "1997/03/xx@10:00-11:30", ExpectedDate(1997, 3, 0, -1, -1, -1, -1, -1)},
+      {"a missing minute leaves the end unset too", "12/24@18:xx-22:00", ExpectedDate(UNSET_YEAR, 12, 24, -1, 18, -1, -1, -1)},
+      {"a month text without digits is month 0", "ab/24", ExpectedDate(UNSET_YEAR, 0, 24, -1, -1, -1, -1, -1)},
+      {"a date part starting with the separator reads nothing", "/1234", ExpectedDate(UNSET_YEAR, 0, 0, -1, -1, -1, -1, -1)},
+      {"numbers take a sign before them", "mon@-1:+2", ExpectedDate(UNSET_YEAR, 0, 0, 1, -1, 2, -1, -1)},
+      {"numbers take blanks before them", "12/ 5", ExpectedDate(UNSET_YEAR, 12, 5, -1, -1, -1, -1, -1)},
+      {"an empty date part", "", ExpectedDate(UNSET_YEAR, 0, 0, -1, -1, -1, -1, -1)},
+      {"a lone mark", "#", ExpectedDate(UNSET_YEAR, 0, 0, -1, -1, -1, -1, -1, 1)},
+      {"a date part of 24 bytes fits no form", "1997/03/05@10:00-11:30xx", ExpectedDate(UNSET_YEAR, 0, 0, -1, -1, -1, -1, -1)},
   };
   for (const ParseCase& c : cases) ExpectSpec(ParseDatePart(c.datePart, THIS_YEAR), c.expected, c.story);
 }
@@ -119,12 +119,12 @@ TEST(SplitScheduleLine, DatePartBeforeTheFirstCommaTextToTheLineEnd) {
 }
 
 TEST(ScanDateFields, CountsTheFieldsReadInOrder) {
-  DateSpec spec;
-  EXPECT_EQ(ScanDateFields("1997/03/05@10:00-11:30", 2, &spec), 7);
-  EXPECT_EQ(ScanDateFields("1997/03/xx@10:00-11:30", 2, &spec), 2);
-  EXPECT_EQ(ScanDateFields("mon@-1:-1", 7, &spec), 3);
-  EXPECT_EQ(spec.startHour, -1);
-  EXPECT_EQ(ScanDateFields("@on@10:00", 7, &spec), 0);
+  DateSpec parsed;
+  EXPECT_EQ(ScanDateFields("1997/03/05@10:00-11:30", 2, &parsed), 7);
+  EXPECT_EQ(ScanDateFields("1997/03/xx@10:00-11:30", 2, &parsed), 2);
+  EXPECT_EQ(ScanDateFields("mon@-1:-1", 7, &parsed), 3);
+  EXPECT_EQ(parsed.startHour, -1);
+  EXPECT_EQ(ScanDateFields("@on@10:00", 7, &parsed), 0);
 }
 
 TEST(ParseDatePart, JunkOfAnyBytesAndLengthNeverOverruns) {
@@ -133,10 +133,10 @@ TEST(ParseDatePart, JunkOfAnyBytesAndLengthNeverOverruns) {
     std::string junk(random() % 40, '\0');
     for (char& c : junk) c = static_cast<char>(random() % 256);
     ScheduleLine line = SplitScheduleLine(junk);
-    DateSpec spec = ParseDatePart(line.datePart, THIS_YEAR);
+    DateSpec parsed = ParseDatePart(line.datePart, THIS_YEAR);
     EXPECT_LE(line.datePart.size() + line.text.size(), junk.size());
-    EXPECT_GE(spec.weekday, -1);
-    EXPECT_LE(spec.weekday, 6);
+    EXPECT_GE(parsed.weekday, -1);
+    EXPECT_LE(parsed.weekday, 6);
   }
   std::string huge(1 << 20, '9');
   EXPECT_EQ(ParseDatePart(huge, THIS_YEAR).year, UNSET_YEAR);
