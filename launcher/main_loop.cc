@@ -17,6 +17,7 @@
 #include "launcher/schedule_cache.h"
 #include "launcher/schedule_panel.h"
 #include "launcher/settings_form.h"
+#include "launcher/text_file.h"
 #include "launcher/upcoming.h"
 #include "machine/keyboard.h"
 #include "machine/line_mode.h"
@@ -103,11 +104,10 @@ int ArgumentInRange(int argc, const char* const* argv, int index, int limit) {
   return value >= 0 && value < limit ? value : 0;
 }
 
+// Whole or not at all: an empty file left by a full disk would take every later write without
+// the sections the values go into, and lose them.
 void CreateFirstConfig(const std::string& home) {
-  FILE* file = std::fopen((home + "QX3_MENU.CFG").c_str(), "wb");
-  if (file == nullptr) return;
-  std::fputs("[Config]\r\n\r\n[Program]\r\n\r\n", file);
-  std::fclose(file);
+  WriteWholeFile(home + "QX3_MENU.CFG", "[Config]\r\n\r\n[Program]\r\n\r\n");
 }
 
 void KeepClockCurrent(LoopState& state) {

@@ -131,4 +131,21 @@ TEST_F(LauncherRun, ALaunchThatMeetsAFullDiskIsRefusedWithTheMessageAndTheLaunch
   EXPECT_EQ(home.Read("QX3_MENU.CFG"), LargeConfig());
 }
 
+TEST_F(LauncherRun, AFirstStartOnAFullDiskLeavesNoEmptyConfigurationAndTheNextStartCreatesIt) {
+  {
+    FullDisk disk(0);
+    Start();
+    EXPECT_FALSE(home.Exists("QX3_MENU.CFG")) << "an empty file would take every later write without its sections";
+    EntryAt(0, 0).title = "Typed";
+    state.dirty = 1;
+    PushKey('q');
+    RunUntilKeysRunOut();
+    EXPECT_EQ(state.dirty, 1) << "the change was not written, and is not taken as written";
+  }
+  StartHeadless();
+  state = LoopState{};
+  Start();
+  EXPECT_EQ(home.Read("QX3_MENU.CFG"), "[Config]\r\n\r\n[Program]\r\n\r\n");
+}
+
 }  // namespace
