@@ -1,8 +1,8 @@
 #!/bin/bash
 # SIGTERM, SIGHUP and SIGINT (also as Ctrl-C) sent to qxmenu and planedt in a terminal, while they
-# wait for a key, around the launcher's delayed write and during the editor's sort: the terminal
-# is sane afterwards, the shell's earlier output is back, and QX3_MENU.CFG and the schedule file
-# hold exactly their old or their new bytes.
+# wait for a key in their lists and in their entry forms, around the launcher's delayed write and
+# during the editor's sort: the terminal is sane afterwards, the shell's earlier output is back,
+# and QX3_MENU.CFG and the schedule file hold exactly their old or their new bytes.
 set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
@@ -73,13 +73,16 @@ signals=(TERM HUP INT C-c)
 
 # The launcher waiting for a key, and around its delayed write.
 for signal in "${signals[@]}"; do
-  for delay in idle 1.4 2.6 w0.000 w0.002 w0.004 w0.008 w0.015; do
+  for delay in idle form 1.4 2.6 w0.000 w0.002 w0.004 w0.008 w0.015; do
     cp "$TMX_DIR/config.old" "$config"
     marker="before-qxmenu-$signal-$delay"
     tmx_run "clear; echo $marker; $(printf '%q' "$home/qxmenu"); echo \"[ended: \$?]\""
     tmx_wait_for "Quix MENU"
     tmx_wait_for "1. Editor"
-    if [[ "$delay" != idle ]]; then
+    if [[ "$delay" == form ]]; then
+      tmx_keys e
+      tmx_wait_for "コマンドライン"
+    elif [[ "$delay" != idle ]]; then
       tmx_keys e
       tmx_wait_for "コマンドライン"
       tmx_type " x"
@@ -111,12 +114,15 @@ cmp -s "$TMX_DIR/schedule.old" "$TMX_DIR/schedule.sorted" && tmx_fail "the sort 
 
 # The editor waiting for a key, and at moments during its sort.
 for signal in "${signals[@]}"; do
-  for delay in idle 0 0.1 0.25 0.5 0.8; do
+  for delay in idle form 0 0.1 0.25 0.5 0.8; do
     cp "$TMX_DIR/schedule.old" "$schedule"
     marker="before-planedt-$signal-$delay"
     tmx_run "clear; echo $marker; $(printf '%q' "$home/planedt") $(printf '%q' "$schedule"); echo \"[ended: \$?]\""
     tmx_wait_for "個の予定があります。" 20
-    if [[ "$delay" != idle ]]; then
+    if [[ "$delay" == form ]]; then
+      tmx_keys a
+      tmx_wait_for "保存終了"
+    elif [[ "$delay" != idle ]]; then
       tmx_keys s
       tmx_wait_for "RET:開始"
       tmx_keys Enter
