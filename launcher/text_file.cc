@@ -1,9 +1,5 @@
-// Reading a whole DOS text file as lines, and writing one whole.
+// Reading a whole DOS text file as lines.
 #include "launcher/text_file.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -28,31 +24,6 @@ int ReadTextLines(const std::string& path, std::vector<TextLine>& lines) {
     line.text = content.substr(start, textEnd - start);
     lines.push_back(line);
     start = end + 1;
-  }
-  return 0;
-}
-
-int WriteWholeFile(const std::string& path, const std::string& content) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return 1;
-  bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-  ok = std::fflush(file) == 0 && ok;
-  ok = fsync(fileno(file)) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok) std::remove(path.c_str());
-  return ok ? 0 : 1;
-}
-
-int ReplaceWholeFile(const std::string& path, const std::string& temporary, const std::string& content) {
-  // The rename needs only the directory's permission; the file's own protection is asked here.
-  int probe = open(path.c_str(), O_WRONLY | O_NONBLOCK);
-  struct stat info {};
-  bool writable = probe >= 0 && fstat(probe, &info) == 0;
-  if (probe >= 0) close(probe);
-  if (!writable || WriteWholeFile(temporary, content) != 0) return 1;
-  if (chmod(temporary.c_str(), info.st_mode & 07777) != 0 || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return 1;
   }
   return 0;
 }

@@ -1,12 +1,7 @@
 // The rewrite of the schedule file through a flushed temporary file and one rename.
 #include "planedt/temp_rewrite.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-
+#include "machine/file_replace.h"
 #include "planedt/schedule_path.h"
 #include "planedt/text_file.h"
 
@@ -43,35 +38,9 @@ std::vector<std::string> ApplyRewriteRule(const std::vector<std::string>& pieces
 }
 
 int ReplaceScheduleFile(const std::string& path, const std::vector<std::string>& pieces) {
-  // The rename needs only the directory's permission: the file's own protection is asked here,
-  // and the new file takes its permission bits.
-  int probe = open(path.c_str(), O_WRONLY | O_NONBLOCK);
-  struct stat info {};
-  bool writable = probe >= 0 && fstat(probe, &info) == 0;
-  if (probe >= 0) close(probe);
-  if (!writable) return REWRITE_NOT_WRITTEN;
-  std::string temporary = SiblingPath(path, "yotei.tmp");
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) {
-    unlink(temporary.c_str());
-    return REWRITE_NOT_WRITTEN;
-  }
-  bool written = true;
-  for (const std::string& piece : pieces) {
-    if (!WriteCrLfText(file, piece)) {
-      written = false;
-      break;
-    }
-  }
-  // The new content must be on the disk before it takes the schedule file's name.
-  written = written && std::fflush(file) == 0 && fchmod(fileno(file), info.st_mode & 07777) == 0 &&
-            fsync(fileno(file)) == 0;
-  written = std::fclose(file) == 0 && written;
-  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return REWRITE_NOT_WRITTEN;
-  }
-  return REWRITE_OK;
+  std::string content;
+  for (const std::string& piece : pieces) AppendCrLfText(content, piece);
+  return ReplaceWholeFile(path, SiblingPath(path, "yotei.tmp"), content) == 0 ? REWRITE_OK : REWRITE_NOT_WRITTEN;
 }
 
 int TempRewrite(const std::string& path, const RewriteRule& rule) {

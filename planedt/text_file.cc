@@ -62,15 +62,15 @@ int ReadAllPieces(const std::string& path, size_t limit, std::vector<std::string
   return ClosePieceReader(reader);
 }
 
-bool WriteCrLfText(std::FILE* file, std::string_view text) {
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    size_t stop = end == std::string_view::npos ? text.size() : end;
-    if (stop > start && std::fwrite(text.data() + start, 1, stop - start, file) != stop - start) return false;
-    if (end == std::string_view::npos) break;
-    if (std::fwrite("\r\n", 1, 2, file) != 2) return false;
-    start = end + 1;
+void AppendCrLfText(std::string& out, std::string_view text) {
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
   }
-  return true;
+}
+
+bool WriteCrLfText(std::FILE* file, std::string_view text) {
+  std::string bytes;
+  AppendCrLfText(bytes, text);
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }

@@ -25,6 +25,8 @@ int ClosePieceReader(PieceReader& reader);
 // All pieces of a file; 0 read, 1 the file cannot be opened or read.
 int ReadAllPieces(const std::string& path, size_t limit, std::vector<std::string>& pieces);
 
+// Appends text to `out` with each "\n" as CR LF.
+void AppendCrLfText(std::string& out, std::string_view text);
 // Writes text with each "\n" as CR LF; false when the write failed.
 bool WriteCrLfText(std::FILE* file, std::string_view text);
 
