@@ -9,7 +9,7 @@
 #include "launcher/calendar.h"
 #include "launcher/entry_editor.h"
 #include "launcher/entry_operations.h"
-#include "launcher/home_directory.h"
+#include "machine/program_directory.h"
 #include "launcher/launch_entry.h"
 #include "launcher/main_screen.h"
 #include "launcher/menu_config.h"
@@ -264,7 +264,7 @@ void EditEnvironment(LoopState& state) {
 }  // namespace
 
 void StartLauncher(LoopState& state, int argc, const char* const* argv) {
-  state.home = HomeDirectory(argc > 0 ? argv[0] : "");
+  state.home = ProgramDirectory(argc > 0 ? argv[0] : "");
   state.functionKeyLineShown = FunctionKeyLineShown();
   if (ReadMenuConfig(state.home) != 0) CreateFirstConfig(state.home);
   state.editorPresent = FileReadable(state.home + "planedt") ? 1 : 0;

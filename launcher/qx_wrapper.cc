@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/home_directory.h"
+#include "machine/program_directory.h"
 #include "launcher/qx_batch.h"
 #include "launcher/text_file.h"
 
@@ -62,7 +62,7 @@ void Report(const std::string& message) { std::fprintf(stderr, "qx: %s\n", messa
 }  // namespace
 
 int RunWrapper(int argc, const char* const* argv) {
-  std::string home = HomeDirectory(argc > 0 ? argv[0] : "qx");
+  std::string home = ProgramDirectory(argc > 0 ? argv[0] : "qx");
   std::vector<std::string> numbers(argv + (argc > 0 ? 1 : 0), argv + argc);
   terminalSaved = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &savedTerminal) == 0;
   std::signal(SIGINT, SIG_IGN);

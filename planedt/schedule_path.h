@@ -9,10 +9,6 @@ std::string DirectoryPart(std::string_view path);
 // `name` in the directory of `path` ("yotei.tmp" and "yotei.old" beside the schedule file).
 std::string SiblingPath(std::string_view path, std::string_view name);
 
-// The program's own path: `argv0` when it names a directory, otherwise the first executable of
-// that name in the directories of `searchPath` (the PATH list); `argv0` itself when none is found.
-std::string ProgramPath(std::string_view argv0, std::string_view searchPath);
-
 // The first argument when there is one (further ones are ignored), else "yotei.dat" beside the
-// program.
+// program (found through PATH when it was started by its name alone).
 std::string SchedulePathFromArguments(int argc, char** argv);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "launcher/home_directory.h"
 #include "launcher/menu_config.h"
 #include "machine/headless.h"
+#include "machine/program_directory.h"
 #include "machine/key_code.h"
 #include "machine/shell.h"
 #include "machine/sjis.h"
@@ -377,24 +377,24 @@ TEST_F(MainLoopTest, SlashStepsThePanelDayWithoutMarkingAChange) {
   EXPECT_EQ(state.dirty, 0);
 }
 
-TEST(HomeDirectory, IsTheAbsoluteDirectoryOfTheProgram) {
+TEST(ProgramDirectory, IsTheAbsoluteDirectoryOfTheProgram) {
   TempHome dir;
   const std::string real = std::filesystem::canonical(dir.path).string() + "/";
-  EXPECT_EQ(HomeDirectory(dir.path + "qxmenu"), real);
-  EXPECT_EQ(HomeDirectory("/usr/bin/env"), "/usr/bin/");
+  EXPECT_EQ(ProgramDirectory(dir.path + "qxmenu"), real);
+  EXPECT_EQ(ProgramDirectory("/usr/bin/env"), "/usr/bin/");
   std::string cwd = std::filesystem::current_path().string();
   ASSERT_EQ(chdir(dir.path.c_str()), 0);
-  EXPECT_EQ(HomeDirectory("./qxmenu"), real);
+  EXPECT_EQ(ProgramDirectory("./qxmenu"), real);
   ASSERT_EQ(chdir(cwd.c_str()), 0);
 }
 
-TEST(HomeDirectory, ProgramWithoutSlashIsFoundThroughPath) {
+TEST(ProgramDirectory, ProgramWithoutSlashIsFoundThroughPath) {
   TempHome dir;
   dir.Write("qx-probe", "#!/bin/sh\n");
   ASSERT_EQ(chmod(dir.File("qx-probe").c_str(), 0755), 0);
   std::string oldPath = std::getenv("PATH");
   setenv("PATH", ("/nonexistent:" + dir.path + ":/usr/bin").c_str(), 1);
-  std::string home = HomeDirectory("qx-probe");
+  std::string home = ProgramDirectory("qx-probe");
   setenv("PATH", oldPath.c_str(), 1);
   EXPECT_EQ(home, std::filesystem::canonical(dir.path).string() + "/");
 }

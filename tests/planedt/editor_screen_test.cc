@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "machine/headless.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
@@ -232,10 +235,17 @@ TEST(SchedulePath, AProgramNameWithoutDirectoryIsFoundThroughThePathList) {
   std::filesystem::create_directory(dir.File("bin"));
   WriteBytes(dir.File("bin/planedt"), "#!/bin/sh\n");
   std::filesystem::permissions(dir.File("bin/planedt"), std::filesystem::perms::owner_all);
-  std::string searchPath = dir.File("nothing") + ":" + dir.File("bin");
-  EXPECT_EQ(ProgramPath("planedt", searchPath), dir.File("bin/planedt"));
-  EXPECT_EQ(SiblingPath(ProgramPath("planedt", searchPath), "yotei.dat"), dir.File("bin/yotei.dat"));
-  EXPECT_EQ(ProgramPath("not-there", searchPath), "not-there");
+  std::string oldPath = std::getenv("PATH");
+  setenv("PATH", (dir.File("nothing") + ":" + dir.File("bin")).c_str(), 1);
+  char name[] = "planedt";
+  char missing[] = "not-there";
+  char* found[] = {name};
+  char* notFound[] = {missing};
+  std::string beside = SchedulePathFromArguments(1, found);
+  std::string inCurrentDirectory = SchedulePathFromArguments(1, notFound);
+  setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(beside, std::filesystem::canonical(dir.File("bin")).string() + "/yotei.dat");
+  EXPECT_EQ(inCurrentDirectory, std::filesystem::current_path().string() + "/yotei.dat");
 }
 
 }  // namespace

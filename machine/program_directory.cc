@@ -1,5 +1,5 @@
 // Finding the directory a program was started from, made absolute.
-#include "launcher/home_directory.h"
+#include "machine/program_directory.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,7 +42,7 @@ std::string Absolute(const std::string& directory) {
 
 }  // namespace
 
-std::string HomeDirectory(const std::string& programPath) {
+std::string ProgramDirectory(const std::string& programPath) {
   size_t slash = programPath.rfind('/');
   std::string directory;
   if (slash == std::string::npos) directory = SearchPath(programPath);
