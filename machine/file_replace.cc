@@ -1,4 +1,4 @@
-// Whole-file writes through fsync, and replacement of a file by rename.
+// Whole-file writes through fsync, replacement of a file by rename, and appends that can be undone.
 #include "machine/file_replace.h"
 
 #include <fcntl.h>
@@ -22,6 +22,17 @@ int WriteFlushed(const std::string& path, const std::string& content, const mode
   return ok ? 0 : 1;
 }
 
+// Flushes the directory that holds `path`, so that a rename in it is on the disk too.
+int SyncDirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return 1;
+  bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int WriteWholeFile(const std::string& path, const std::string& content) { return WriteFlushed(path, content, nullptr); }
@@ -39,5 +50,22 @@ int ReplaceWholeFile(const std::string& path, const std::string& temporary, cons
     std::remove(temporary.c_str());
     return 1;
   }
+  // The new file is in place whatever the directory's flush gives; it only makes the rename last.
+  SyncDirectoryOf(path);
   return 0;
+}
+
+int AppendFlushed(const std::string& path, const std::string& content, long& lengthBefore) {
+  lengthBefore = -1;
+  std::FILE* file = std::fopen(path.c_str(), "ab");
+  if (file == nullptr) return 1;
+  std::fseek(file, 0, SEEK_END);
+  lengthBefore = std::ftell(file);
+  bool ok = lengthBefore >= 0 && std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  ok = ok && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+  return std::fclose(file) == 0 && ok ? 0 : 1;
+}
+
+int TruncateBack(const std::string& path, long length) {
+  return length >= 0 && truncate(path.c_str(), length) == 0 ? 0 : 1;
 }

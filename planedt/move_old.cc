@@ -1,12 +1,12 @@
 // Old entries out to the archive, written and flushed there before the schedule file is replaced.
 #include "planedt/move_old.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <vector>
 
 #include "machine/clock.h"
+#include "machine/dos_text.h"
+#include "machine/file_replace.h"
 #include "machine/key_code.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
@@ -15,30 +15,7 @@
 #include "planedt/schedule_path.h"
 #include "planedt/sort_schedule.h"
 #include "planedt/temp_rewrite.h"
-#include "planedt/text_file.h"
 #include "schedule/date_spec.h"
-
-namespace {
-
-// Appends the lines to the archive and flushes them to the disk; false when that failed.
-// `lengthBefore` receives the archive's length before the lines, to take them back with.
-bool AppendToArchive(const std::string& archive, const std::vector<std::string>& lines, long& lengthBefore) {
-  std::FILE* file = std::fopen(archive.c_str(), "ab");
-  if (!file) return false;
-  std::fseek(file, 0, SEEK_END);
-  lengthBefore = std::ftell(file);
-  bool written = lengthBefore >= 0;
-  for (const std::string& line : lines) written = written && WriteCrLfText(file, line);
-  written = written && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-  return std::fclose(file) == 0 && written;
-}
-
-// Cuts the archive back to `length`; should even that fail, the lines are in both files, not lost.
-bool TakeBackArchive(const std::string& archive, long length) {
-  return length >= 0 && truncate(archive.c_str(), length) == 0;
-}
-
-}  // namespace
 
 bool IsOldScheduleLine(std::string_view line, int year, int month, int day) {
   std::string datePart = SplitScheduleLine(line).datePart;
@@ -67,14 +44,17 @@ int MoveOldEntriesFile(const std::string& path, int year, int month, int day) {
   // The archive grows run after run; its last line ends, so the next run's lines start anew.
   if (!old.empty() && !EndsLine(old.back())) old.back().push_back('\n');
   std::string archive = SiblingPath(path, "yotei.old");
+  std::string oldText;
+  for (const std::string& line : old) AppendCrLfText(oldText, line);
   long lengthBefore = -1;
-  if (!AppendToArchive(archive, old, lengthBefore)) {
-    TakeBackArchive(archive, lengthBefore);
+  // Should even the cut back fail, the lines are in both files, not lost.
+  if (AppendFlushed(archive, oldText, lengthBefore) != 0) {
+    TruncateBack(archive, lengthBefore);
     return REWRITE_NOT_WRITTEN;
   }
   int result = ReplaceScheduleFile(path, kept);
   // The lines stayed in the schedule file, so the archive gives them back.
-  if (result != REWRITE_OK) TakeBackArchive(archive, lengthBefore);
+  if (result != REWRITE_OK) TruncateBack(archive, lengthBefore);
   return result;
 }
 
