@@ -10,6 +10,7 @@
 #include "planedt/line_window.h"
 #include "planedt/sort_schedule.h"
 #include "planedt/temp_rewrite.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
@@ -44,19 +45,9 @@ std::string GeneratedSchedule() {
 }
 
 struct BenchFile {
-  std::string directory;
-  std::string path;
-  BenchFile() {
-    char pattern[] = "/tmp/planedt-bench-XXXXXX";
-    directory = mkdtemp(pattern);
-    path = directory + "/yotei.dat";
-  }
-  ~BenchFile() { std::filesystem::remove_all(directory); }
-  void Write(const std::string& content) const {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(content.data(), 1, content.size(), file);
-    std::fclose(file);
-  }
+  TempDir directory{"planedt-bench"};
+  std::string path = directory.File("yotei.dat");
+  void Write(const std::string& content) const { WriteBytes(path, content); }
 };
 
 // Each round sorts the same unsorted file: it is written anew outside the measured time.

@@ -10,6 +10,7 @@
 #include "launcher/schedule_cache.h"
 #include "machine/headless.h"
 #include "machine/sjis.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
@@ -37,19 +38,16 @@ std::string GeneratedLine(std::mt19937& random) {
 }
 
 void BM_BuildScheduleCache(benchmark::State& state) {
-  char pattern[] = "/tmp/qxmenu-bench-XXXXXX";
-  std::string home = std::string(mkdtemp(pattern)) + "/";
+  TempDir directory("qxmenu-bench");
+  const std::string& home = directory.path;
   std::mt19937 random(42);
   std::string schedule;
   for (int line = 0; line < 100000; line++) schedule += GeneratedLine(random);
-  std::FILE* file = std::fopen((home + "QX3YOTEI.CFG").c_str(), "wb");
-  std::fwrite(schedule.data(), 1, schedule.size(), file);
-  std::fclose(file);
+  directory.Write("QX3YOTEI.CFG", schedule);
   StartHeadless();
   SetFakeTime(2026, 12, 20, 10, 0, 0);
   for (auto _ : state) benchmark::DoNotOptimize(BuildScheduleCache(home));
   state.counters["records"] = static_cast<double>(FileLength(home + "QX3YOTEI.TMP") / SCHEDULE_RECORD_BYTES);
-  std::filesystem::remove_all(home);
 }
 
 }  // namespace

@@ -13,15 +13,13 @@
 #include <vector>
 
 #include "launcher/menu_config.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
 const std::string& Home() {
-  static std::string home = [] {
-    char pattern[] = "/tmp/qx-fuzz-config-XXXXXX";
-    return std::string(mkdtemp(pattern)) + "/";
-  }();
-  return home;
+  static TempDir home("qx-fuzz-config");
+  return home.path;
 }
 
 bool StartsWithNoCase(const std::string& text, const char* word) {

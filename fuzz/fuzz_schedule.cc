@@ -10,15 +10,13 @@
 
 #include "launcher/schedule_cache.h"
 #include "schedule/date_spec.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
 const std::string& Home() {
-  static std::string home = [] {
-    char pattern[] = "/tmp/qx-fuzz-schedule-XXXXXX";
-    return std::string(mkdtemp(pattern)) + "/";
-  }();
-  return home;
+  static TempDir home("qx-fuzz-schedule");
+  return home.path;
 }
 
 void CheckLine(const std::string& line) {

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "launcher/menu_config.h"
-#include "launcher/text_file.h"
+#include "machine/dos_text.h"
+#include "machine/file_replace.h"
 #include "machine/line_mode.h"
 #include "machine/text_console.h"
 

@@ -17,7 +17,7 @@
 #include "launcher/schedule_cache.h"
 #include "launcher/schedule_panel.h"
 #include "launcher/settings_form.h"
-#include "launcher/text_file.h"
+#include "machine/file_replace.h"
 #include "launcher/upcoming.h"
 #include "machine/keyboard.h"
 #include "machine/line_mode.h"

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "launcher/text_file.h"
+#include "machine/dos_text.h"
+#include "machine/file_replace.h"
 
 MenuConfig g_menuConfig;
 

@@ -15,7 +15,7 @@
 
 #include "machine/program_directory.h"
 #include "launcher/qx_batch.h"
-#include "launcher/text_file.h"
+#include "machine/dos_text.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "machine/clock.h"
+#include "machine/dos_text.h"
 #include "machine/sjis.h"
 #include "schedule/date_spec.h"
 #include "schedule/day_table.h"
-#include "schedule/line_reader.h"
 
 namespace {
 
@@ -80,10 +80,10 @@ void PutInt16(uint8_t* bytes, int16_t value) {
 int16_t GetInt16(const uint8_t* bytes) { return static_cast<int16_t>(bytes[0] | (bytes[1] << 8)); }
 
 // Writes every record of the schedule file into `cache`; false when a write failed.
-bool WriteRecords(std::FILE* schedule, std::FILE* cache, const DayTable& days) {
+bool WriteRecords(PieceReader& schedule, std::FILE* cache, const DayTable& days) {
   std::string piece;
   uint8_t bytes[SCHEDULE_RECORD_BYTES];
-  while (ReadLinePiece(schedule, LINE_PIECE_BYTES, &piece) == 0) {
+  while (ReadPiece(schedule, LINE_PIECE_BYTES, piece) == 0) {
     LineEntry entry;
     if (!ReadLineEntry(piece, &entry)) continue;
     for (int k = 0; k < CACHE_DAYS; k++) {
@@ -100,8 +100,8 @@ bool WriteRecords(std::FILE* schedule, std::FILE* cache, const DayTable& days) {
 
 int BuildScheduleCache(const std::string& home) {
   DayTable days = BuildDayTable(ReadDateTime());
-  std::FILE* schedule = std::fopen((home + "QX3YOTEI.CFG").c_str(), "rb");
-  if (schedule == nullptr) return 1;
+  PieceReader schedule;
+  if (OpenPieceReader(home + "QX3YOTEI.CFG", schedule) != 0) return 1;
   // Written beside the cache and renamed over it, so no reader ever sees half a cache; a cache
   // that cannot be written leaves none, as if the schedule were missing.
   std::string cachePath = home + "QX3YOTEI.TMP";
@@ -109,8 +109,7 @@ int BuildScheduleCache(const std::string& home) {
   std::FILE* cache = std::fopen(partPath.c_str(), "wb");
   bool written = cache != nullptr && WriteRecords(schedule, cache, days);
   // A schedule that cannot be read (a directory, a read error) gives no cache, not an empty one.
-  if (std::ferror(schedule)) written = false;
-  std::fclose(schedule);
+  if (ClosePieceReader(schedule) != 0) written = false;
   if (cache != nullptr && std::fclose(cache) != 0) written = false;
   if (!written || std::rename(partPath.c_str(), cachePath.c_str()) != 0) {
     std::remove(partPath.c_str());

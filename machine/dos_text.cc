@@ -1,5 +1,5 @@
-// Reading and writing the schedule file in DOS text mode.
-#include "planedt/text_file.h"
+// Reading and writing DOS text through one character reader that sees CR LF as "\n".
+#include "machine/dos_text.h"
 
 namespace {
 
@@ -33,16 +33,16 @@ int OpenPieceReader(const std::string& path, PieceReader& reader) {
   return reader.file ? 0 : 1;
 }
 
-bool ReadPiece(PieceReader& reader, size_t limit, std::string& piece) {
+int ReadPiece(PieceReader& reader, size_t limit, std::string& piece) {
   piece.clear();
   while (piece.size() < limit) {
     int c = TakeChar(reader);
-    if (c == EOF) return !piece.empty();
+    if (c == EOF) return piece.empty() ? 1 : 0;
     piece.push_back(static_cast<char>(c));
-    if (c == '\n') return true;
+    if (c == '\n') return 0;
   }
   if (PeekChar(reader) == '\n') piece.push_back(static_cast<char>(TakeChar(reader)));
-  return true;
+  return 0;
 }
 
 int ClosePieceReader(PieceReader& reader) {
@@ -58,8 +58,21 @@ int ReadAllPieces(const std::string& path, size_t limit, std::vector<std::string
   PieceReader reader;
   if (OpenPieceReader(path, reader) != 0) return 1;
   std::string piece;
-  while (ReadPiece(reader, limit, piece)) pieces.push_back(piece);
+  while (ReadPiece(reader, limit, piece) == 0) pieces.push_back(piece);
   return ClosePieceReader(reader);
+}
+
+int ReadTextLines(const std::string& path, std::vector<TextLine>& lines) {
+  std::vector<std::string> pieces;
+  if (ReadAllPieces(path, std::string::npos, pieces) != 0) return 1;
+  for (std::string& piece : pieces) {
+    TextLine line;
+    line.ended = EndsLine(piece);
+    if (line.ended) piece.pop_back();
+    line.text = std::move(piece);
+    lines.push_back(std::move(line));
+  }
+  return 0;
 }
 
 void AppendCrLfText(std::string& out, std::string_view text) {
@@ -67,10 +80,4 @@ void AppendCrLfText(std::string& out, std::string_view text) {
     if (c == '\n') out += '\r';
     out += c;
   }
-}
-
-bool WriteCrLfText(std::FILE* file, std::string_view text) {
-  std::string bytes;
-  AppendCrLfText(bytes, text);
-  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }

@@ -2,7 +2,7 @@
 #include "planedt/line_window.h"
 
 #include "planedt/temp_rewrite.h"
-#include "planedt/text_file.h"
+#include "machine/dos_text.h"
 
 int LoadLineWindow(const std::string& path, int block, LineWindow& window) {
   for (ScheduleLine& slot : window.slots) slot = ScheduleLine{};
@@ -12,7 +12,7 @@ int LoadLineWindow(const std::string& path, int block, LineWindow& window) {
   long first = static_cast<long>(block) * BLOCK_LINES;
   long count = 0;
   std::string piece;
-  while (ReadPiece(reader, LIST_PIECE_BYTES, piece)) {
+  while (ReadPiece(reader, LIST_PIECE_BYTES, piece) == 0) {
     long slot = count - first;
     if (slot >= 0 && slot < WINDOW_SLOTS) window.slots[slot] = SplitScheduleLine(piece);
     ++count;

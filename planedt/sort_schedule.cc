@@ -11,7 +11,7 @@
 #include "planedt/busy_box.h"
 #include "planedt/list_screen.h"
 #include "planedt/temp_rewrite.h"
-#include "planedt/text_file.h"
+#include "machine/dos_text.h"
 #include "schedule/date_spec.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "machine/file_replace.h"
 #include "planedt/schedule_path.h"
-#include "planedt/text_file.h"
+#include "machine/dos_text.h"
 
 void AppendPiece(std::vector<std::string>& out, std::string piece, bool followsPrevious) {
   if (!followsPrevious && !out.empty() && !EndsLine(out.back())) out.back().push_back('\n');

@@ -12,7 +12,7 @@
 #include "machine/text_console.h"
 #include "planedt/editor_loop.h"
 #include "tests/faults/fault_env.h"
-#include "tests/planedt/planedt_files.h"
+#include "tests/temp_dir.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "planedt/editor_loop.h"
 #include "tests/faults/fault_env.h"
 #include "tests/faults/launcher_run.h"
-#include "tests/planedt/planedt_files.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ class PlanedtReadOnly : public ::testing::Test {
 // Copy, delete and sort rewrite the file; each must leave a file the user may not write alone.
 TEST_F(PlanedtReadOnly, AReadOnlyScheduleFileIsNotReplacedAndLine25SaysSo) {
   const KeyCode commands[][2] = {{'c', KC_RETURN}, {'d', KC_RETURN}, {'s', KC_RETURN}};
-  ModeFor writableDirectory(dir.path.string(), 0777);
+  ModeFor writableDirectory(dir.path, 0777);
   ModeFor readOnly(path, 0444);
   OrdinaryUser user;
   ASSERT_TRUE(user.active);
@@ -173,7 +173,7 @@ TEST_F(PlanedtReadOnly, AReadOnlyScheduleFileIsNotReplacedAndLine25SaysSo) {
 
 TEST_F(PlanedtReadOnly, InAReadOnlyDirectoryEveryRewriteLeavesTheFileAndLine25SaysSo) {
   const KeyCode commands[][2] = {{'c', KC_RETURN}, {'d', KC_RETURN}, {'s', KC_RETURN}, {'o', KC_RETURN}};
-  ModeFor readOnly(dir.path.string(), 0555);
+  ModeFor readOnly(dir.path, 0555);
   OrdinaryUser user;
   ASSERT_TRUE(user.active);
   for (const auto& keys : commands) {

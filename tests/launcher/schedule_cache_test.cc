@@ -118,6 +118,10 @@ TEST_F(ScheduleCacheTest, LongLinesAreReadIn127BytePieces) {
   EXPECT_EQ(BuildOn(2026, 9, 21, line + "\n"),
             Record(1, 0, -1, -1, -1, -1, std::string(79, 'z')) + Record(0, 0, -1, -1, -1, -1, "x") +
                 Record(0, 7, -1, -1, -1, -1, "x") + Record(0, 14, -1, -1, -1, -1, "x"));
+  // A line of exactly one piece: its line end adds no line of its own.
+  EXPECT_EQ(BuildOn(2026, 9, 21, "09/21," + std::string(121, 'z') + "\nmon,x\n"),
+            Record(1, 0, -1, -1, -1, -1, std::string(79, 'z')) + Record(0, 0, -1, -1, -1, -1, "x") +
+                Record(0, 7, -1, -1, -1, -1, "x") + Record(0, 14, -1, -1, -1, -1, "x"));
 }
 
 TEST_F(ScheduleCacheTest, JunkBytesAndNulNeverBreakTheBuild) {

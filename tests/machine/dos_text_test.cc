@@ -1,9 +1,9 @@
 // Reading the schedule file in pieces with CR LF as one line end, and writing "\n" as CR LF.
-#include "planedt/text_file.h"
+#include "machine/dos_text.h"
 
 #include <gtest/gtest.h>
 
-#include "planedt_files.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
@@ -38,15 +38,34 @@ TEST(TextFile, AFileThatCannotBeOpenedOrReadIsReportedAsSuch) {
   TempDir dir;
   std::vector<std::string> pieces;
   EXPECT_EQ(ReadAllPieces(dir.File("missing"), 99, pieces), 1);
-  EXPECT_EQ(ReadAllPieces(dir.path.string(), 99, pieces), 1);   // a directory opens but cannot be read
+  EXPECT_EQ(ReadAllPieces(dir.path, 99, pieces), 1);   // a directory opens but cannot be read
 }
 
 TEST(TextFile, WritingTurnsEveryLineEndIntoCrLf) {
+  std::string out = "x";
+  AppendCrLfText(out, "mon,a\n\nb\rc");
+  EXPECT_EQ(out, "xmon,a\r\n\r\nb\rc");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextFile, WholeLinesLoseTheirLineEndAndKeepAnyLength) {
   TempDir dir;
-  std::FILE* file = std::fopen(dir.File("out").c_str(), "wb");
-  ASSERT_TRUE(WriteCrLfText(file, "mon,a\n\nb\rc"));
-  std::fclose(file);
-  EXPECT_EQ(ReadBytes(dir.File("out")), "mon,a\r\n\r\nb\rc");
+  std::string longLine(5000, 'q');
+  dir.Write("f", "a\r\n" + longLine + "\r\nb\r\r\nlast");
+  std::vector<TextLine> lines;
+  ASSERT_EQ(ReadTextLines(dir.File("f"), lines), 0);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].text, "a");
+  EXPECT_EQ(lines[1].text, longLine);
+  EXPECT_EQ(lines[2].text, "b\r");
+  EXPECT_TRUE(lines[2].ended);
+  EXPECT_EQ(lines[3].text, "last");
+  EXPECT_FALSE(lines[3].ended);
+  EXPECT_EQ(ReadTextLines(dir.File("missing"), lines), 1);
+  EXPECT_EQ(ReadTextLines(dir.path, lines), 1);
 }
 
 }  // namespace

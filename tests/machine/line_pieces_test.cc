@@ -1,39 +1,44 @@
-// Reading schedule lines in pieces: CR LF as one line end, long lines split at the piece size.
-#include "schedule/line_reader.h"
-
+// Reading schedule lines in the cache builder's pieces: CR LF as one line end, long lines split at
+// the piece size.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "machine/dos_text.h"
+
 namespace {
 
 std::vector<std::string> Pieces(const std::string& bytes, size_t limit) {
-  std::FILE* file = tmpfile();
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::rewind(file);
+  PieceReader reader;
+  reader.file = tmpfile();
+  std::fwrite(bytes.data(), 1, bytes.size(), reader.file);
+  std::rewind(reader.file);
   std::vector<std::string> pieces;
   std::string piece;
-  while (ReadLinePiece(file, limit, &piece) == 0) pieces.push_back(piece);
+  while (ReadPiece(reader, limit, piece) == 0) pieces.push_back(piece);
   EXPECT_TRUE(piece.empty());
-  std::fclose(file);
+  EXPECT_EQ(ClosePieceReader(reader), 0);
   return pieces;
 }
 
-TEST(ReadLinePiece, DosLineEndsBecomeOneLineEnd) {
+TEST(ReadPiece, DosLineEndsBecomeOneLineEnd) {
   EXPECT_EQ(Pieces("mon,a\r\nfri,b\r\n", 127), (std::vector<std::string>{"mon,a\n", "fri,b\n"}));
   EXPECT_EQ(Pieces("mon,a\nlast", 127), (std::vector<std::string>{"mon,a\n", "last"}));
   EXPECT_EQ(Pieces("a\rb\r\n\r", 127), (std::vector<std::string>{"a\rb\n", "\r"}));
 }
 
-TEST(ReadLinePiece, LongerLinesAreSeenAsTwo) {
+// A line end right after a full piece comes with it (the cache builder, which once read it as a
+// piece of its own, finds no date part in a lone "\n" either way).
+TEST(ReadPiece, LongerLinesAreSeenAsTwo) {
   std::string line(126, 'x');
   EXPECT_EQ(Pieces(line + "\r\n", 127), (std::vector<std::string>{line + "\n"}));
-  EXPECT_EQ(Pieces(line + "y\r\n", 127), (std::vector<std::string>{line + "y", "\n"}));
+  EXPECT_EQ(Pieces(line + "y\r\n", 127), (std::vector<std::string>{line + "y\n"}));
+  EXPECT_EQ(Pieces(line + "yz\r\n", 127), (std::vector<std::string>{line + "y", "z\n"}));
   EXPECT_EQ(Pieces(std::string(300, 'z'), 127).size(), 3u);
 }
 
-TEST(ReadLinePiece, NulBytesAreKept) {
+TEST(ReadPiece, NulBytesAreKept) {
   EXPECT_EQ(Pieces(std::string("a\0b\r\n", 5), 127), (std::vector<std::string>{std::string("a\0b\n", 4)}));
 }
 

@@ -11,7 +11,7 @@
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "planedt/schedule_path.h"
-#include "planedt_files.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
@@ -215,7 +215,7 @@ TEST_F(EditorTest, EscEndsTheEditorWithAClearScreenAndTheBlockCursor) {
 
 TEST_F(EditorTest, AFileThatCannotBeCreatedOrReadEndsTheEditorAtOnce) {
   EXPECT_EQ(RunPlanEditor(dir.File("no/such/dir/yotei.dat")), 1);
-  EXPECT_EQ(RunPlanEditor(dir.path.string()), 1);   // a directory is no file to read
+  EXPECT_EQ(RunPlanEditor(dir.path), 1);   // a directory is no file to read
 }
 
 TEST(SchedulePath, TheArgumentOrYoteiDatBesideTheProgram) {

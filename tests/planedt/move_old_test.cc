@@ -7,7 +7,7 @@
 #include "machine/headless.h"
 #include "machine/key_code.h"
 #include "planedt/temp_rewrite.h"
-#include "planedt_files.h"
+#include "tests/temp_dir.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "machine/key_code.h"
 #include "machine/sjis.h"
 #include "planedt/temp_rewrite.h"
-#include "planedt_files.h"
+#include "tests/temp_dir.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "planedt_files.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ TEST(TempRewrite, WhenTheRenameFailsTheTemporaryFileIsRemoved) {
 
 TEST(TempRewrite, APathOfAnyLengthIsUsed) {
   TempDir dir;
-  std::string deep = dir.path.string();
+  std::string deep = dir.path;
   for (int k = 0; k < 12; ++k) deep += "/" + std::string(20, static_cast<char>('a' + k));
   std::filesystem::create_directories(deep);
   std::string path = deep + "/yotei.dat";
