@@ -1,7 +1,7 @@
 // The month calendar panel: a grid of six weeks, Sundays and holidays in red, today reversed.
 #include "launcher/calendar.h"
 
-#include "launcher/japan_holidays.h"
+#include "schedule/japan_holidays.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "schedule/day_table.h"

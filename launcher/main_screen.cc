@@ -9,6 +9,7 @@
 #include "machine/keyboard.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
+#include "schedule/day_table.h"
 #include "screen/frame.h"
 
 namespace {
@@ -22,7 +23,6 @@ constexpr uint16_t FRAME_GREEN = 2;
 
 constexpr const char* PAGE_LABELS[PAGE_COUNT] = {"１", "２", "３", "４", "５",
                                                  "６", "７", "８", "９", "０"};
-constexpr const char* WEEKDAY_NAMES[7] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
 
 constexpr const char* HELP_LINES[] = {
     "[ESC]    確認して終了",         "[Q]      確認しないで終了",
@@ -101,7 +101,7 @@ void DrawClock(int x, int y) {
   SetAttribute(NORMAL);
   GotoXY(x, y);
   ConsolePrintf("%4d/%02d/%02d(%s) %02d:%02d:%02d", now.year, now.month, now.day,
-                WEEKDAY_NAMES[now.weekday], now.hour, now.minute, now.second);
+                WeekdayName(now.weekday), now.hour, now.minute, now.second);
 }
 
 void ShowHelp() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "machine/sjis.h"
+#include "schedule/day_table.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ std::string TimePiece(int value, const char* unset, const char* format) {
 }
 
 }  // namespace
-
-const char* WeekdayName(int weekday) {
-  static const char* const kNames[7] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
-  return weekday >= 0 && weekday <= 6 ? kNames[weekday] : "---";
-}
 
 std::string DateLineText(const DateSpec& parsed, int currentYear, const char* yearFormat) {
   std::string line = parsed.year == currentYear - 1 ? std::string("----/") : Formatted(yearFormat, parsed.year);

@@ -11,6 +11,7 @@
 #include "planedt/form_values.h"
 #include "planedt/line_forms.h"
 #include "planedt/list_screen.h"
+#include "schedule/day_table.h"
 #include "screen/edit_field.h"
 #include "screen/frame.h"
 

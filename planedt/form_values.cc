@@ -1,9 +1,9 @@
 // Stepping the form's values through their ranges, with the unset value as one of the stops.
 #include "planedt/form_values.h"
 
-namespace {
+#include "schedule/day_table.h"
 
-bool LeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+namespace {
 
 // One step through `low`..`high`, going round at both ends.
 int StepAround(int value, int step, int low, int high) {
@@ -16,10 +16,9 @@ int StepAround(int value, int step, int low, int high) {
 }  // namespace
 
 int MonthLastDay(int year, int month, int currentYear) {
-  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12) return 31;
-  if (month == 2 && (YearUnset(year, currentYear) || LeapYear(year))) return 29;
-  return kDays[month - 1];
+  if (month == 2 && YearUnset(year, currentYear)) return 29;
+  return DaysInMonth(year, month);
 }
 
 void StepFormValue(DateSpec& values, int item, int step, int currentYear) {

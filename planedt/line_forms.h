@@ -1,12 +1,11 @@
-// The nine line forms the entry form can write: their names, which ones the values allow, which
-// one the chooser starts on, and the finished line.
+// The nine line forms the entry form can write: their names, which ones the values allow and which
+// one the chooser starts on (the line itself is built in schedule/line_text.h).
 #pragma once
 #include <string>
 #include <string_view>
 
 #include "schedule/date_spec.h"
-
-constexpr int LINE_FORMS = 9;
+#include "schedule/line_text.h"
 
 // The chooser's name of a form (Shift-JIS, 30 columns).
 const char* LineFormName(int form);
@@ -20,6 +19,3 @@ int FirstAllowedForm(const DateSpec& values, int currentYear);
 
 // The allowed form before (`step` -1) or after (+1) `form`, going round from 0 to 8 and back.
 int NeighbourAllowedForm(const DateSpec& values, int form, int step, int currentYear);
-
-// The line of the form with its line end, "#" in front for an important entry.
-std::string BuildScheduleLine(const DateSpec& values, int form, std::string_view text);

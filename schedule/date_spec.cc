@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "schedule/day_table.h"
+
 namespace {
 
 // One pass over a text with the moves of a scan pattern; every move fails at the text's end.
@@ -98,11 +100,10 @@ ScheduleLine SplitScheduleLine(std::string_view line) {
 }
 
 int WeekdayIndex(std::string_view name) {
-  static const char* const kNames[7] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
   if (name.size() != 3) return -1;
   for (int day = 0; day < 7; day++) {
-    if (AsciiLower(name[0]) == kNames[day][0] && AsciiLower(name[1]) == kNames[day][1] &&
-        AsciiLower(name[2]) == kNames[day][2]) {
+    const char* known = WEEKDAY_NAMES[day];
+    if (AsciiLower(name[0]) == known[0] && AsciiLower(name[1]) == known[1] && AsciiLower(name[2]) == known[2]) {
       return day;
     }
   }

@@ -30,6 +30,9 @@ int WeekdayIndex(std::string_view name);
 // 13 for "**", else the decimal value of the leading digits (blanks and a sign allowed; 0 none).
 int MonthValue(std::string_view monthText);
 
+// The date part has nine forms, numbered 0-8: three groups of three.
+constexpr int LINE_FORMS = 9;
+
 // The form number 0-8 that a date part (without its "#") has by its length, or -1.
 int DateFormByLength(size_t length);
 

@@ -26,7 +26,8 @@ CalendarDate DatePlusDays(int year, int month, int day, int days) {
 int WeekdayOf(int year, int month, int day) { return DatePlusDays(year, month, day, 0).weekday; }
 
 int DaysInMonth(int year, int month) {
-  using namespace std::chrono;
-  year_month_day_last last{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / std::chrono::last};
-  return static_cast<int>(static_cast<unsigned>(last.day()));
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
+
+const char* WeekdayName(int weekday) { return weekday >= 0 && weekday <= 6 ? WEEKDAY_NAMES[weekday] : "---"; }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "date_spec_values.h"
+#include "tests/schedule/date_spec_values.h"
 
 namespace {
 

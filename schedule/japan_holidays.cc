@@ -1,6 +1,6 @@
 // The holiday rules of Japan as one table of named days with the years each rule held, plus the
 // substitute and citizens' holiday rules that are derived from those days.
-#include "launcher/japan_holidays.h"
+#include "schedule/japan_holidays.h"
 
 #include <cmath>
 
