@@ -10,6 +10,7 @@
 #include "planedt/line_window.h"
 #include "planedt/sort_schedule.h"
 #include "planedt/temp_rewrite.h"
+#include "schedule/day_table.h"
 #include "tests/temp_dir.h"
 
 namespace {
@@ -18,7 +19,6 @@ constexpr int kLines = 100000;
 
 // A line of one of the nine forms in random order, some important, some with a longer text.
 std::string RandomScheduleLine(std::mt19937& random) {
-  static const char* const kWeekdays[] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
   char date[64];
   int year = 1995 + static_cast<int>(random() % 5), month = 1 + static_cast<int>(random() % 12);
   int day = 1 + static_cast<int>(random() % 28), hour = static_cast<int>(random() % 23);
@@ -29,9 +29,9 @@ std::string RandomScheduleLine(std::mt19937& random) {
     case 3: std::snprintf(date, sizeof date, "%02d/%02d", month, day); break;
     case 4: std::snprintf(date, sizeof date, "**/%02d@%02d:00", day, hour); break;
     case 5: std::snprintf(date, sizeof date, "%02d/%02d@%02d:00-%02d:00", month, day, hour, hour + 1); break;
-    case 6: std::snprintf(date, sizeof date, "%s", kWeekdays[random() % 7]); break;
-    case 7: std::snprintf(date, sizeof date, "%s@%02d:45", kWeekdays[random() % 7], hour); break;
-    default: std::snprintf(date, sizeof date, "#%s@%02d:00-%02d:10", kWeekdays[random() % 7], hour, hour + 1); break;
+    case 6: std::snprintf(date, sizeof date, "%s", WEEKDAY_NAMES[random() % 7]); break;
+    case 7: std::snprintf(date, sizeof date, "%s@%02d:45", WEEKDAY_NAMES[random() % 7], hour); break;
+    default: std::snprintf(date, sizeof date, "#%s@%02d:00-%02d:10", WEEKDAY_NAMES[random() % 7], hour, hour + 1); break;
   }
   std::string text = random() % 4 == 0 ? std::string(SJ("会議室で打ち合わせ、資料を持参すること")) : "meeting";
   return std::string(date) + "," + text + "\r\n";

@@ -10,20 +10,20 @@
 #include "launcher/schedule_cache.h"
 #include "machine/headless.h"
 #include "machine/sjis.h"
+#include "schedule/day_table.h"
 #include "tests/temp_dir.h"
 
 namespace {
 
 // One line of every kind the editor writes, with now and then a mark, a long text or junk.
 std::string GeneratedLine(std::mt19937& random) {
-  static const char* const kWeekdays[] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
   char date[64];
   int month = 1 + static_cast<int>(random() % 12);
   int day = 1 + static_cast<int>(random() % 28);
   int hour = static_cast<int>(random() % 23);
   switch (random() % 10) {
-    case 0: std::snprintf(date, sizeof date, "%s", kWeekdays[random() % 7]); break;
-    case 1: std::snprintf(date, sizeof date, "%s@%02d:%02d-%02d:30", kWeekdays[random() % 7], hour, 0, hour + 1); break;
+    case 0: std::snprintf(date, sizeof date, "%s", WEEKDAY_NAMES[random() % 7]); break;
+    case 1: std::snprintf(date, sizeof date, "%s@%02d:%02d-%02d:30", WEEKDAY_NAMES[random() % 7], hour, 0, hour + 1); break;
     case 2: std::snprintf(date, sizeof date, "**/%02d", day); break;
     case 3: std::snprintf(date, sizeof date, "%02d/%02d@%02d:00", month, day, hour); break;
     case 4: std::snprintf(date, sizeof date, "%02d/%02d@%02d:00-%02d:15", month, day, hour, hour + 1); break;

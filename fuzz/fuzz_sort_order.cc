@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "planedt/sort_schedule.h"
+#include "schedule/line_order.h"
 
 namespace {
 

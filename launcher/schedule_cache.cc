@@ -10,6 +10,7 @@
 #include "machine/sjis.h"
 #include "schedule/date_spec.h"
 #include "schedule/day_table.h"
+#include "schedule/entry_days.h"
 
 namespace {
 
@@ -25,12 +26,10 @@ DayTable BuildDayTable(const DateTime& today) {
 }
 
 // What one schedule line gives before it is matched against the days: its record (all but the
-// kind and day offset), its date fields and its group of forms. False for a line of no form and
-// for a date whose year or day cannot be read.
+// kind and day offset) and its date. False for a line whose date the day lists cannot read.
 struct LineEntry {
   ScheduleRecord record;
-  DateSpec date;
-  int group = 0;
+  EntryDate date;
 };
 
 bool ReadLineEntry(std::string_view piece, LineEntry* entry) {
@@ -39,37 +38,15 @@ bool ReadLineEntry(std::string_view piece, LineEntry* entry) {
   text = text.substr(0, text.find('\0'));
   text = text.substr(0, SjisCutLength(text, RECORD_TEXT_BYTES));
   std::memcpy(entry->record.text, text.data(), text.size());
-
-  std::string_view body = line.datePart;
-  if (!body.empty() && body[0] == '#') {
-    entry->record.importance = 1;
-    body.remove_prefix(1);
-  }
-  int form = DateFormByLength(body.size());
-  if (form < 0) return false;
-  // Times the form has but the scan cannot read stay 0; the ones it lacks are -1.
-  entry->date.startHour = entry->date.startMinute = entry->date.endHour = entry->date.endMinute = 0;
-  int read = ScanDateFields(body, form, &entry->date);
-  entry->group = FormGroup(form);
-  if (entry->group == FULL_DATE_FORMS && read < 3) return false;
-  if (entry->group == MONTH_DAY_FORMS && read < 2) return false;
-  if (FormTimeCount(form) < 2) entry->date.endHour = entry->date.endMinute = -1;
-  if (FormTimeCount(form) < 1) entry->date.startHour = entry->date.startMinute = -1;
-  entry->record.kind = static_cast<int16_t>(2 - entry->group);
-  entry->record.startHour = static_cast<int16_t>(entry->date.startHour);
-  entry->record.startMinute = static_cast<int16_t>(entry->date.startMinute);
-  entry->record.endHour = static_cast<int16_t>(entry->date.endHour);
-  entry->record.endMinute = static_cast<int16_t>(entry->date.endMinute);
+  if (!ReadEntryDate(line.datePart, &entry->date)) return false;
+  const DateSpec& date = entry->date.date;
+  entry->record.importance = static_cast<int16_t>(date.importance);
+  entry->record.kind = static_cast<int16_t>(2 - entry->date.group);
+  entry->record.startHour = static_cast<int16_t>(date.startHour);
+  entry->record.startMinute = static_cast<int16_t>(date.startMinute);
+  entry->record.endHour = static_cast<int16_t>(date.endHour);
+  entry->record.endMinute = static_cast<int16_t>(date.endMinute);
   return true;
-}
-
-bool FallsOn(const LineEntry& entry, const CalendarDate& date) {
-  const DateSpec& parsed = entry.date;
-  switch (entry.group) {
-    case WEEKDAY_FORMS: return parsed.weekday == date.weekday;
-    case MONTH_DAY_FORMS: return (parsed.month == 13 || parsed.month == date.month) && parsed.day == date.day;
-    default: return parsed.year == date.year && parsed.month == date.month && parsed.day == date.day;
-  }
 }
 
 void PutInt16(uint8_t* bytes, int16_t value) {
@@ -87,7 +64,7 @@ bool WriteRecords(PieceReader& schedule, std::FILE* cache, const DayTable& days)
     LineEntry entry;
     if (!ReadLineEntry(piece, &entry)) continue;
     for (int k = 0; k < CACHE_DAYS; k++) {
-      if (!FallsOn(entry, days[k])) continue;
+      if (!FallsOn(entry.date, days[k])) continue;
       entry.record.day = static_cast<int16_t>(k);
       EncodeScheduleRecord(entry.record, bytes);
       if (std::fwrite(bytes, 1, sizeof bytes, cache) != sizeof bytes) return false;

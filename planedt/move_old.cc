@@ -19,12 +19,12 @@
 
 bool IsOldScheduleLine(std::string_view line, int year, int month, int day) {
   std::string datePart = SplitScheduleLine(line).datePart;
-  std::string_view body(datePart);
-  if (!body.empty() && body[0] == '#') body.remove_prefix(1);
-  if (body.size() != 10 && body.size() != 16 && body.size() != 22) return false;
+  DatePartForm part = ReadDatePartForm(datePart);
+  if (part.form < 0 || FormGroup(part.form) != FULL_DATE_FORMS) return false;
+  // Only the date counts: its times are not read.
   DateSpec parsed;
   parsed.year = year - 1;
-  ScanDateFields(body, 0, &parsed);
+  ScanDateFields(part.body, 0, &parsed);
   if (parsed.year != year) return parsed.year < year;
   if (parsed.month != month) return parsed.month < month;
   return parsed.day < day;

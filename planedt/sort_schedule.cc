@@ -1,104 +1,20 @@
-// The order of schedule lines and the sort that gives the file the bubble passes' result at once.
+// The sort that gives the file the bubble passes' result at once, and its command on the screen.
 #include "planedt/sort_schedule.h"
 
 #include <algorithm>
 #include <numeric>
 
 #include "machine/clock.h"
+#include "machine/dos_text.h"
 #include "machine/key_code.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "planedt/busy_box.h"
 #include "planedt/list_screen.h"
 #include "planedt/temp_rewrite.h"
-#include "machine/dos_text.h"
-#include "schedule/date_spec.h"
+#include "schedule/line_order.h"
 
 namespace {
-
-// What the order looks at: the date text's length and values, then the time text's length and
-// start time. Values of a group the order does not read stay 0.
-struct LineSortKey {
-  size_t dateLength = 0;
-  int date[3] = {0, 0, 0};
-  size_t timeLength = 0;
-  int start[2] = {0, 0};
-};
-
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// "%d" at `pos`: blanks, a sign, at least one digit; the value stays when there is no digit.
-bool ScanInt(std::string_view text, size_t& pos, int& value) {
-  size_t at = pos;
-  while (at < text.size() && IsBlank(text[at])) ++at;
-  bool negative = at < text.size() && text[at] == '-';
-  if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
-  if (at >= text.size() || text[at] < '0' || text[at] > '9') return false;
-  long long number = 0;
-  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) number = std::min(number * 10 + (text[at] - '0'), 0x7FFFFFFFLL);
-  value = static_cast<int>(negative ? -number : number);
-  pos = at;
-  return true;
-}
-
-// The start time of a time text, "%d%*c%d": hour and minute as far as they can be read.
-void ScanStartTime(std::string_view text, int start[2]) {
-  size_t pos = 0;
-  if (!ScanInt(text, pos, start[0]) || ++pos > text.size()) return;
-  ScanInt(text, pos, start[1]);
-}
-
-LineSortKey SortKeyOf(std::string_view line, int currentYear) {
-  std::string datePart = SplitScheduleLine(line).datePart;
-  std::string_view body(datePart);
-  if (!body.empty() && body[0] == '#') body.remove_prefix(1);
-  size_t at = body.find('@');
-  std::string_view dateText = body.substr(0, at);
-  std::string_view timeText = at == std::string_view::npos ? std::string_view() : body.substr(at + 1);
-  LineSortKey key;
-  key.dateLength = dateText.size();
-  key.timeLength = timeText.size();
-  DateSpec parsed;
-  parsed.year = currentYear - 1;
-  switch (dateText.size()) {
-    case 3:
-      key.date[0] = WeekdayIndex(dateText);
-      break;
-    case 5:
-      ScanDateFields(dateText, 3, &parsed);
-      key.date[0] = parsed.month;
-      key.date[1] = parsed.day;
-      break;
-    case 10:
-      ScanDateFields(dateText, 0, &parsed);
-      key.date[0] = parsed.year;
-      key.date[1] = parsed.month;
-      key.date[2] = parsed.day;
-      break;
-    default:
-      break;
-  }
-  if (key.timeLength == 5 || key.timeLength == 11) {
-    key.start[0] = key.start[1] = -1;
-    ScanStartTime(timeText, key.start);
-  }
-  return key;
-}
-
-bool OrderedGroup(size_t dateLength) { return dateLength == 3 || dateLength == 5 || dateLength == 10; }
-
-// Whether `a` goes strictly before `b`.
-bool SortsBefore(const LineSortKey& a, const LineSortKey& b) {
-  if (a.dateLength != b.dateLength) return a.dateLength > b.dateLength;
-  if (!OrderedGroup(a.dateLength)) return false;
-  for (int k = 0; k < 3; ++k) {
-    if (a.date[k] != b.date[k]) return a.date[k] < b.date[k];
-  }
-  if (a.timeLength != b.timeLength) return a.timeLength < b.timeLength;
-  if (a.timeLength != 5 && a.timeLength != 11) return false;
-  if (a.start[0] != b.start[0]) return a.start[0] < b.start[0];
-  return a.start[1] < b.start[1];
-}
 
 std::string WithLineEnd(std::string piece) {
   if (!EndsLine(piece)) piece.push_back('\n');
@@ -135,10 +51,6 @@ void StableSortPieces(std::vector<std::string>& pieces, int currentYear) {
 }
 
 }  // namespace
-
-bool ScheduleLineBefore(std::string_view pending, std::string_view next, int currentYear) {
-  return SortsBefore(SortKeyOf(next, currentYear), SortKeyOf(pending, currentYear));
-}
 
 bool SortPass(std::vector<std::string>& pieces, int currentYear) {
   if (pieces.empty()) return false;

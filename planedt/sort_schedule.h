@@ -5,12 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "schedule/line_order.h"
+
 // Sort and the move of old entries read the file in pieces of at most 127 bytes.
 constexpr size_t SORT_PIECE_BYTES = 127;
-
-// Whether the next line `next` must come before the pending line `pending`. `currentYear` - 1 is
-// the year of a full date whose year cannot be read, as the date parser gives it.
-bool ScheduleLineBefore(std::string_view pending, std::string_view next, int currentYear);
 
 // One pass of the bubble sort over the pieces: the pending line moves on past every line that
 // must come before it. A line written before another gets its line end when it has none.

@@ -17,28 +17,6 @@ struct Scanner {
 bool IsScanBlank(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
-// Leading blanks, a sign and the digits after them, as a number saturated to the int range.
-// Returns the length taken, 0 when no digit stood there (the value is then left alone).
-size_t ReadDecimal(std::string_view text, size_t from, int* value) {
-  size_t pos = from;
-  while (pos < text.size() && IsScanBlank(static_cast<uint8_t>(text[pos]))) pos++;
-  bool negative = false;
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-    negative = text[pos] == '-';
-    pos++;
-  }
-  if (pos >= text.size() || !IsDigit(static_cast<uint8_t>(text[pos]))) return 0;
-  int64_t magnitude = 0;
-  for (; pos < text.size() && IsDigit(static_cast<uint8_t>(text[pos])); pos++) {
-    if (magnitude <= INT_MAX) magnitude = magnitude * 10 + (text[pos] - '0');
-  }
-  int64_t signedValue = negative ? -magnitude : magnitude;
-  if (signedValue > INT_MAX) signedValue = INT_MAX;
-  if (signedValue < INT_MIN) signedValue = INT_MIN;
-  *value = static_cast<int>(signedValue);
-  return pos - from;
-}
-
 // "%d": blanks, a sign and at least one digit.
 bool ScanNumber(Scanner& s, int* value) {
   size_t taken = ReadDecimal(s.text, s.pos, value);
@@ -89,6 +67,26 @@ int ScanMonthDayAndTimes(Scanner& s, int timeCount, DateSpec* parsed) {
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
+
+size_t ReadDecimal(std::string_view text, size_t from, int* value) {
+  size_t pos = from;
+  while (pos < text.size() && IsScanBlank(static_cast<uint8_t>(text[pos]))) pos++;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+    negative = text[pos] == '-';
+    pos++;
+  }
+  if (pos >= text.size() || !IsDigit(static_cast<uint8_t>(text[pos]))) return 0;
+  int64_t magnitude = 0;
+  for (; pos < text.size() && IsDigit(static_cast<uint8_t>(text[pos])); pos++) {
+    if (magnitude <= INT_MAX) magnitude = magnitude * 10 + (text[pos] - '0');
+  }
+  int64_t signedValue = negative ? -magnitude : magnitude;
+  if (signedValue > INT_MAX) signedValue = INT_MAX;
+  if (signedValue < INT_MIN) signedValue = INT_MIN;
+  *value = static_cast<int>(signedValue);
+  return pos - from;
+}
 
 ScheduleLine SplitScheduleLine(std::string_view line) {
   ScheduleLine result;
@@ -156,14 +154,22 @@ int ScanDateFields(std::string_view body, int form, DateSpec* parsed) {
   }
 }
 
+DatePartForm ReadDatePartForm(std::string_view datePart) {
+  DatePartForm part;
+  if (!datePart.empty() && datePart[0] == '#') {
+    part.importance = 1;
+    datePart.remove_prefix(1);
+  }
+  part.body = datePart;
+  part.form = DateFormByLength(datePart.size());
+  return part;
+}
+
 DateSpec ParseDatePart(std::string_view datePart, int currentYear) {
   DateSpec parsed;
   parsed.year = currentYear - 1;
-  if (!datePart.empty() && datePart[0] == '#') {
-    parsed.importance = 1;
-    datePart.remove_prefix(1);
-  }
-  int form = DateFormByLength(datePart.size());
-  if (form >= 0) ScanDateFields(datePart, form, &parsed);
+  DatePartForm part = ReadDatePartForm(datePart);
+  parsed.importance = part.importance;
+  if (part.form >= 0) ScanDateFields(part.body, part.form, &parsed);
   return parsed;
 }

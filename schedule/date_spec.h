@@ -41,6 +41,20 @@ enum DateFormGroup { FULL_DATE_FORMS = 0, MONTH_DAY_FORMS = 1, WEEKDAY_FORMS = 2
 constexpr int FormGroup(int form) { return form / 3; }
 constexpr int FormTimeCount(int form) { return form % 3; }
 
+// A date part taken apart for its form: the "#" mark off, and the form that the rest has by its
+// length.
+struct DatePartForm {
+  std::string_view body;  // the date part without its "#"
+  int importance = 0;     // 1 when the date part began with "#"
+  int form = -1;          // 0-8, -1 for a length of no form
+};
+DatePartForm ReadDatePartForm(std::string_view datePart);
+
+// Leading blanks, a sign and the digits after them from `from` on, as "%d" reads them, saturated
+// to the int range. Returns the length taken, 0 when no digit stood there (`value` is then left
+// alone).
+size_t ReadDecimal(std::string_view text, size_t from, int* value);
+
 // Reads the fields of a date part without its "#" by the scan pattern of its form (0-8) into
 // `parsed`; fields the scan does not reach keep the values they had. Returns the number of fields
 // read, in the pattern's order: year, month text, day, times; month text, day, times; or the

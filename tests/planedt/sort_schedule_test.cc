@@ -66,14 +66,6 @@ TEST(SortSchedule, ALastLineThatGetsItsLineEndCanChangeItsPlaceAgain) {
             std::string(13, 'L') + "\r\nmon@23:30," + std::string(117, 'L') + "\r\nmon@09:00\r\n");
 }
 
-TEST(SortSchedule, TheOrderComparesTheNextLineWithThePendingOne) {
-  EXPECT_TRUE(ScheduleLineBefore("wed,x\n", "1997/03/05,y\n", kYear));
-  EXPECT_FALSE(ScheduleLineBefore("1997/03/05,y\n", "wed,x\n", kYear));
-  EXPECT_FALSE(ScheduleLineBefore("mon,a\n", "mon,b\n", kYear));   // equal lines keep their order
-  EXPECT_TRUE(ScheduleLineBefore("\n", "zz,blank lines go last\n", kYear));
-  EXPECT_TRUE(ScheduleLineBefore("mon@09:05,b\n", "mon@9:05,a\n", kYear));   // 4 bytes of time before 5
-}
-
 // The sort as the passes over the file do it, each pass reading the file anew in pieces of 127
 // bytes and writing it back.
 std::vector<std::string> ReferencePieces(const std::string& disk) {

@@ -142,4 +142,20 @@ TEST(ParseDatePart, JunkOfAnyBytesAndLengthNeverOverruns) {
   EXPECT_EQ(ParseDatePart(huge, THIS_YEAR).year, UNSET_YEAR);
 }
 
+TEST(ReadDatePartForm, TheMarkComesOffBeforeTheLengthPicksTheForm) {
+  const struct {
+    const char* datePart;
+    const char* body;
+    int importance;
+    int form;
+  } cases[] = {{"#2026/09/21", "2026/09/21", 1, 0}, {"09/21@10:00", "09/21@10:00", 0, 4}, {"#sun", "sun", 1, 6},
+               {"##sun", "#sun", 1, -1},           {"#", "", 1, -1},                    {"", "", 0, -1}};
+  for (const auto& c : cases) {
+    DatePartForm part = ReadDatePartForm(c.datePart);
+    EXPECT_EQ(part.body, c.body) << c.datePart;
+    EXPECT_EQ(part.importance, c.importance) << c.datePart;
+    EXPECT_EQ(part.form, c.form) << c.datePart;
+  }
+}
+
 }  // namespace
