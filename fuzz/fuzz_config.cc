@@ -113,13 +113,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << input;
   }
-  if (ReadMenuConfig(Home()) != 0) std::abort();
-  MenuConfig first = g_menuConfig;
-  if (WriteMenuConfig(Home()) != 0) std::abort();
+  MenuConfig first;
+  if (ReadMenuConfig(first, Home()) != 0) std::abort();
+  if (WriteMenuConfig(first, Home()) != 0) std::abort();
   std::vector<std::string> before = Lines(input);
   std::vector<std::string> after = Lines(ReadFile(path));
   if (ForeignLines(before) != ForeignLines(after)) std::abort();
-  if (ReadMenuConfig(Home()) != 0) std::abort();
-  if (!SameConfig(first, g_menuConfig)) std::abort();
+  MenuConfig second;
+  if (ReadMenuConfig(second, Home()) != 0) std::abort();
+  if (!SameConfig(first, second)) std::abort();
   return 0;
 }

@@ -30,7 +30,7 @@ void PrintIn(uint16_t attr, const char* text) {
   ConsolePuts(text);
 }
 
-void DrawRows(const FieldText (&texts)[TEXT_ROWS], int choice, int current) {
+void DrawRows(const FieldText (&texts)[TEXT_ROWS], bool choice, int current) {
   for (int row = 0; row < ROWS; ++row) {
     GotoXY(3, row + 2);
     PrintIn(row == current ? CURRENT : NORMAL, SJ(LABELS[row]));
@@ -41,7 +41,7 @@ void DrawRows(const FieldText (&texts)[TEXT_ROWS], int choice, int current) {
     }
   }
   GotoXY(18, 5);
-  if (choice == 1) {
+  if (choice) {
     PrintIn(NORMAL, "NO ");
     PrintIn(CURRENT, "YES");
   } else {
@@ -53,16 +53,16 @@ void DrawRows(const FieldText (&texts)[TEXT_ROWS], int choice, int current) {
 
 }  // namespace
 
-int EditEntry(int page, int slot) {
+int EditEntry(MenuConfig& config, int page, int slot) {
   SavedRect saved;
   if (!SaveScreenRect(saved, 5, 8, 63, 13)) return 0;
   DrawFrame(5, 8, 63, 13, FRAME_GREEN);
-  MenuEntry& entry = EntryAt(page, slot);
+  MenuEntry& entry = EntryAt(config, page, slot);
   FieldText texts[TEXT_ROWS];
   LoadFieldText(texts[0], entry.title, FIELD_WIDTH);
   LoadFieldText(texts[1], entry.directory, FIELD_WIDTH);
   LoadFieldText(texts[2], entry.commandLine, FIELD_WIDTH);
-  int choice = entry.force25;
+  bool choice = entry.force25;
   int row = 0;
   KeyCode key = 0;
   while (key != KC_RETURN && key != KC_ESC) {
@@ -74,8 +74,8 @@ int EditEntry(int page, int slot) {
     }
     if (key == KC_UP) row = (row + ROWS - 1) % ROWS;
     if (key == KC_DOWN) row = (row + 1) % ROWS;
-    if (key == KC_LEFT) choice = 0;
-    if (key == KC_RIGHT) choice = 1;
+    if (key == KC_LEFT) choice = false;
+    if (key == KC_RIGHT) choice = true;
   }
   RestoreScreenRect(saved);
   SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
@@ -83,6 +83,6 @@ int EditEntry(int page, int slot) {
   entry.title = StoredText(texts[0]);
   entry.directory = StoredText(texts[1]);
   entry.commandLine = StoredText(texts[2]);
-  entry.force25 = static_cast<uint8_t>(choice);
+  entry.force25 = choice;
   return 1;
 }

@@ -61,7 +61,7 @@ int AskOverwrite() {
 // Walks the target over slots and pages until RETURN, ESC or the closing letter, with the menu
 // list showing the target. With `askOverwrite` a RETURN onto an entry in use stands only when
 // the user agrees. The key that ended the walk, or 0 when the question could not be asked.
-KeyCode PickTarget(const char* verb, uint8_t closingLetter, bool askOverwrite, int page, int slot,
+KeyCode PickTarget(const MenuConfig& config, const char* verb, uint8_t closingLetter, bool askOverwrite, int page, int slot,
                    int& targetPage, int& targetSlot) {
   targetPage = page;
   targetSlot = slot;
@@ -69,7 +69,7 @@ KeyCode PickTarget(const char* verb, uint8_t closingLetter, bool askOverwrite, i
   KeyCode key = 0;
   while (key != KC_RETURN && key != KC_ESC && std::tolower(KeyChar(key)) != closingLetter) {
     key = ReadKeyWithClock();
-    if (key == KC_RETURN && askOverwrite && InUse(EntryAt(targetPage, targetSlot))) {
+    if (key == KC_RETURN && askOverwrite && InUse(EntryAt(config, targetPage, targetSlot))) {
       int answer = AskOverwrite();
       if (answer < 0) return 0;
       if (answer == 0) key = 0;
@@ -78,7 +78,7 @@ KeyCode PickTarget(const char* verb, uint8_t closingLetter, bool askOverwrite, i
     if (key == KC_DOWN) targetSlot = Wrap(targetSlot + 1, ENTRIES_PER_PAGE);
     if (key == KC_LEFT) targetPage = Wrap(targetPage - 1, PAGE_COUNT);
     if (key == KC_RIGHT) targetPage = Wrap(targetPage + 1, PAGE_COUNT);
-    DrawMenuList(1, 4, targetPage, targetSlot);
+    DrawMenuList(config, 1, 4, targetPage, targetSlot);
     DrawStatusLine(verb, page, slot, targetPage, targetSlot);
   }
   return key;
@@ -92,7 +92,7 @@ void CloseSelection() {
 
 }  // namespace
 
-int DeleteEntry(int page, int slot) {
+int DeleteEntry(MenuConfig& config, int page, int slot) {
   SavedRect saved;
   if (!SaveScreenRect(saved, 20, 11, 37, 14)) return 0;
   DrawFrame(20, 11, 37, 14, FRAME_CYAN);
@@ -103,26 +103,26 @@ int DeleteEntry(int page, int slot) {
   RestoreScreenRect(saved);
   FullScreenWindow();
   if (!yes) return 0;
-  EntryAt(page, slot) = MenuEntry{};
+  EntryAt(config, page, slot) = MenuEntry{};
   return 1;
 }
 
-int MoveEntry(int& page, int& slot) {
+int MoveEntry(MenuConfig& config, int& page, int& slot) {
   int targetPage = 0, targetSlot = 0;
-  KeyCode key = PickTarget(SJ(" 移動 "), 'm', false, page, slot, targetPage, targetSlot);
+  KeyCode key = PickTarget(config, SJ(" 移動 "), 'm', false, page, slot, targetPage, targetSlot);
   CloseSelection();
-  if (key == KC_RETURN) std::swap(EntryAt(page, slot), EntryAt(targetPage, targetSlot));
+  if (key == KC_RETURN) std::swap(EntryAt(config, page, slot), EntryAt(config, targetPage, targetSlot));
   page = targetPage;
   slot = targetSlot;
   return key == KC_RETURN ? 1 : 0;
 }
 
-int CopyEntry(int& page, int& slot) {
+int CopyEntry(MenuConfig& config, int& page, int& slot) {
   int targetPage = 0, targetSlot = 0;
-  KeyCode key = PickTarget(SJ(" 複写 "), 'c', true, page, slot, targetPage, targetSlot);
+  KeyCode key = PickTarget(config, SJ(" 複写 "), 'c', true, page, slot, targetPage, targetSlot);
   CloseSelection();
   if (key == 0) return 0;
-  if (key == KC_RETURN) EntryAt(targetPage, targetSlot) = EntryAt(page, slot);
+  if (key == KC_RETURN) EntryAt(config, targetPage, targetSlot) = EntryAt(config, page, slot);
   page = targetPage;
   slot = targetSlot;
   return key == KC_RETURN ? 1 : 0;

@@ -76,7 +76,7 @@ bool ContainsNoCase(const std::string& text, std::string_view word) {
 }  // namespace
 
 int WriteLaunchBatch(const std::string& directory, const std::string& commandLine, int page,
-                     int entry, const std::string& home, int force25, uint8_t savedMode) {
+                     int entry, const std::string& home, bool force25, uint8_t savedMode) {
   if (commandLine.empty()) return LAUNCH_NO_COMMAND;
   bool blockCall = commandLine[0] == '#';
   std::vector<TextLine> blockFile;
@@ -96,7 +96,7 @@ int WriteLaunchBatch(const std::string& directory, const std::string& commandLin
     AppendLine(batch, commandLine);
   }
   std::string restart = "qx " + std::to_string(page) + " " + std::to_string(entry);
-  if (force25 == 1) restart += " " + std::to_string(savedMode);
+  if (force25) restart += " " + std::to_string(savedMode);
   AppendLine(batch, restart);
 
   if (WriteWholeFile(home + "QX3_TEMP.BAT", batch) != 0) return LAUNCH_CANNOT_WRITE;
@@ -104,19 +104,23 @@ int WriteLaunchBatch(const std::string& directory, const std::string& commandLin
   return 0;
 }
 
-void ReleaseScreenForLaunch(int functionKeyLineShown, int force25, const ScreenModeState& mode) {
+void ReleaseScreenForLaunch(const MenuConfig& config, bool functionKeyLineShown, bool force25,
+                            const ScreenModeState& mode) {
   SetCursorShape(CURSOR_UNDERLINE);
   SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
   ClearWindow();
-  if (g_menuConfig.thirtyLine == 1 && force25 == 0) RestoreLineMode(mode);
-  if (functionKeyLineShown == 1) ShowFunctionKeyLine();
+  if (config.thirtyLine == 1 && !force25) RestoreLineMode(mode);
+  if (functionKeyLineShown) ShowFunctionKeyLine();
 }
 
-int LaunchEntry(const std::string& directory, const std::string& commandLine, int page, int entry,
-                const std::string& home, int functionKeyLineShown, int force25,
-                const ScreenModeState& mode) {
-  int code = WriteLaunchBatch(directory, commandLine, page, entry, home, force25, mode.savedMode);
+int LaunchEntry(const MenuConfig& config, int page, int entry, const std::string& home,
+                bool functionKeyLineShown, const ScreenModeState& mode) {
+  const MenuEntry& chosen = EntryAt(config, page, entry);
+  // The entry's flag counts only while the launcher controls the line mode.
+  bool force25 = config.thirtyLine == 1 && chosen.force25;
+  int code = WriteLaunchBatch(chosen.directory, chosen.commandLine, page, entry, home, force25,
+                              mode.savedMode);
   if (code != 0) return code;
-  ReleaseScreenForLaunch(functionKeyLineShown, force25, mode);
+  ReleaseScreenForLaunch(config, functionKeyLineShown, force25, mode);
   return 0;
 }

@@ -33,7 +33,7 @@ constexpr int DELAYED_WRITE_SECONDS = 2;
 constexpr int WHOLE_SCREEN_BYTES = RectBytes(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
 
 void WriteIfDirty(LoopState& state) {
-  if (state.dirty == 1 && WriteMenuConfig(state.home) == 0) state.dirty = 0;
+  if (state.dirty && WriteMenuConfig(state.config, state.home) == 0) state.dirty = false;
 }
 
 // Said before the launcher ends while changes are still only in memory.
@@ -58,7 +58,7 @@ void ReloadSchedule(const std::string& home) {
   if (LoadScheduleCache(home) == 1) WarnScheduleNotShown();
 }
 
-void RedrawMenu(const LoopState& state) { DrawMenuList(1, 4, state.page, state.entry); }
+void RedrawMenu(const LoopState& state) { DrawMenuList(state.config, 1, 4, state.page, state.entry); }
 
 void RedrawCalendar(const LoopState& state) {
   const DateTime& today = state.lastRead;
@@ -66,11 +66,10 @@ void RedrawCalendar(const LoopState& state) {
 }
 
 void RedrawSchedulePanel(const LoopState& state) {
-  DrawSchedulePanel(50, 14, state.home, state.lastRead, g_menuConfig.selplan);
+  DrawSchedulePanel(50, 14, state.home, state.lastRead, state.config.selplan);
 }
 
-void RunCurrentWallpaper() {
-  const MenuConfig& config = g_menuConfig;
+void RunCurrentWallpaper(const MenuConfig& config) {
   if (config.wallpaperCount >= 1) RunShellCommand(config.wallpapers[config.currentWallpaper]);
 }
 
@@ -128,12 +127,12 @@ void KeepClockCurrent(LoopState& state) {
 }
 
 void RunSaverWhenDue(LoopState& state) {
-  const MenuConfig& config = g_menuConfig;
+  const MenuConfig& config = state.config;
   int64_t idle = ClockSeconds() - state.lastKey;
   if (config.saverTime != 0 && idle == config.saverTime && !config.saverCommand.empty()) {
     bool ran = RunOverScreen([&] {
       RunShellCommand(config.saverCommand);
-      RunCurrentWallpaper();
+      RunCurrentWallpaper(config);
     });
     if (ran) state.lastWallpaperChange = state.lastKey = ClockSeconds();
   } else if (idle > config.saverTime) {
@@ -142,44 +141,42 @@ void RunSaverWhenDue(LoopState& state) {
 }
 
 void RotateWallpaperWhenDue(LoopState& state) {
-  MenuConfig& config = g_menuConfig;
+  MenuConfig& config = state.config;
   if (config.wallChangeTime == 0 || config.wallpaperCount <= 1 ||
       ClockSeconds() - state.lastWallpaperChange != config.wallChangeTime) {
     return;
   }
   bool ran = RunOverScreen([&] {
     config.currentWallpaper = static_cast<uint8_t>((config.currentWallpaper + 1) % config.wallpaperCount);
-    RunCurrentWallpaper();
+    RunCurrentWallpaper(config);
   });
   if (ran) state.lastWallpaperChange = ClockSeconds();
   else config.wallChangeTime = 0;
 }
 
 void AskToQuit(LoopState& state) {
-  state.running = ConfirmQuit();
-  if (state.running == 0) WriteIfDirty(state);
+  state.running = ConfirmQuit() == 1;
+  if (!state.running) WriteIfDirty(state);
   RedrawMenu(state);
 }
 
 void QuitAtOnce(LoopState& state) {
   WriteIfDirty(state);
-  state.running = 0;
+  state.running = false;
 }
 
 void LaunchCurrentEntry(LoopState& state) {
   WriteIfDirty(state);
-  if (state.dirty == 1) WarnUnsavedChanges();
+  if (state.dirty) WarnUnsavedChanges();
   TimerWait(0, nullptr);
-  const MenuEntry& entry = EntryAt(state.page, state.entry);
-  int force25 = g_menuConfig.thirtyLine == 1 && entry.force25 == 1 ? 1 : 0;
-  int code = LaunchEntry(entry.directory, entry.commandLine, state.page, state.entry, state.home,
-                         state.functionKeyLineShown, force25, state.screenMode);
+  int code = LaunchEntry(state.config, state.page, state.entry, state.home,
+                         state.functionKeyLineShown, state.screenMode);
   if (code != 0) {
     ShowMenuMessage(code);
     return;
   }
   state.exitCode = 0;
-  state.running = 0;
+  state.running = false;
 }
 
 // The arrow keys: page and entry wrap around within 0-9 and 0-8.
@@ -208,10 +205,10 @@ void Help(LoopState& state) {
 }
 
 void EditSchedule(LoopState& state) {
-  if (state.editorPresent != 1) return;
+  if (!state.editorPresent) return;
   WriteIfDirty(state);
   RunShellCommand(ShellQuote(state.home + "planedt") + " " + ShellQuote(state.home + "QX3YOTEI.CFG"));
-  RunCurrentWallpaper();
+  RunCurrentWallpaper(state.config);
   HideFunctionKeyLine();
   SetCursorShape(CURSOR_HIDDEN);
   DrawTitleBar(state.editorPresent);
@@ -223,7 +220,7 @@ void EditSchedule(LoopState& state) {
 }
 
 void StepSchedulePanelDay(LoopState& state) {
-  uint8_t& selplan = g_menuConfig.selplan;
+  uint8_t& selplan = state.config.selplan;
   selplan = selplan >= 2 ? 0 : selplan + 1;
   RedrawSchedulePanel(state);
 }
@@ -235,29 +232,29 @@ void ShowComingSchedule(LoopState& state) {
 
 // The forms report 1 when they changed the configuration; the menu list is drawn again after each.
 void AfterForm(LoopState& state, int changed) {
-  if (changed != 0) state.dirty = 1;
+  if (changed != 0) state.dirty = true;
   RedrawMenu(state);
 }
 
 void DeleteCurrentEntry(LoopState& state) {
-  const MenuEntry& entry = EntryAt(state.page, state.entry);
+  const MenuEntry& entry = EntryAt(state.config, state.page, state.entry);
   if (entry.title.empty() && entry.directory.empty() && entry.commandLine.empty()) {
     ShowMenuMessage(1);
     return;
   }
-  AfterForm(state, DeleteEntry(state.page, state.entry));
+  AfterForm(state, DeleteEntry(state.config, state.page, state.entry));
 }
 
 void ChoosePage(LoopState& state) {
   int page = state.page;
-  state.page = SelectPage(9, 8, page, state.home);
+  state.page = SelectPage(state.config, 9, 8, page, state.home);
   if (state.page != page) state.entry = 0;
   RedrawMenu(state);
   RedrawSchedulePanel(state);
 }
 
 void EditEnvironment(LoopState& state) {
-  AfterForm(state, EditSettings(5, 4));
+  AfterForm(state, EditSettings(state.config, 5, 4));
   RedrawSchedulePanel(state);
 }
 
@@ -265,9 +262,9 @@ void EditEnvironment(LoopState& state) {
 
 void StartLauncher(LoopState& state, int argc, const char* const* argv) {
   state.home = ProgramDirectory(argc > 0 ? argv[0] : "");
-  state.functionKeyLineShown = FunctionKeyLineShown();
-  if (ReadMenuConfig(state.home) != 0) CreateFirstConfig(state.home);
-  state.editorPresent = FileReadable(state.home + "planedt") ? 1 : 0;
+  state.functionKeyLineShown = FunctionKeyLineShown() == 1;
+  if (ReadMenuConfig(state.config, state.home) != 0) CreateFirstConfig(state.home);
+  state.editorPresent = FileReadable(state.home + "planedt");
   state.page = ArgumentInRange(argc, argv, 1, PAGE_COUNT);
   state.entry = ArgumentInRange(argc, argv, 2, ENTRIES_PER_PAGE);
   state.screenMode.savedMode = argc >= 4 ? static_cast<uint8_t>(std::atoi(argv[3])) : 0;
@@ -279,10 +276,10 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
   state.calendarMonth = now.month;
   state.today = now.day;
 
-  MenuConfig& config = g_menuConfig;
+  MenuConfig& config = state.config;
   if (config.wallpaperCount >= 1) {
     config.currentWallpaper = static_cast<uint8_t>(RandomWallpaper(now, config.wallpaperCount));
-    RunCurrentWallpaper();
+    RunCurrentWallpaper(config);
   }
   int scheduleNotShown = LoadScheduleCache(state.home);
   HideFunctionKeyLine();
@@ -335,13 +332,13 @@ void DispatchKey(LoopState& state, KeyCode key) {
   } else if (c == 'p') {
     ChoosePage(state);
   } else if (c == 'e') {
-    AfterForm(state, EditEntry(state.page, state.entry));
+    AfterForm(state, EditEntry(state.config, state.page, state.entry));
   } else if (c == 'd') {
     DeleteCurrentEntry(state);
   } else if (c == 'm') {
-    AfterForm(state, MoveEntry(state.page, state.entry));
+    AfterForm(state, MoveEntry(state.config, state.page, state.entry));
   } else if (c == 'c') {
-    AfterForm(state, CopyEntry(state.page, state.entry));
+    AfterForm(state, CopyEntry(state.config, state.page, state.entry));
   } else if (c == 'h') {
     Help(state);
   } else if (c == '@') {
@@ -354,20 +351,20 @@ void DispatchKey(LoopState& state, KeyCode key) {
 }
 
 int QuitLauncher(LoopState& state) {
-  if (state.dirty == 1) WarnUnsavedChanges();
+  if (state.dirty) WarnUnsavedChanges();
   std::remove((state.home + "QX3_TEMP.BAT").c_str());
   std::remove((state.home + "QX3YOTEI.TMP").c_str());
   SetCursorShape(CURSOR_UNDERLINE);
   SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
   ClearWindow();
-  if (g_menuConfig.thirtyLine == 1) RestoreLineMode(state.screenMode);
-  if (state.functionKeyLineShown == 1) ShowFunctionKeyLine();
+  if (state.config.thirtyLine == 1) RestoreLineMode(state.screenMode);
+  if (state.functionKeyLineShown) ShowFunctionKeyLine();
   return 1;
 }
 
 int RunLauncher(int argc, const char* const* argv) {
   LoopState state;
   StartLauncher(state, argc, argv);
-  while (state.running == 1) RunLoopPass(state);
+  while (state.running) RunLoopPass(state);
   return state.exitCode == 0 ? 0 : QuitLauncher(state);
 }

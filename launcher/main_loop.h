@@ -4,18 +4,20 @@
 #include <cstdint>
 #include <string>
 
+#include "launcher/menu_config.h"
 #include "launcher/screen_mode.h"
 #include "machine/clock.h"
 #include "machine/key_code.h"
 
 struct LoopState {
   std::string home;               // the launcher's directory, ending with "/"
+  MenuConfig config;
   int page = 0;                   // 0-9
   int entry = 0;                  // 0-8
-  int running = 1;
-  int dirty = 0;                  // the configuration changed since it was last written
-  int editorPresent = 0;          // planedt lies beside the launcher
-  int functionKeyLineShown = 0;
+  bool running = true;
+  bool dirty = false;             // the configuration changed since it was last written
+  bool editorPresent = false;     // planedt lies beside the launcher
+  bool functionKeyLineShown = false;
   ScreenModeState screenMode;
   int calendarYear = 0;           // the month the calendar shows
   int calendarMonth = 0;

@@ -55,7 +55,7 @@ void DrawQuitChoices(int selection) {
 
 }  // namespace
 
-void DrawTitleBar(int editorPresent) {
+void DrawTitleBar(bool editorPresent) {
   FullScreenWindow();
   ClearWindow();
   DrawFrame(1, 1, 80, 3, FRAME_CYAN);
@@ -67,7 +67,7 @@ void DrawTitleBar(int editorPresent) {
   DrawFrame(50, 4, 80, 13, FRAME_CYAN);
   DrawFrame(50, 14, 80, 24, FRAME_CYAN);
   FullScreenWindow();
-  if (editorPresent == 1) {
+  if (editorPresent) {
     GotoXY(3, 25);
     SetAttribute(HINT);
     ConsolePrintf("%s", SJ("F･1 予定編集"));
@@ -75,7 +75,7 @@ void DrawTitleBar(int editorPresent) {
   }
 }
 
-void DrawMenuList(int x, int y, int page, int entry) {
+void DrawMenuList(const MenuConfig& config, int x, int y, int page, int entry) {
   SetWindow(x, y, x + 3, y + 11);
   for (int i = 0; i < PAGE_COUNT; ++i) {
     SetAttribute(i == page ? CURRENT : NORMAL);
@@ -85,11 +85,11 @@ void DrawMenuList(int x, int y, int page, int entry) {
   SetWindow(x + 3, y, x + 49, y + 20);
   SetAttribute(NORMAL);
   GotoXY(4, 1);
-  ConsolePrintf(" %-38s ", g_menuConfig.pageTitles[page].c_str());
+  ConsolePrintf(" %-38s ", config.pageTitles[page].c_str());
   for (int i = 0; i < ENTRIES_PER_PAGE; ++i) {
     SetAttribute(i == entry ? CURRENT : NORMAL);
     GotoXY(3, 2 * i + 3);
-    ConsolePrintf("%d. %-39s", i + 1, EntryAt(page, i).title.c_str());
+    ConsolePrintf("%d. %-39s", i + 1, EntryAt(config, page, i).title.c_str());
   }
   FullScreenWindow();
   SetAttribute(NORMAL);

@@ -2,8 +2,10 @@
 // key help, the quit question and the message box of a failed launch.
 #pragma once
 
-void DrawTitleBar(int editorPresent);
-void DrawMenuList(int x, int y, int page, int entry);
+struct MenuConfig;
+
+void DrawTitleBar(bool editorPresent);
+void DrawMenuList(const MenuConfig& config, int x, int y, int page, int entry);
 void DrawClock(int x, int y);
 void ShowHelp();
 // 0 when the user chose to quit, 1 when not.

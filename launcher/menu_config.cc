@@ -1,4 +1,4 @@
-// QX3_MENU.CFG: reading it into g_menuConfig and bringing it up to date without losing hand-made lines.
+// QX3_MENU.CFG: reading it into a MenuConfig and bringing it up to date without losing hand-made lines.
 #include "launcher/menu_config.h"
 
 #include <strings.h>
@@ -11,8 +11,6 @@
 
 #include "machine/dos_text.h"
 #include "machine/file_replace.h"
-
-MenuConfig g_menuConfig;
 
 namespace {
 
@@ -47,7 +45,7 @@ size_t SectionStart(const std::vector<TextLine>& lines, std::string_view header)
   return lines.size();
 }
 
-void ReadProgramLine(const std::string& line) {
+void ReadProgramLine(MenuConfig& config, const std::string& line) {
   size_t bracket = line.find('[');
   if (bracket == std::string::npos) return;
   std::string key = line.substr(0, bracket);
@@ -61,22 +59,21 @@ void ReadProgramLine(const std::string& line) {
   long limit = isPageKey ? PAGE_COUNT : SLOT_COUNT;
   if (index < 0 || index >= limit) return;
   if (isPageKey) {
-    g_menuConfig.pageTitles[index] = value;
+    config.pageTitles[index] = value;
     return;
   }
-  MenuEntry& entry = g_menuConfig.entries[index];
+  MenuEntry& entry = config.entries[index];
   if (EqualsNoCase(key, "title")) entry.title = value;
   else if (EqualsNoCase(key, "directory")) entry.directory = value;
   else if (EqualsNoCase(key, "program")) entry.commandLine = value;
-  else if (EqualsNoCase(key, "25line")) entry.force25 = static_cast<uint8_t>(DecimalValue(value));
+  else if (EqualsNoCase(key, "25line")) entry.force25 = static_cast<uint8_t>(DecimalValue(value)) != 0;
 }
 
-void ReadConfigLine(const std::string& line) {
+void ReadConfigLine(MenuConfig& config, const std::string& line) {
   size_t equals = line.find('=');
   if (equals == std::string::npos || equals + 1 >= line.size()) return;
   std::string key = line.substr(0, equals);
   std::string value = line.substr(equals + 1);
-  MenuConfig& config = g_menuConfig;
   if (EqualsNoCase(key, "wallpaper")) {
     if (config.wallpaperCount < WALLPAPER_SLOTS) config.wallpapers[config.wallpaperCount++] = value;
   } else if (EqualsNoCase(key, "wallchangetime")) {
@@ -93,12 +90,12 @@ void ReadConfigLine(const std::string& line) {
 }
 
 // Feeds the cleaned lines of one section to `readLine` until the next section header.
-void ReadSection(const std::vector<TextLine>& lines, std::string_view header,
-                 void (*readLine)(const std::string&)) {
+void ReadSection(MenuConfig& config, const std::vector<TextLine>& lines, std::string_view header,
+                 void (*readLine)(MenuConfig&, const std::string&)) {
   for (size_t i = SectionStart(lines, header); i < lines.size(); ++i) {
     std::string cleaned = CleanConfigLine(lines[i].text);
     if (!cleaned.empty() && cleaned[0] == '[') return;
-    if (!cleaned.empty()) readLine(cleaned);
+    if (!cleaned.empty()) readLine(config, cleaned);
   }
 }
 
@@ -116,8 +113,7 @@ bool IsOwnKeyLine(std::string_view cleaned) {
 
 void AppendLine(std::string& out, const std::string& text) { out += text + "\r\n"; }
 
-void AppendConfigValues(std::string& out) {
-  const MenuConfig& config = g_menuConfig;
+void AppendConfigValues(std::string& out, const MenuConfig& config) {
   for (const std::string& wallpaper : config.wallpapers) {
     if (!wallpaper.empty()) AppendLine(out, "WallPaper=" + wallpaper);
   }
@@ -128,8 +124,7 @@ void AppendConfigValues(std::string& out) {
   AppendLine(out, "SelPlan=" + std::to_string(config.selplan));
 }
 
-void AppendProgramValues(std::string& out) {
-  const MenuConfig& config = g_menuConfig;
+void AppendProgramValues(std::string& out, const MenuConfig& config) {
   for (int page = 0; page < PAGE_COUNT; ++page) {
     if (!config.pageTitles[page].empty()) {
       AppendLine(out, "MenuTitle[" + std::to_string(page) + "]=" + config.pageTitles[page]);
@@ -141,43 +136,39 @@ void AppendProgramValues(std::string& out) {
     if (!entry.title.empty()) AppendLine(out, "Title" + index + entry.title);
     if (!entry.directory.empty()) AppendLine(out, "Directory" + index + entry.directory);
     if (!entry.commandLine.empty()) AppendLine(out, "Program" + index + entry.commandLine);
-    if (entry.force25 != 0) AppendLine(out, "25Line" + index + "1");
+    if (entry.force25) AppendLine(out, "25Line" + index + "1");
   }
 }
 
 // The new file content: every line of the old one, own-key lines left out and the values in
 // memory put right after each section header.
-std::string MergedConfig(const std::vector<TextLine>& lines) {
+std::string MergedConfig(const MenuConfig& config, const std::vector<TextLine>& lines) {
   std::string out;
   for (const TextLine& line : lines) {
     std::string cleaned = CleanConfigLine(line.text);
     if (IsOwnKeyLine(cleaned)) continue;
-    bool config = StartsWithNoCase(cleaned, "[config]");
-    bool program = StartsWithNoCase(cleaned, "[program]");
+    bool configHeader = StartsWithNoCase(cleaned, "[config]");
+    bool programHeader = StartsWithNoCase(cleaned, "[program]");
     // A header always gets its line end, so a header on the last line cannot swallow the
     // first value written after it.
     out += line.text;
-    if (line.ended || config || program) out += "\r\n";
-    if (config) AppendConfigValues(out);
-    if (program) AppendProgramValues(out);
+    if (line.ended || configHeader || programHeader) out += "\r\n";
+    if (configHeader) AppendConfigValues(out, config);
+    if (programHeader) AppendProgramValues(out, config);
   }
   return out;
 }
 
-}  // namespace
-
-void ResetMenuConfig() {
-  MenuConfig& config = g_menuConfig;
+// Every text slot and force-25 flag emptied; the numbers stay.
+void ClearTexts(MenuConfig& config) {
   for (std::string& title : config.pageTitles) title.clear();
   for (std::string& wallpaper : config.wallpapers) wallpaper.clear();
-  for (MenuEntry& entry : config.entries) {
-    entry.title.clear();
-    entry.directory.clear();
-    entry.commandLine.clear();
-    entry.force25 = 0;
-  }
+  for (MenuEntry& entry : config.entries) entry = MenuEntry{};
   config.saverCommand.clear();
+  config.wallpaperCount = 0;
 }
+
+}  // namespace
 
 std::string CleanConfigLine(std::string_view source) {
   enum { KEY, AFTER_EQUALS, VALUE } state = KEY;
@@ -227,18 +218,17 @@ int FileCopy(const std::string& destination, const std::string& source) {
   return ok ? 0 : 2;
 }
 
-int ReadMenuConfig(const std::string& home) {
-  ResetMenuConfig();
-  g_menuConfig.wallpaperCount = 0;
+int ReadMenuConfig(MenuConfig& config, const std::string& home) {
+  ClearTexts(config);
   std::vector<TextLine> lines;
   if (ReadTextLines(home + "QX3_MENU.CFG", lines) != 0) return 1;
-  ReadSection(lines, "[program]", ReadProgramLine);
-  ReadSection(lines, "[config]", ReadConfigLine);
+  ReadSection(config, lines, "[program]", ReadProgramLine);
+  ReadSection(config, lines, "[config]", ReadConfigLine);
   return 0;
 }
 
-int WriteMenuConfig(const std::string& home) {
+int WriteMenuConfig(const MenuConfig& config, const std::string& home) {
   std::vector<TextLine> lines;
   if (ReadTextLines(home + "QX3_MENU.CFG", lines) != 0) return 1;
-  return ReplaceWholeFile(home + "QX3_MENU.CFG", home + "QX3_MENU.TMP", MergedConfig(lines));
+  return ReplaceWholeFile(home + "QX3_MENU.CFG", home + "QX3_MENU.TMP", MergedConfig(config, lines));
 }

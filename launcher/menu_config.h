@@ -12,7 +12,7 @@ struct MenuEntry {
   std::string title;
   std::string directory;
   std::string commandLine;
-  uint8_t force25 = 0;   // 1 = the launch forces the 25-line screen
+  bool force25 = false;   // the launch forces the 25-line screen
 };
 
 struct MenuConfig {
@@ -28,18 +28,19 @@ struct MenuConfig {
   uint8_t thirtyLine = 0;                 // 1 = the launcher controls the line mode
 };
 
-// The one configuration of the launcher run.
-extern MenuConfig g_menuConfig;
+inline MenuEntry& EntryAt(MenuConfig& config, int page, int entry) {
+  return config.entries[page * ENTRIES_PER_PAGE + entry];
+}
+inline const MenuEntry& EntryAt(const MenuConfig& config, int page, int entry) {
+  return config.entries[page * ENTRIES_PER_PAGE + entry];
+}
 
-inline MenuEntry& EntryAt(int page, int entry) { return g_menuConfig.entries[page * ENTRIES_PER_PAGE + entry]; }
-
-// Empties every text slot and every force-25 flag; the numbers stay.
-void ResetMenuConfig();
-// 1 when home + "QX3_MENU.CFG" cannot be opened (the empty defaults stay), else 0.
-int ReadMenuConfig(const std::string& home);
-// Brings the file up to date through QX3_MENU.TMP; 1 when it could not be written (the file is
-// then exactly as before), else 0.
-int WriteMenuConfig(const std::string& home);
+// Empties every text slot and force-25 flag of `config` (its numbers stay) and fills it from
+// home + "QX3_MENU.CFG"; 1 when the file cannot be opened (the emptied slots stay), else 0.
+int ReadMenuConfig(MenuConfig& config, const std::string& home);
+// Brings the file up to date with `config` through QX3_MENU.TMP; 1 when it could not be written
+// (the file is then exactly as before), else 0.
+int WriteMenuConfig(const MenuConfig& config, const std::string& home);
 // 0 copied, 1 the source cannot be opened (nothing created), 2 the copy could not be written.
 int FileCopy(const std::string& destination, const std::string& source);
 // The line without its comment, blanks around the key and after "=", and tabs in the value.

@@ -48,32 +48,32 @@ void DrawPageRow(int page, std::string_view title, uint16_t attr) {
   SetAttribute(NORMAL);
 }
 
-void DrawPageList(int highlighted) {
+void DrawPageList(const MenuConfig& config, int highlighted) {
   for (int page = 0; page < PAGE_COUNT; ++page)
-    DrawPageRow(page, g_menuConfig.pageTitles[page], page == highlighted ? CURRENT : NORMAL);
+    DrawPageRow(page, config.pageTitles[page], page == highlighted ? CURRENT : NORMAL);
 }
 
-void ExchangePages(int a, int b) {
-  std::swap(g_menuConfig.pageTitles[a], g_menuConfig.pageTitles[b]);
-  for (int slot = 0; slot < ENTRIES_PER_PAGE; ++slot) std::swap(EntryAt(a, slot), EntryAt(b, slot));
+void ExchangePages(MenuConfig& config, int a, int b) {
+  std::swap(config.pageTitles[a], config.pageTitles[b]);
+  for (int slot = 0; slot < ENTRIES_PER_PAGE; ++slot) std::swap(EntryAt(config, a, slot), EntryAt(config, b, slot));
 }
 
 // The list writes its changes at once; nothing marks them for a later write, so a write that
 // failed is said here.
-void WriteChanges(const std::string& home) {
-  if (WriteMenuConfig(home) != 0) ShowMessage(9, 11, SJ("設定ファイルに書き込めませんでした"));
+void WriteChanges(const MenuConfig& config, const std::string& home) {
+  if (WriteMenuConfig(config, home) != 0) ShowMessage(9, 11, SJ("設定ファイルに書き込めませんでした"));
 }
 
 }  // namespace
 
-int SelectPage(int x, int y, int currentPage, const std::string& home) {
+int SelectPage(MenuConfig& config, int x, int y, int currentPage, const std::string& home) {
   SavedRect saved;
   if (!SaveScreenRect(saved, x, y, x + 46, y + 11)) return currentPage;
   DrawListBox(x, y, FRAME_CYAN);
   int highlighted = currentPage;
   int chosen = currentPage;
   for (;;) {
-    DrawPageList(highlighted);
+    DrawPageList(config, highlighted);
     KeyCode key = ReadKeyWithClock();
     uint8_t c = KeyChar(key);
     if (key == KC_UP) --highlighted;
@@ -82,8 +82,8 @@ int SelectPage(int x, int y, int currentPage, const std::string& home) {
       chosen = c == '0' ? PAGE_COUNT - 1 : c - '1';
       break;
     }
-    if (std::tolower(c) == 'e' && EditPageTitles(x, y, highlighted) == 1) WriteChanges(home);
-    if (std::tolower(c) == 'm' && MovePage(x, y, highlighted) == 1) WriteChanges(home);
+    if (std::tolower(c) == 'e' && EditPageTitles(config, x, y, highlighted) == 1) WriteChanges(config, home);
+    if (std::tolower(c) == 'm' && MovePage(config, x, y, highlighted) == 1) WriteChanges(config, home);
     highlighted = Wrap(highlighted);
     if (key == KC_RETURN) chosen = highlighted;
     if (key == KC_RETURN || key == KC_ESC || key == KC_SPACE) break;
@@ -94,10 +94,10 @@ int SelectPage(int x, int y, int currentPage, const std::string& home) {
   return chosen;
 }
 
-int EditPageTitles(int x, int y, int& highlighted) {
+int EditPageTitles(MenuConfig& config, int x, int y, int& highlighted) {
   FieldText titles[PAGE_COUNT];
   for (int page = 0; page < PAGE_COUNT; ++page)
-    LoadFieldText(titles[page], g_menuConfig.pageTitles[page], TITLE_WIDTH);
+    LoadFieldText(titles[page], config.pageTitles[page], TITLE_WIDTH);
   int row = highlighted;
   DrawListBox(x, y, FRAME_GREEN);
   KeyCode key = 0;
@@ -110,17 +110,17 @@ int EditPageTitles(int x, int y, int& highlighted) {
   highlighted = row;
   DrawListBox(x, y, FRAME_CYAN);
   if (key == KC_ESC) return 0;
-  for (int page = 0; page < PAGE_COUNT; ++page) g_menuConfig.pageTitles[page] = StoredText(titles[page]);
+  for (int page = 0; page < PAGE_COUNT; ++page) config.pageTitles[page] = StoredText(titles[page]);
   return 1;
 }
 
-int MovePage(int x, int y, int& highlighted) {
+int MovePage(MenuConfig& config, int x, int y, int& highlighted) {
   SetWindow(x, y, x + 46, y + 11);
   int source = highlighted;
   int target = highlighted;
   KeyCode key = 0;
   while (key != KC_RETURN && key != KC_ESC) {
-    DrawPageList(target);
+    DrawPageList(config, target);
     SetAttribute(STATUS);
     GotoXY(4, 12);
     ConsolePrintf("%sP:%d -> P:%d ", SJ(" 移動 "), PageNumber(source), PageNumber(target));
@@ -132,6 +132,6 @@ int MovePage(int x, int y, int& highlighted) {
   DrawListBox(x, y, FRAME_CYAN);
   highlighted = target;
   if (key != KC_RETURN || target == source) return 0;
-  ExchangePages(source, target);
+  ExchangePages(config, source, target);
   return 1;
 }

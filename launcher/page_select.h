@@ -2,7 +2,9 @@
 #pragma once
 #include <string>
 
+struct MenuConfig;
+
 // The page to show, 0-9.
-int SelectPage(int x, int y, int currentPage, const std::string& home);
-int EditPageTitles(int x, int y, int& highlighted);
-int MovePage(int x, int y, int& highlighted);
+int SelectPage(MenuConfig& config, int x, int y, int currentPage, const std::string& home);
+int EditPageTitles(MenuConfig& config, int x, int y, int& highlighted);
+int MovePage(MenuConfig& config, int x, int y, int& highlighted);

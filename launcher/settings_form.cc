@@ -125,26 +125,26 @@ void DrawForm(const Settings& s, int row) {
   DrawThirtyLineChoice(s.thirtyLine);
 }
 
-void LoadSettings(Settings& s) {
-  for (int i = 0; i < WALLPAPER_SLOTS; ++i) LoadFieldText(s.texts[i], g_menuConfig.wallpapers[i], 50);
-  LoadFieldText(s.texts[ROW_INTERVAL], std::to_string(g_menuConfig.wallChangeTime), 4);
-  LoadFieldText(s.texts[ROW_SAVER_TIME], std::to_string(g_menuConfig.saverTime), 4);
-  LoadFieldText(s.texts[ROW_SAVER_COMMAND], g_menuConfig.saverCommand, 38);
-  s.day = g_menuConfig.selplan;
-  s.thirtyLine = g_menuConfig.thirtyLine;
+void LoadSettings(Settings& s, const MenuConfig& config) {
+  for (int i = 0; i < WALLPAPER_SLOTS; ++i) LoadFieldText(s.texts[i], config.wallpapers[i], 50);
+  LoadFieldText(s.texts[ROW_INTERVAL], std::to_string(config.wallChangeTime), 4);
+  LoadFieldText(s.texts[ROW_SAVER_TIME], std::to_string(config.saverTime), 4);
+  LoadFieldText(s.texts[ROW_SAVER_COMMAND], config.saverCommand, 38);
+  s.day = config.selplan;
+  s.thirtyLine = config.thirtyLine;
 }
 
 int16_t DecimalValue(const FieldText& field) {
   return static_cast<int16_t>(std::atoi(StoredText(field).c_str()));
 }
 
-void StoreSettings(const Settings& s) {
-  g_menuConfig.saverTime = DecimalValue(s.texts[ROW_SAVER_TIME]);
-  g_menuConfig.wallChangeTime = DecimalValue(s.texts[ROW_INTERVAL]);
-  for (int i = 0; i < WALLPAPER_SLOTS; ++i) g_menuConfig.wallpapers[i] = StoredText(s.texts[i]);
-  g_menuConfig.saverCommand = StoredText(s.texts[ROW_SAVER_COMMAND]);
-  g_menuConfig.selplan = static_cast<uint8_t>(s.day);
-  g_menuConfig.thirtyLine = static_cast<uint8_t>(s.thirtyLine);
+void StoreSettings(const Settings& s, MenuConfig& config) {
+  config.saverTime = DecimalValue(s.texts[ROW_SAVER_TIME]);
+  config.wallChangeTime = DecimalValue(s.texts[ROW_INTERVAL]);
+  for (int i = 0; i < WALLPAPER_SLOTS; ++i) config.wallpapers[i] = StoredText(s.texts[i]);
+  config.saverCommand = StoredText(s.texts[ROW_SAVER_COMMAND]);
+  config.selplan = static_cast<uint8_t>(s.day);
+  config.thirtyLine = static_cast<uint8_t>(s.thirtyLine);
 }
 
 // One key on the current row: an edit of its field, or a key read for a choice row.
@@ -156,9 +156,9 @@ KeyCode KeyOnRow(Settings& s, int row) {
 
 }  // namespace
 
-int EditSettings(int x, int y) {
+int EditSettings(MenuConfig& config, int x, int y) {
   Settings s;
-  LoadSettings(s);
+  LoadSettings(s, config);
   CoveredScreen covered;
   if (!SaveCovered(covered, x, y, x + 55, y + 18)) return 0;
   DrawFrame(x, y, x + 55, y + 18, FRAME_GREEN);
@@ -182,6 +182,6 @@ int EditSettings(int x, int y) {
   SetAttribute(NORMAL);
   SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
   if (key == KC_ESC) return 0;
-  StoreSettings(s);
+  StoreSettings(s, config);
   return 1;
 }

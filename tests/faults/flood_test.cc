@@ -44,12 +44,12 @@ bool WholeCharacters(const std::string& text) {
 
 TEST(Flood, APasteOf100KBIntoTheEntryTitleFillsTheFieldAndNoMore) {
   StartHeadless();
-  g_menuConfig = MenuConfig{};
-  EntryAt(0, 0).title = "Editor";
+  MenuConfig config;
+  EntryAt(config, 0, 0).title = "Editor";
   PushBytes(PastedText());
   PushKey(KC_RETURN);
-  EXPECT_EQ(EditEntry(0, 0), 1);
-  const std::string& title = EntryAt(0, 0).title;
+  EXPECT_EQ(EditEntry(config, 0, 0), 1);
+  const std::string& title = EntryAt(config, 0, 0).title;
   EXPECT_LE(title.size(), 39u);
   EXPECT_GE(title.size(), 38u) << "the field is filled as far as whole characters go";
   EXPECT_EQ(title.substr(0, 10), std::string("Editorab") + SJ("日"));

@@ -28,12 +28,12 @@ TEST_F(LauncherRun, AConfigurationWriteThatMeetsAFullDiskLeavesTheFileByteForByt
   const rlim_t limits[] = {0, 1, 1024, 3000};
   home.Write("QX3_MENU.CFG", LargeConfig());
   for (rlim_t limit : limits) {
-    ReadMenuConfig(home.path);
-    EntryAt(0, 0).title = "Renamed";
+    ReadMenuConfig(state.config, home.path);
+    EntryAt(state.config, 0, 0).title = "Renamed";
     int result;
     {
       FullDisk disk(limit);
-      result = WriteMenuConfig(home.path);
+      result = WriteMenuConfig(state.config, home.path);
     }
     EXPECT_EQ(result, 1) << "limit " << limit;
     EXPECT_EQ(home.Read("QX3_MENU.CFG"), LargeConfig()) << "limit " << limit;
@@ -136,7 +136,7 @@ TEST_F(LauncherRun, AFirstStartOnAFullDiskLeavesNoEmptyConfigurationAndTheNextSt
     FullDisk disk(0);
     Start();
     EXPECT_FALSE(home.Exists("QX3_MENU.CFG")) << "an empty file would take every later write without its sections";
-    EntryAt(0, 0).title = "Typed";
+    EntryAt(state.config, 0, 0).title = "Typed";
     state.dirty = 1;
     PushKey('q');
     RunUntilKeysRunOut();

@@ -16,7 +16,6 @@ class LauncherRun : public ::testing::Test {
  protected:
   void SetUp() override {
     StartHeadless();
-    g_menuConfig = MenuConfig{};
     program = home.File("qxmenu");
   }
 

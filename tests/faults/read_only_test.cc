@@ -65,7 +65,7 @@ TEST_F(LauncherRun, AReadOnlyConfigurationFileIsNotReplacedAndTheQuitSaysSo) {
   OrdinaryUser user;
   ASSERT_TRUE(user.active);
   Start();
-  EntryAt(0, 0).title = "Changed";
+  EntryAt(state.config, 0, 0).title = "Changed";
   state.dirty = 1;
   PushKey('q');
   RunUntilKeysRunOut();
@@ -79,8 +79,8 @@ TEST_F(LauncherRun, TheConfigurationKeepsItsPermissionsThroughAWrite) {
   home.Write("QX3_MENU.CFG", LargeConfig());
   ModeFor privateFile(home.File("QX3_MENU.CFG"), 0600);
   Start();
-  EntryAt(0, 0).title = "Changed";
-  ASSERT_EQ(WriteMenuConfig(home.path), 0);
+  EntryAt(state.config, 0, 0).title = "Changed";
+  ASSERT_EQ(WriteMenuConfig(state.config, home.path), 0);
   EXPECT_NE(home.Read("QX3_MENU.CFG").find("Title[0]=Changed"), std::string::npos);
   EXPECT_EQ(FileMode(home.File("QX3_MENU.CFG")), 0600u) << "a private menu must not become readable by all";
 }
@@ -132,7 +132,7 @@ TEST_F(LauncherRun, ALaunchBatchThatCannotBeCreatedIsRefusedAfterTheChangesWereW
   home.Write("QX3_MENU.CFG", "[Program]\r\nTitle[0]=Editor\r\nProgram[0]=vi\r\n");
   std::filesystem::create_directory(home.File("QX3_TEMP.BAT"));
   Start();
-  g_menuConfig.pageTitles[0] = "Saved";
+  state.config.pageTitles[0] = "Saved";
   state.dirty = 1;
   PushKey(KC_RETURN);
   RunUntilKeysRunOut();

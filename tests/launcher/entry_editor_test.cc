@@ -28,11 +28,12 @@ class EntryEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartHeadless();
-    FillSampleMenu();
-    DrawMainScreen(PAGE, SLOT);
+    FillSampleMenu(config);
+    DrawMainScreen(config, PAGE, SLOT);
     before = TakeScreen();
   }
-  MenuEntry& Entry() { return EntryAt(PAGE, SLOT); }
+  MenuEntry& Entry() { return EntryAt(config, PAGE, SLOT); }
+  MenuConfig config;
   ScreenCells before;
 };
 
@@ -43,7 +44,7 @@ TEST_F(EntryEditorTest, ReturnAtOnceReportsAChangeAndKeepsTheEntry) {
   Entry().force25 = 1;
   MenuEntry old = Entry();
   PushKey(KC_RETURN);
-  EXPECT_EQ(EditEntry(PAGE, SLOT), 1);
+  EXPECT_EQ(EditEntry(config, PAGE, SLOT), 1);
   EXPECT_TRUE(SameEntry(Entry(), old));
   ExpectSameScreen(before);
 }
@@ -55,14 +56,14 @@ TEST_F(EntryEditorTest, EscAfterTypingInEveryRowKeepsTheEntry) {
   PushKeys({KC_BS, KC_BS, KC_DOWN});
   PushBytes(SJ("変更"));
   PushKeys({KC_DOWN, KC_RIGHT, KC_ESC});
-  EXPECT_EQ(EditEntry(PAGE, SLOT), 0);
+  EXPECT_EQ(EditEntry(config, PAGE, SLOT), 0);
   EXPECT_TRUE(SameEntry(Entry(), old));
   ExpectSameScreen(before);
 }
 
 TEST_F(EntryEditorTest, AnEmptySlotShowsEmptyFieldsAndNoAndBecomesAnEntry) {
   Entry() = MenuEntry{};
-  EXPECT_THROW(EditEntry(PAGE, SLOT), ScriptExhausted);   // look at the form while it waits
+  EXPECT_THROW(EditEntry(config, PAGE, SLOT), ScriptExhausted);   // look at the form while it waits
   EXPECT_EQ(ScreenText(TITLE_ROW, 7, 20), SJ("タ  イ  ト  ル"));
   EXPECT_EQ(CellAt(7, TITLE_ROW).attr, CURRENT);
   EXPECT_EQ(CellAt(7, DIRECTORY_ROW).attr, NORMAL);
@@ -72,16 +73,16 @@ TEST_F(EntryEditorTest, AnEmptySlotShowsEmptyFieldsAndNoAndBecomesAnEntry) {
   EXPECT_EQ(CellAt(25, CHOICE_ROW).attr, NORMAL);
 
   StartHeadless();
-  DrawMainScreen(PAGE, SLOT);
+  DrawMainScreen(config, PAGE, SLOT);
   PushBytes(SJ("日本"));
   PushKey(KC_RETURN);
-  EXPECT_EQ(EditEntry(PAGE, SLOT), 1);
+  EXPECT_EQ(EditEntry(config, PAGE, SLOT), 1);
   EXPECT_TRUE(SameEntry(Entry(), MenuEntry{SJ("日本"), "", "", 0}));
 }
 
 TEST_F(EntryEditorTest, UpFromTheTitleReachesTheChoiceWhereRightMeansYes) {
   PushKeys({KC_UP, KC_RIGHT});
-  EXPECT_THROW(EditEntry(PAGE, SLOT), ScriptExhausted);
+  EXPECT_THROW(EditEntry(config, PAGE, SLOT), ScriptExhausted);
   EXPECT_EQ(ScreenText(CHOICE_ROW, 22, 27), "NO YES");
   EXPECT_EQ(CellAt(22, CHOICE_ROW).attr, NORMAL);
   EXPECT_EQ(CellAt(24, CHOICE_ROW).attr, NORMAL);
@@ -90,9 +91,9 @@ TEST_F(EntryEditorTest, UpFromTheTitleReachesTheChoiceWhereRightMeansYes) {
   EXPECT_EQ(CellAt(7, TITLE_ROW).attr, NORMAL);
 
   StartHeadless();
-  DrawMainScreen(PAGE, SLOT);
+  DrawMainScreen(config, PAGE, SLOT);
   PushKeys({KC_UP, KC_RIGHT, KC_RETURN});
-  EXPECT_EQ(EditEntry(PAGE, SLOT), 1);
+  EXPECT_EQ(EditEntry(config, PAGE, SLOT), 1);
   EXPECT_EQ(Entry().force25, 1);
 }
 
@@ -101,7 +102,7 @@ TEST_F(EntryEditorTest, DownFromTheChoiceRowComesBackToTheTitle) {
   PushKeys({KC_UP, KC_LEFT, KC_DOWN});
   PushBytes("x");
   PushKey(KC_RETURN);
-  EXPECT_EQ(EditEntry(PAGE, SLOT), 1);
+  EXPECT_EQ(EditEntry(config, PAGE, SLOT), 1);
   EXPECT_EQ(Entry().title, title + "x");
   EXPECT_EQ(Entry().force25, 0);
 }
@@ -111,7 +112,7 @@ TEST_F(EntryEditorTest, EachFieldIsEnteredAgainWhereItsCursorWasLeft) {
   PushKeys({KC_DOWN, KC_LEFT, KC_LEFT, KC_DOWN, KC_UP});
   PushBytes("X");
   PushKey(KC_RETURN);
-  EXPECT_EQ(EditEntry(PAGE, SLOT), 1);
+  EXPECT_EQ(EditEntry(config, PAGE, SLOT), 1);
   EXPECT_EQ(Entry().directory, "ABXCD");
 }
 
@@ -120,7 +121,7 @@ TEST_F(EntryEditorTest, ReturnInTheTitleAcceptsTheOtherRowsAsTheyStand) {
   PushBytes(" -x");
   PushKeys({KC_UP, KC_UP, KC_RETURN});
   std::string command = Entry().commandLine;
-  EXPECT_EQ(EditEntry(PAGE, SLOT), 1);
+  EXPECT_EQ(EditEntry(config, PAGE, SLOT), 1);
   EXPECT_EQ(Entry().commandLine, command + " -x");
 }
 
@@ -130,7 +131,7 @@ TEST_F(EntryEditorTest, ATextLongerThanItsFieldShowsCutAndGoesBackWholeUnlessCha
   std::string longCommand = std::string(45, 'c');
   Entry().title = longTitle;
   Entry().commandLine = longCommand;
-  EXPECT_THROW(EditEntry(PAGE, SLOT), ScriptExhausted);
+  EXPECT_THROW(EditEntry(config, PAGE, SLOT), ScriptExhausted);
   EXPECT_EQ(FieldOnScreen(TITLE_ROW), Field(longTitle.substr(0, 38)));
   EXPECT_EQ(FieldOnScreen(11), Field(std::string(39, 'c')));
 
@@ -153,7 +154,7 @@ TEST_F(EntryEditorTest, ATextLongerThanItsFieldShowsCutAndGoesBackWholeUnlessCha
     Entry().title = longTitle;
     Entry().commandLine = longCommand;
     c.press();
-    EXPECT_EQ(EditEntry(PAGE, SLOT), 1);
+    EXPECT_EQ(EditEntry(config, PAGE, SLOT), 1);
     EXPECT_EQ(Entry().title, c.title);
     EXPECT_EQ(Entry().commandLine, c.command);
   }

@@ -24,14 +24,15 @@ class EntryOperationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartHeadless();
-    FillSampleMenu();
+    FillSampleMenu(config);
   }
   // Opens on the main screen at (page, slot) and remembers that screen.
   void ShowMenuAt(int page, int slot) {
     StartHeadless();
-    DrawMainScreen(page, slot);
+    DrawMainScreen(config, page, slot);
     before = TakeScreen();
   }
+  MenuConfig config;
   ScreenCells before;
 };
 
@@ -67,13 +68,13 @@ TEST_F(EntryOperationsTest, DeleteAsksStartingOnNoAndOnlyYesEmptiesTheSlot) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.story);
-    FillSampleMenu();
-    EntryAt(3, 5).force25 = 1;
-    MenuEntry old = EntryAt(3, 5);
+    FillSampleMenu(config);
+    EntryAt(config, 3, 5).force25 = 1;
+    MenuEntry old = EntryAt(config, 3, 5);
     ShowMenuAt(3, 5);
     c.press();
-    EXPECT_EQ(DeleteEntry(3, 5), c.result);
-    EXPECT_TRUE(SameEntry(EntryAt(3, 5), c.result == 1 ? MenuEntry{} : old));
+    EXPECT_EQ(DeleteEntry(config, 3, 5), c.result);
+    EXPECT_TRUE(SameEntry(EntryAt(config, 3, 5), c.result == 1 ? MenuEntry{} : old));
     EXPECT_EQ(KeysLeft(), 0);
     ExpectSameScreen(before);
   }
@@ -81,7 +82,7 @@ TEST_F(EntryOperationsTest, DeleteAsksStartingOnNoAndOnlyYesEmptiesTheSlot) {
 
 TEST_F(EntryOperationsTest, DeleteBoxShowsTheQuestionWithNoChosen) {
   ShowMenuAt(0, 0);
-  EXPECT_THROW(DeleteEntry(0, 0), ScriptExhausted);
+  EXPECT_THROW(DeleteEntry(config, 0, 0), ScriptExhausted);
   EXPECT_EQ(ScreenText(12, 22, 35), SJ("削除しますか？"));
   EXPECT_EQ(ScreenText(13, 22, 35), SJ("Y:削除  N:中止"));
   EXPECT_EQ(CellAt(22, 13).attr, NORMAL);
@@ -89,7 +90,7 @@ TEST_F(EntryOperationsTest, DeleteBoxShowsTheQuestionWithNoChosen) {
 
   ShowMenuAt(0, 0);
   PushKey(KC_LEFT);
-  EXPECT_THROW(DeleteEntry(0, 0), ScriptExhausted);
+  EXPECT_THROW(DeleteEntry(config, 0, 0), ScriptExhausted);
   EXPECT_EQ(ScreenText(13, 22, 35), SJ("Y:削除  N:中止"));
   EXPECT_EQ(CellAt(22, 13).attr, CURRENT);
   EXPECT_EQ(CellAt(28, 13).attr, NORMAL);
@@ -98,8 +99,8 @@ TEST_F(EntryOperationsTest, DeleteBoxShowsTheQuestionWithNoChosen) {
 TEST_F(EntryOperationsTest, DeletedSlotShowsEmptyInTheMenu) {
   ShowMenuAt(1, 2);
   PushBytes("y");
-  EXPECT_EQ(DeleteEntry(1, 2), 1);
-  DrawMenuList(1, 4, 1, 2);
+  EXPECT_EQ(DeleteEntry(config, 1, 2), 1);
+  DrawMenuList(config, 1, 4, 1, 2);
   EXPECT_EQ(ScreenText(10, 6, 47), "3. " + std::string(39, ' '));
 }
 
@@ -107,17 +108,17 @@ TEST_F(EntryOperationsTest, TheClockKeepsRunningWhileTheBoxWaits) {
   ShowMenuAt(0, 0);
   PushIdle(3);
   PushKey(KC_RETURN);
-  EXPECT_EQ(DeleteEntry(0, 0), 0);
+  EXPECT_EQ(DeleteEntry(config, 0, 0), 0);
   EXPECT_EQ(ScreenText(2, 55, 78), "2026/12/20(sun) 10:00:03");
 }
 
 TEST_F(EntryOperationsTest, MoveLeftFromPage0ExchangesWithPage9AndLeavesTheCursorThere) {
-  MenuEntry source = EntryAt(0, 0);
-  MenuEntry target = EntryAt(9, 0);
+  MenuEntry source = EntryAt(config, 0, 0);
+  MenuEntry target = EntryAt(config, 9, 0);
   ShowMenuAt(0, 0);
   PushKey(KC_LEFT);
   int page = 0, slot = 0;
-  EXPECT_THROW(MoveEntry(page, slot), ScriptExhausted);
+  EXPECT_THROW(MoveEntry(config, page, slot), ScriptExhausted);
   EXPECT_EQ(StatusLineShown(SJ(" 移動 P:1 N:1 -> P:0 N:1 ")), SJ(" 移動 P:1 N:1 -> P:0 N:1 "));
   EXPECT_EQ(CellAt(7, 24).attr, 0x0E);
   EXPECT_EQ(CellAt(2, 14).attr, CURRENT) << "the menu shows page 9";
@@ -127,11 +128,11 @@ TEST_F(EntryOperationsTest, MoveLeftFromPage0ExchangesWithPage9AndLeavesTheCurso
   ShowMenuAt(0, 0);
   PushKeys({KC_LEFT, KC_RETURN});
   page = 0, slot = 0;
-  EXPECT_EQ(MoveEntry(page, slot), 1);
+  EXPECT_EQ(MoveEntry(config, page, slot), 1);
   EXPECT_EQ(page, 9);
   EXPECT_EQ(slot, 0);
-  EXPECT_TRUE(SameEntry(EntryAt(9, 0), source));
-  EXPECT_TRUE(SameEntry(EntryAt(0, 0), target));
+  EXPECT_TRUE(SameEntry(EntryAt(config, 9, 0), source));
+  EXPECT_TRUE(SameEntry(EntryAt(config, 0, 0), target));
   ExpectPlainMenuFrameBottom();
 }
 
@@ -153,55 +154,55 @@ TEST_F(EntryOperationsTest, MoveWalksTheTargetWithWrapAround) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.story);
-    FillSampleMenu();
+    FillSampleMenu(config);
     ShowMenuAt(4, 0);
     c.press();
     int page = 4, slot = 0;
-    EXPECT_EQ(MoveEntry(page, slot), c.result);
+    EXPECT_EQ(MoveEntry(config, page, slot), c.result);
     EXPECT_EQ(page, c.page);
     EXPECT_EQ(slot, c.slot);
-    EXPECT_TRUE(SameEntry(EntryAt(4, 0), [] { FillSampleMenu(); return EntryAt(4, 0); }()));
+    EXPECT_TRUE(SameEntry(EntryAt(config, 4, 0), [] { MenuConfig sample; FillSampleMenu(sample); return EntryAt(sample, 4, 0); }()));
     ExpectPlainMenuFrameBottom();
   }
 }
 
 TEST_F(EntryOperationsTest, MoveExchangesWithFlagsAndEmptiesTheSourceOnAnEmptySlot) {
-  EntryAt(0, 1).force25 = 1;
-  MenuEntry first = EntryAt(0, 1);
-  MenuEntry second = EntryAt(0, 3);
+  EntryAt(config, 0, 1).force25 = 1;
+  MenuEntry first = EntryAt(config, 0, 1);
+  MenuEntry second = EntryAt(config, 0, 3);
   ShowMenuAt(0, 1);
   PushKeys({KC_DOWN, KC_DOWN, KC_RETURN});
   int page = 0, slot = 1;
-  EXPECT_EQ(MoveEntry(page, slot), 1);
-  EXPECT_TRUE(SameEntry(EntryAt(0, 3), first));
-  EXPECT_TRUE(SameEntry(EntryAt(0, 1), second));
+  EXPECT_EQ(MoveEntry(config, page, slot), 1);
+  EXPECT_TRUE(SameEntry(EntryAt(config, 0, 3), first));
+  EXPECT_TRUE(SameEntry(EntryAt(config, 0, 1), second));
 
-  EntryAt(6, 6) = MenuEntry{};
-  MenuEntry moved = EntryAt(0, 3);
+  EntryAt(config, 6, 6) = MenuEntry{};
+  MenuEntry moved = EntryAt(config, 0, 3);
   ShowMenuAt(0, 3);
   PushKeys({KC_RIGHT, KC_RIGHT, KC_RIGHT, KC_RIGHT, KC_RIGHT, KC_RIGHT, KC_DOWN, KC_DOWN, KC_DOWN, KC_RETURN});
   page = 0, slot = 3;
-  EXPECT_EQ(MoveEntry(page, slot), 1);
+  EXPECT_EQ(MoveEntry(config, page, slot), 1);
   EXPECT_EQ(page, 6);
   EXPECT_EQ(slot, 6);
-  EXPECT_TRUE(SameEntry(EntryAt(6, 6), moved));
-  EXPECT_TRUE(SameEntry(EntryAt(0, 3), MenuEntry{}));
+  EXPECT_TRUE(SameEntry(EntryAt(config, 6, 6), moved));
+  EXPECT_TRUE(SameEntry(EntryAt(config, 0, 3), MenuEntry{}));
 }
 
 TEST_F(EntryOperationsTest, MoveOrCopyOntoTheSourceItselfChangesNothingButReportsIt) {
-  EntryAt(2, 2) = MenuEntry{};
-  MenuEntry kept = EntryAt(2, 3);
+  EntryAt(config, 2, 2) = MenuEntry{};
+  MenuEntry kept = EntryAt(config, 2, 3);
   ShowMenuAt(2, 3);
   PushKey(KC_RETURN);
   int page = 2, slot = 3;
-  EXPECT_EQ(MoveEntry(page, slot), 1);
-  EXPECT_TRUE(SameEntry(EntryAt(2, 3), kept));
+  EXPECT_EQ(MoveEntry(config, page, slot), 1);
+  EXPECT_TRUE(SameEntry(EntryAt(config, 2, 3), kept));
 
   ShowMenuAt(2, 2);
   PushKey(KC_RETURN);
   page = 2, slot = 2;
-  EXPECT_EQ(CopyEntry(page, slot), 1);
-  EXPECT_TRUE(SameEntry(EntryAt(2, 2), MenuEntry{}));
+  EXPECT_EQ(CopyEntry(config, page, slot), 1);
+  EXPECT_TRUE(SameEntry(EntryAt(config, 2, 2), MenuEntry{}));
 }
 
 TEST_F(EntryOperationsTest, ClosingAtOnceLeavesTheMenuAsItWas) {
@@ -209,24 +210,24 @@ TEST_F(EntryOperationsTest, ClosingAtOnceLeavesTheMenuAsItWas) {
     ShowMenuAt(7, 7);
     PushKey(KC_ESC);
     int page = 7, slot = 7;
-    EXPECT_EQ(run(page, slot), 0);
-    DrawMenuList(1, 4, page, slot);   // as the main loop does after the call
+    EXPECT_EQ(run(config, page, slot), 0);
+    DrawMenuList(config, 1, 4, page, slot);   // as the main loop does after the call
     ExpectSameScreen(before);
   }
 }
 
 TEST_F(EntryOperationsTest, CopyOntoAnEmptySlotCopiesWithoutAQuestion) {
-  EntryAt(5, 1).force25 = 1;
-  EntryAt(5, 2) = MenuEntry{};
-  MenuEntry source = EntryAt(5, 1);
+  EntryAt(config, 5, 1).force25 = 1;
+  EntryAt(config, 5, 2) = MenuEntry{};
+  MenuEntry source = EntryAt(config, 5, 1);
   ShowMenuAt(5, 1);
   PushKeys({KC_DOWN, KC_RETURN});   // a question would run out of keys
   int page = 5, slot = 1;
-  EXPECT_EQ(CopyEntry(page, slot), 1);
+  EXPECT_EQ(CopyEntry(config, page, slot), 1);
   EXPECT_EQ(page, 5);
   EXPECT_EQ(slot, 2);
-  EXPECT_TRUE(SameEntry(EntryAt(5, 2), source));
-  EXPECT_TRUE(SameEntry(EntryAt(5, 1), source));
+  EXPECT_TRUE(SameEntry(EntryAt(config, 5, 2), source));
+  EXPECT_TRUE(SameEntry(EntryAt(config, 5, 1), source));
   ExpectPlainMenuFrameBottom();
 }
 
@@ -234,7 +235,7 @@ TEST_F(EntryOperationsTest, CopyOntoAUsedSlotAsksFirst) {
   ShowMenuAt(5, 1);
   PushKeys({KC_DOWN, KC_RETURN});
   int page = 5, slot = 1;
-  EXPECT_THROW(CopyEntry(page, slot), ScriptExhausted);
+  EXPECT_THROW(CopyEntry(config, page, slot), ScriptExhausted);
   EXPECT_EQ(StatusLineShown(SJ(" 複写 P:6 N:2 -> P:6 N:3 ")), SJ(" 複写 P:6 N:2 -> P:6 N:3 "));
   EXPECT_EQ(ScreenText(12, 22, 43), SJ("そこは登録されています"));
   EXPECT_EQ(ScreenText(13, 25, 40), SJ("上書きしますか？"));
@@ -246,17 +247,17 @@ TEST_F(EntryOperationsTest, AnsweringNoKeepsTheSelectionOpenOnTheSameTarget) {
   ShowMenuAt(5, 1);
   PushKey(KC_DOWN);
   int page = 5, slot = 1;
-  EXPECT_THROW(CopyEntry(page, slot), ScriptExhausted);
+  EXPECT_THROW(CopyEntry(config, page, slot), ScriptExhausted);
   ScreenCells selecting = TakeScreen();
 
   for (auto answer : {std::function<void()>([] { PushBytes("n"); }), std::function<void()>([] { PushKey(KC_RETURN); }),
                       std::function<void()>([] { PushKeys({KC_LEFT, KC_ESC}); })}) {
-    MenuEntry target = EntryAt(5, 2);
+    MenuEntry target = EntryAt(config, 5, 2);
     ShowMenuAt(5, 1);
     PushKeys({KC_DOWN, KC_RETURN});
     answer();
     page = 5, slot = 1;
-    EXPECT_THROW(CopyEntry(page, slot), ScriptExhausted);
+    EXPECT_THROW(CopyEntry(config, page, slot), ScriptExhausted);
     ExpectSameScreen(selecting);   // the box is gone and the selection stands on slot 3
 
     ShowMenuAt(5, 1);
@@ -264,42 +265,42 @@ TEST_F(EntryOperationsTest, AnsweringNoKeepsTheSelectionOpenOnTheSameTarget) {
     answer();
     PushKey(KC_ESC);
     page = 5, slot = 1;
-    EXPECT_EQ(CopyEntry(page, slot), 0);
+    EXPECT_EQ(CopyEntry(config, page, slot), 0);
     EXPECT_EQ(slot, 2);
-    EXPECT_TRUE(SameEntry(EntryAt(5, 2), target));
+    EXPECT_TRUE(SameEntry(EntryAt(config, 5, 2), target));
   }
 }
 
 TEST_F(EntryOperationsTest, AnsweringYesReplacesTheTargetFlagIncluded) {
-  EntryAt(1, 0).force25 = 1;
-  MenuEntry source = EntryAt(1, 0);
+  EntryAt(config, 1, 0).force25 = 1;
+  MenuEntry source = EntryAt(config, 1, 0);
   ShowMenuAt(1, 0);
   PushKeys({KC_RIGHT, KC_RETURN});
   PushBytes("y");
   int page = 1, slot = 0;
-  EXPECT_EQ(CopyEntry(page, slot), 1);
+  EXPECT_EQ(CopyEntry(config, page, slot), 1);
   EXPECT_EQ(page, 2);
   EXPECT_EQ(slot, 0);
-  EXPECT_TRUE(SameEntry(EntryAt(2, 0), source));
-  EXPECT_TRUE(SameEntry(EntryAt(1, 0), source));
+  EXPECT_TRUE(SameEntry(EntryAt(config, 2, 0), source));
+  EXPECT_TRUE(SameEntry(EntryAt(config, 1, 0), source));
 
-  EntryAt(1, 1) = MenuEntry{};
+  EntryAt(config, 1, 1) = MenuEntry{};
   ShowMenuAt(1, 1);
   PushKeys({KC_UP, KC_RETURN, KC_LEFT, KC_RETURN});
   page = 1, slot = 1;
-  EXPECT_EQ(CopyEntry(page, slot), 1);
-  EXPECT_TRUE(SameEntry(EntryAt(1, 0), MenuEntry{})) << "an empty entry copied over one in use empties it";
+  EXPECT_EQ(CopyEntry(config, page, slot), 1);
+  EXPECT_TRUE(SameEntry(EntryAt(config, 1, 0), MenuEntry{})) << "an empty entry copied over one in use empties it";
 }
 
 TEST_F(EntryOperationsTest, CopyClosesWithC) {
-  MenuEntry target = EntryAt(3, 4);
+  MenuEntry target = EntryAt(config, 3, 4);
   ShowMenuAt(3, 3);
   PushKey(KC_DOWN);
   PushBytes("c");
   int page = 3, slot = 3;
-  EXPECT_EQ(CopyEntry(page, slot), 0);
+  EXPECT_EQ(CopyEntry(config, page, slot), 0);
   EXPECT_EQ(slot, 4);
-  EXPECT_TRUE(SameEntry(EntryAt(3, 4), target));
+  EXPECT_TRUE(SameEntry(EntryAt(config, 3, 4), target));
 }
 
 }  // namespace

@@ -21,12 +21,12 @@ inline bool SameEntry(const MenuEntry& a, const MenuEntry& b) {
 }
 
 // A menu with Japanese and plain titles on every page, so that the forms cover real text.
-inline void FillSampleMenu() {
-  g_menuConfig = MenuConfig{};
+inline void FillSampleMenu(MenuConfig& config) {
+  config = MenuConfig{};
   for (int page = 0; page < PAGE_COUNT; ++page) {
-    g_menuConfig.pageTitles[page] = std::string(SJ("ページ")) + std::to_string(page);
+    config.pageTitles[page] = std::string(SJ("ページ")) + std::to_string(page);
     for (int entry = 0; entry < ENTRIES_PER_PAGE; ++entry) {
-      MenuEntry& e = EntryAt(page, entry);
+      MenuEntry& e = EntryAt(config, page, entry);
       e.title = std::string(SJ("日本語の項目")) + std::to_string(page) + std::to_string(entry);
       e.directory = "C:\\TOOLS\\P" + std::to_string(page);
       e.commandLine = "RUN" + std::to_string(entry) + ".EXE";
@@ -35,9 +35,9 @@ inline void FillSampleMenu() {
 }
 
 // The launcher's screen as the main loop shows it, for the page and entry given.
-inline void DrawMainScreen(int page, int entry) {
+inline void DrawMainScreen(const MenuConfig& config, int page, int entry) {
   DrawTitleBar(1);
-  DrawMenuList(1, 4, page, entry);
+  DrawMenuList(config, 1, 4, page, entry);
   DrawCalendar(50, 4, 2026, 12, 2026, 12, 20);
   DrawClock(55, 2);
 }

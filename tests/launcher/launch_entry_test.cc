@@ -17,17 +17,17 @@ class LaunchEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartHeadless();
-    g_menuConfig = MenuConfig{};
     home.Write("QX3YOTEI.TMP", "cache");
   }
 
   int Write(const std::string& directory, const std::string& command, int page = 0, int entry = 0,
             int force25 = 0, uint8_t savedMode = 0) {
-    return WriteLaunchBatch(directory, command, page, entry, home.path, force25, savedMode);
+    return WriteLaunchBatch(directory, command, page, entry, home.path, force25 != 0, savedMode);
   }
 
   std::string Batch() const { return home.Read("QX3_TEMP.BAT"); }
 
+  MenuConfig config;
   TempHome home;
 };
 
@@ -115,24 +115,27 @@ TEST_F(LaunchEntryTest, SuccessfulLaunchDeletesTheScheduleCache) {
 }
 
 TEST_F(LaunchEntryTest, LaunchGivesTheScreenBackWithTheUsersLineMode) {
-  g_menuConfig.thirtyLine = 1;
+  config.thirtyLine = 1;
   SetTextMode(80);
   SetCursorShape(CURSOR_HIDDEN);
   ConsolePuts("menu on screen");
   ScreenModeState mode;
   mode.savedMode = 82;
-  ASSERT_EQ(LaunchEntry("", "game", 0, 0, home.path, 0, 0, mode), 0);
+  EntryAt(config, 0, 0).commandLine = "game";
+  ASSERT_EQ(LaunchEntry(config, 0, 0, home.path, false, mode), 0);
   EXPECT_EQ(GetCursorShape(), CURSOR_UNDERLINE);
   EXPECT_EQ(ScreenRow(1), std::string(80, ' '));
   EXPECT_EQ(CurrentTextMode(), 82);
 }
 
 TEST_F(LaunchEntryTest, ForcedTwentyFiveLinesKeepTheLaunchersMode) {
-  g_menuConfig.thirtyLine = 1;
+  config.thirtyLine = 1;
   SetTextMode(80);
   ScreenModeState mode;
   mode.savedMode = 82;
-  ASSERT_EQ(LaunchEntry("", "game", 0, 0, home.path, 0, 1, mode), 0);
+  EntryAt(config, 0, 0).commandLine = "game";
+  EntryAt(config, 0, 0).force25 = true;
+  ASSERT_EQ(LaunchEntry(config, 0, 0, home.path, false, mode), 0);
   EXPECT_EQ(CurrentTextMode(), 80);
   EXPECT_EQ(Batch(), Dos("echo off\ngame\nqx 0 0 82\n"));
 }
@@ -140,7 +143,7 @@ TEST_F(LaunchEntryTest, ForcedTwentyFiveLinesKeepTheLaunchersMode) {
 TEST_F(LaunchEntryTest, FailedLaunchLeavesTheScreenAlone) {
   SetCursorShape(CURSOR_HIDDEN);
   ConsolePuts("menu on screen");
-  EXPECT_EQ(LaunchEntry("", "", 0, 0, home.path, 0, 0, ScreenModeState{}), LAUNCH_NO_COMMAND);
+  EXPECT_EQ(LaunchEntry(config, 0, 0, home.path, false, ScreenModeState{}), LAUNCH_NO_COMMAND);
   EXPECT_EQ(GetCursorShape(), CURSOR_HIDDEN);
   EXPECT_EQ(ScreenText(1, 1, 14), "menu on screen");
 }

@@ -23,7 +23,6 @@ class MainLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartHeadless();
-    g_menuConfig = MenuConfig{};
   }
 
   // argv as the wrapper passes it: the launcher's path beside the home files, then the numbers.
@@ -211,7 +210,7 @@ TEST_F(MainLoopTest, EscAsksAndOnlyYesQuits) {
 TEST_F(MainLoopTest, QuitWritesChangedConfiguration) {
   WriteConfig("[Config]\n[Program]\n");
   Start();
-  EntryAt(0, 0).title = "Changed";
+  EntryAt(state.config, 0, 0).title = "Changed";
   state.dirty = 1;
   DispatchKey(state, 'q');
   EXPECT_EQ(state.running, 0);
@@ -234,7 +233,7 @@ TEST_F(MainLoopTest, QuitWithChangesThatCannotBeWrittenSaysSo) {
 TEST_F(MainLoopTest, ChangesReachTheFileTwoSecondsAfterTheLastKey) {
   WriteConfig("[Config]\nSaverTime=100\n[Program]\n");
   Start();
-  EntryAt(0, 0).title = "Later";
+  EntryAt(state.config, 0, 0).title = "Later";
   state.dirty = 1;
   PushIdle(2);
   RunLoopPass(state);
@@ -248,7 +247,7 @@ TEST_F(MainLoopTest, ChangesReachTheFileTwoSecondsAfterTheLastKey) {
 
 TEST_F(MainLoopTest, WithoutSaverTimeTheIdleClockRestartsAndTheLoopNeverWrites) {
   Start();
-  EntryAt(0, 0).title = "Pending";
+  EntryAt(state.config, 0, 0).title = "Pending";
   state.dirty = 1;
   PushIdle(5);
   PassesUntilScriptEnds();
@@ -305,7 +304,7 @@ TEST_F(MainLoopTest, StartingWallpaperIsDrawnFromTheTimeOfDay) {
   SetFakeTime(2026, 12, 20, 10, 7, 9);
   Start();
   EXPECT_EQ(CommandsRun(), std::vector<std::string>{"w2"});
-  EXPECT_EQ(g_menuConfig.currentWallpaper, 2);
+  EXPECT_EQ(state.config.currentWallpaper, 2);
 }
 
 TEST_F(MainLoopTest, ReturnOnAnEntryWithoutCommandLineShowsTheMessageAndStays) {
@@ -334,7 +333,7 @@ TEST_F(MainLoopTest, DigitSelectsTheEntryAndLaunchesIt) {
 TEST_F(MainLoopTest, LaunchWritesTheChangedConfigurationFirst) {
   WriteConfig("[Program]\nProgram[0]=game\n");
   Start();
-  g_menuConfig.pageTitles[0] = "Saved";
+  state.config.pageTitles[0] = "Saved";
   state.dirty = 1;
   DispatchKey(state, KC_RETURN);
   EXPECT_EQ(state.exitCode, 0);
@@ -346,7 +345,7 @@ TEST_F(MainLoopTest, F1RunsTheEditorOnTheScheduleFileAndRedraws) {
   home.Write("planedt", "#!/bin/sh\n");
   WriteConfig("[Config]\n[Program]\n");
   Start();
-  g_menuConfig.pageTitles[0] = "Written";
+  state.config.pageTitles[0] = "Written";
   state.dirty = 1;
   SetCommandHook([](const std::string&) {
     ClearWindow();
@@ -372,7 +371,7 @@ TEST_F(MainLoopTest, SlashStepsThePanelDayWithoutMarkingAChange) {
   const int expected[] = {1, 2, 0, 1};
   for (int selplan : expected) {
     DispatchKey(state, '/');
-    EXPECT_EQ(g_menuConfig.selplan, selplan);
+    EXPECT_EQ(state.config.selplan, selplan);
   }
   EXPECT_EQ(state.dirty, 0);
 }

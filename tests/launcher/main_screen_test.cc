@@ -18,8 +18,8 @@ class MainScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartHeadless();
-    g_menuConfig = MenuConfig{};
   }
+  MenuConfig config;
 };
 
 std::string Sj(const char* utf8) { return SJ(utf8); }
@@ -67,11 +67,11 @@ TEST_F(MainScreenTest, TitleBarShowsTheEditorHintWhenTheEditorIsThere) {
 }
 
 TEST_F(MainScreenTest, MenuListShowsPagesTitleAndNineNumberedEntries) {
-  g_menuConfig.pageTitles[9] = Sj("ゲーム");
-  EntryAt(9, 0).title = "Shogi";
-  EntryAt(9, 4).title = Sj("日本語エディタ");
+  config.pageTitles[9] = Sj("ゲーム");
+  EntryAt(config, 9, 0).title = "Shogi";
+  EntryAt(config, 9, 4).title = Sj("日本語エディタ");
   DrawTitleBar(0);
-  DrawMenuList(1, 4, 9, 4);
+  DrawMenuList(config, 1, 4, 9, 4);
   const char* labels[] = {"１", "２", "３", "４", "５", "６", "７", "８", "９", "０"};
   for (int page = 0; page < 10; ++page) {
     EXPECT_EQ(ScreenText(5 + page, 2, 3), Sj(labels[page])) << page;
@@ -92,9 +92,9 @@ TEST_F(MainScreenTest, MenuListShowsPagesTitleAndNineNumberedEntries) {
 TEST_F(MainScreenTest, LongTitlesAreWrittenInFull) {
   const std::string longPage(41, 'P');
   const std::string longEntry(42, 'E');
-  g_menuConfig.pageTitles[0] = longPage;
-  EntryAt(0, 1).title = longEntry;
-  DrawMenuList(1, 4, 0, 0);
+  config.pageTitles[0] = longPage;
+  EntryAt(config, 0, 1).title = longEntry;
+  DrawMenuList(config, 1, 4, 0, 0);
   EXPECT_EQ(ScreenText(4, 7, 49), " " + longPage + " ");
   EXPECT_EQ(ScreenText(8, 6, 50), "2. " + longEntry);
 }
@@ -156,7 +156,7 @@ TEST_F(MainScreenTest, QuitQuestionAnswers) {
 
 TEST_F(MainScreenTest, QuitQuestionStartsOnQuitAndPutsTheScreenBack) {
   DrawTitleBar(1);
-  DrawMenuList(1, 4, 0, 0);
+  DrawMenuList(config, 1, 4, 0, 0);
   std::string before[25];
   for (int row = 1; row <= 25; ++row) before[row - 1] = ScreenRow(row);
   EXPECT_THROW(ConfirmQuit(), ScriptExhausted);
@@ -167,7 +167,7 @@ TEST_F(MainScreenTest, QuitQuestionStartsOnQuitAndPutsTheScreenBack) {
 
   StartHeadless();
   DrawTitleBar(1);
-  DrawMenuList(1, 4, 0, 0);
+  DrawMenuList(config, 1, 4, 0, 0);
   PushIdle(2);
   PushKey(KC_ESC);
   EXPECT_EQ(ConfirmQuit(), 1);

@@ -12,17 +12,17 @@ namespace {
 
 constexpr const char* FIRST_START = "[Config]\n\n[Program]\n\n";
 
-// Fresh defaults in memory, numbers included, before every test.
+// Fresh defaults in memory, numbers included, in every test.
 class MenuConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override { g_menuConfig = MenuConfig{}; }
 
   // Puts `text` as QX3_MENU.CFG (DOS line ends) and reads it.
   int ReadFile(const std::string& text) {
     home.Write("QX3_MENU.CFG", Dos(text));
-    return ReadMenuConfig(home.path);
+    return ReadMenuConfig(config, home.path);
   }
 
+  MenuConfig config;
   TempHome home;
 };
 
@@ -73,28 +73,28 @@ TEST(FileCopy, DestinationThatCannotBeCreatedIsReported) {
 }
 
 TEST_F(MenuConfigTest, MissingFileReportsOneAndKeepsEmptyDefaults) {
-  g_menuConfig.entries[5].title = "left over";
-  EXPECT_EQ(ReadMenuConfig(home.path), 1);
-  EXPECT_EQ(g_menuConfig.entries[5].title, "");
+  config.entries[5].title = "left over";
+  EXPECT_EQ(ReadMenuConfig(config, home.path), 1);
+  EXPECT_EQ(config.entries[5].title, "");
 }
 
 TEST_F(MenuConfigTest, FirstStartFileReadsAsDefaults) {
-  g_menuConfig.pageTitles[2] = "old";
-  g_menuConfig.entries[7].force25 = 1;
-  g_menuConfig.wallpaperCount = 3;
+  config.pageTitles[2] = "old";
+  config.entries[7].force25 = 1;
+  config.wallpaperCount = 3;
   ASSERT_EQ(ReadFile(FIRST_START), 0);
-  EXPECT_EQ(g_menuConfig.pageTitles[2], "");
-  EXPECT_EQ(g_menuConfig.entries[7].force25, 0);
-  EXPECT_EQ(g_menuConfig.wallpaperCount, 0);
+  EXPECT_EQ(config.pageTitles[2], "");
+  EXPECT_EQ(config.entries[7].force25, 0);
+  EXPECT_EQ(config.wallpaperCount, 0);
 }
 
 TEST_F(MenuConfigTest, FirstStartFileWithSlotTwelveWritesTheValuesAfterEachHeader) {
   ASSERT_EQ(ReadFile(FIRST_START), 0);
-  MenuEntry& entry = g_menuConfig.entries[12];
+  MenuEntry& entry = config.entries[12];
   entry.title = "Editor";
   entry.directory = "/home/user/doc";
   entry.commandLine = "vi notes.txt";
-  ASSERT_EQ(WriteMenuConfig(home.path), 0);
+  ASSERT_EQ(WriteMenuConfig(config, home.path), 0);
   EXPECT_EQ(home.Read("QX3_MENU.CFG"),
             Dos("[Config]\nWallChangeTime=0\n30Line=0\nSaverTime=0\nSaverExec=\nSelPlan=0\n\n"
                 "[Program]\nTitle[12]=Editor\nDirectory[12]=/home/user/doc\nProgram[12]=vi notes.txt\n\n"));
@@ -109,75 +109,75 @@ TEST_F(MenuConfigTest, ProgramLinesFillPagesAndSlots) {
                      "Program[0]=run.sh\n"
                      "25Line[4]=1\n"),
             0);
-  EXPECT_EQ(EntryAt(1, 3).title, "two words ");
-  EXPECT_EQ(g_menuConfig.pageTitles[9], "Last page");
-  EXPECT_EQ(EntryAt(9, 8).directory, "/last");
-  EXPECT_EQ(EntryAt(0, 0).commandLine, "run.sh");
-  EXPECT_EQ(EntryAt(0, 4).force25, 1);
+  EXPECT_EQ(EntryAt(config, 1, 3).title, "two words ");
+  EXPECT_EQ(config.pageTitles[9], "Last page");
+  EXPECT_EQ(EntryAt(config, 9, 8).directory, "/last");
+  EXPECT_EQ(EntryAt(config, 0, 0).commandLine, "run.sh");
+  EXPECT_EQ(EntryAt(config, 0, 4).force25, 1);
 }
 
 TEST_F(MenuConfigTest, ConfigLinesFillTheSettingsWhateverTheirCase) {
   ASSERT_EQ(ReadFile("[CONFIG]\nwallpaper=bg one\nWALLCHANGETIME=30\nSaverTime=120\n"
                      "saverexec=screensaver -q\n30line=1\nSelPlan=2\n"),
             0);
-  EXPECT_EQ(g_menuConfig.wallpaperCount, 1);
-  EXPECT_EQ(g_menuConfig.wallpapers[0], "bg one");
-  EXPECT_EQ(g_menuConfig.wallChangeTime, 30);
-  EXPECT_EQ(g_menuConfig.saverTime, 120);
-  EXPECT_EQ(g_menuConfig.saverCommand, "screensaver -q");
-  EXPECT_EQ(g_menuConfig.thirtyLine, 1);
-  EXPECT_EQ(g_menuConfig.selplan, 2);
+  EXPECT_EQ(config.wallpaperCount, 1);
+  EXPECT_EQ(config.wallpapers[0], "bg one");
+  EXPECT_EQ(config.wallChangeTime, 30);
+  EXPECT_EQ(config.saverTime, 120);
+  EXPECT_EQ(config.saverCommand, "screensaver -q");
+  EXPECT_EQ(config.thirtyLine, 1);
+  EXPECT_EQ(config.selplan, 2);
 }
 
 TEST_F(MenuConfigTest, EmptyValuesAndCommentsChangeNothing) {
   ASSERT_EQ(ReadFile("[Config]\nSaverExec=keep\nSaverExec=\n"
                      "[Program]\nTitle[3]=kept\nTitle[3]=\n;Title[3]=commented out\n"),
             0);
-  EXPECT_EQ(g_menuConfig.saverCommand, "keep");
-  EXPECT_EQ(EntryAt(0, 3).title, "kept");
+  EXPECT_EQ(config.saverCommand, "keep");
+  EXPECT_EQ(EntryAt(config, 0, 3).title, "kept");
 }
 
 TEST_F(MenuConfigTest, IndexesOutsideTheirRangeOrUnreadableAreIgnored) {
   ASSERT_EQ(ReadFile("[Program]\nTitle[90]=too far\nTitle[-1]=negative\nMenuTitle[10]=no page\n"
                      "Directory[x]=no index\nProgram[]=empty index\nTitle[89]=last slot\n"),
             0);
-  EXPECT_EQ(EntryAt(9, 8).title, "last slot");
+  EXPECT_EQ(EntryAt(config, 9, 8).title, "last slot");
   for (int slot = 0; slot < SLOT_COUNT - 1; ++slot) {
-    EXPECT_EQ(g_menuConfig.entries[slot].title, "") << slot;
-    EXPECT_EQ(g_menuConfig.entries[slot].directory, "") << slot;
-    EXPECT_EQ(g_menuConfig.entries[slot].commandLine, "") << slot;
+    EXPECT_EQ(config.entries[slot].title, "") << slot;
+    EXPECT_EQ(config.entries[slot].directory, "") << slot;
+    EXPECT_EQ(config.entries[slot].commandLine, "") << slot;
   }
-  for (const std::string& title : g_menuConfig.pageTitles) EXPECT_EQ(title, "");
+  for (const std::string& title : config.pageTitles) EXPECT_EQ(title, "");
 }
 
 TEST_F(MenuConfigTest, EleventhWallpaperIsIgnoredAndDroppedByTheNextWrite) {
   std::string text = "[Config]\n";
   for (int i = 1; i <= 11; ++i) text += "WallPaper=wall" + std::to_string(i) + "\n";
   ASSERT_EQ(ReadFile(text), 0);
-  EXPECT_EQ(g_menuConfig.wallpaperCount, 10);
-  EXPECT_EQ(g_menuConfig.wallpapers[9], "wall10");
-  ASSERT_EQ(WriteMenuConfig(home.path), 0);
+  EXPECT_EQ(config.wallpaperCount, 10);
+  EXPECT_EQ(config.wallpapers[9], "wall10");
+  ASSERT_EQ(WriteMenuConfig(config, home.path), 0);
   std::string written = home.Read("QX3_MENU.CFG");
   EXPECT_NE(written.find("WallPaper=wall10\r\n"), std::string::npos);
   EXPECT_EQ(written.find("wall11"), std::string::npos);
 }
 
 TEST_F(MenuConfigTest, SectionsReadTheSameInEitherOrder) {
-  const std::string config = "[config]\nSaverTime=5\n";
-  const std::string program = "[program]\nTitle[1]=one\n";
-  ASSERT_EQ(ReadFile(program + config), 0);
-  EXPECT_EQ(g_menuConfig.saverTime, 5);
-  EXPECT_EQ(EntryAt(0, 1).title, "one");
-  g_menuConfig = MenuConfig{};
-  ASSERT_EQ(ReadFile(config + program), 0);
-  EXPECT_EQ(g_menuConfig.saverTime, 5);
-  EXPECT_EQ(EntryAt(0, 1).title, "one");
+  const std::string configSection = "[config]\nSaverTime=5\n";
+  const std::string programSection = "[program]\nTitle[1]=one\n";
+  ASSERT_EQ(ReadFile(programSection + configSection), 0);
+  EXPECT_EQ(config.saverTime, 5);
+  EXPECT_EQ(EntryAt(config, 0, 1).title, "one");
+  config = MenuConfig{};
+  ASSERT_EQ(ReadFile(configSection + programSection), 0);
+  EXPECT_EQ(config.saverTime, 5);
+  EXPECT_EQ(EntryAt(config, 0, 1).title, "one");
 }
 
 TEST_F(MenuConfigTest, EntryLineInAnotherSectionIsIgnoredButRemovedByTheWriter) {
   ASSERT_EQ(ReadFile("[Program]\n\n[Other]\nTitle[2]=stray\nColour=blue\n"), 0);
-  EXPECT_EQ(EntryAt(0, 2).title, "");
-  ASSERT_EQ(WriteMenuConfig(home.path), 0);
+  EXPECT_EQ(EntryAt(config, 0, 2).title, "");
+  ASSERT_EQ(WriteMenuConfig(config, home.path), 0);
   EXPECT_EQ(home.Read("QX3_MENU.CFG"), Dos("[Program]\n\n[Other]\nColour=blue\n"));
 }
 
@@ -191,7 +191,7 @@ TEST_F(MenuConfigTest, HandMadeLinesKeepTheirPlaceThroughManyWrites) {
       "Theme=dark   ; unknown key\n\n[Extra]\nanything = goes\n\n"
       "[Program]\nMenuTitle[0]=Tools\n;Title[0]=not a title\n");
   for (int write = 1; write <= 3; ++write) {
-    ASSERT_EQ(WriteMenuConfig(home.path), 0);
+    ASSERT_EQ(WriteMenuConfig(config, home.path), 0);
     EXPECT_EQ(home.Read("QX3_MENU.CFG"), expected) << "after write " << write;
   }
 }
@@ -200,24 +200,24 @@ TEST_F(MenuConfigTest, LongHandMadeLinesAreReadAndWrittenWhole) {
   const std::string longComment = ";" + std::string(200, 'x') + "Title[1]=not a key";
   const std::string longValue(300, 'v');
   ASSERT_EQ(ReadFile("[Program]\n" + longComment + "\nProgram[2]=" + longValue + "\n"), 0);
-  EXPECT_EQ(EntryAt(0, 1).title, "");
-  EXPECT_EQ(EntryAt(0, 2).commandLine, longValue);
-  ASSERT_EQ(WriteMenuConfig(home.path), 0);
+  EXPECT_EQ(EntryAt(config, 0, 1).title, "");
+  EXPECT_EQ(EntryAt(config, 0, 2).commandLine, longValue);
+  ASSERT_EQ(WriteMenuConfig(config, home.path), 0);
   EXPECT_EQ(home.Read("QX3_MENU.CFG"),
             Dos("[Program]\nProgram[2]=" + longValue + "\n" + longComment + "\n"));
 }
 
 TEST_F(MenuConfigTest, HeaderOnTheLastLineWithoutLineEndStillGetsItsValuesOnTheirOwnLines) {
   home.Write("QX3_MENU.CFG", "[Program]");
-  ASSERT_EQ(ReadMenuConfig(home.path), 0);
-  g_menuConfig.pageTitles[0] = "Top";
-  ASSERT_EQ(WriteMenuConfig(home.path), 0);
+  ASSERT_EQ(ReadMenuConfig(config, home.path), 0);
+  config.pageTitles[0] = "Top";
+  ASSERT_EQ(WriteMenuConfig(config, home.path), 0);
   EXPECT_EQ(home.Read("QX3_MENU.CFG"), Dos("[Program]\nMenuTitle[0]=Top\n"));
 }
 
 TEST_F(MenuConfigTest, WriteWithoutAConfigurationFileWritesNothing) {
-  g_menuConfig.entries[0].title = "x";
-  EXPECT_EQ(WriteMenuConfig(home.path), 1);
+  config.entries[0].title = "x";
+  EXPECT_EQ(WriteMenuConfig(config, home.path), 1);
   EXPECT_FALSE(home.Exists("QX3_MENU.CFG"));
   EXPECT_FALSE(home.Exists("QX3_MENU.TMP"));
 }
@@ -225,11 +225,11 @@ TEST_F(MenuConfigTest, WriteWithoutAConfigurationFileWritesNothing) {
 TEST_F(MenuConfigTest, FailedWriteLeavesTheFileExactlyAsItWas) {
   const std::string before = Dos("[Program]\nTitle[0]=old\n");
   home.Write("QX3_MENU.CFG", before);
-  ASSERT_EQ(ReadMenuConfig(home.path), 0);
-  g_menuConfig.entries[0].title = "new";
+  ASSERT_EQ(ReadMenuConfig(config, home.path), 0);
+  config.entries[0].title = "new";
   // A directory in the place of the temporary copy makes the write fail.
   ASSERT_EQ(mkdir(home.File("QX3_MENU.TMP").c_str(), 0700), 0);
-  EXPECT_EQ(WriteMenuConfig(home.path), 1);
+  EXPECT_EQ(WriteMenuConfig(config, home.path), 1);
   EXPECT_EQ(home.Read("QX3_MENU.CFG"), before);
 }
 

@@ -23,16 +23,17 @@ constexpr const char* FIRST_START = "[Config]\n\n[Program]\n\n";
 class PageSelectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FillSampleMenu();
+    FillSampleMenu(config);
     home.Write("QX3_MENU.CFG", Dos(FIRST_START));
   }
   void ShowMenuAt(int page) {
     StartHeadless();
-    DrawMainScreen(page, 0);
+    DrawMainScreen(config, page, 0);
     before = TakeScreen();
   }
-  int Select(int current) { return SelectPage(9, 8, current, home.path); }
+  int Select(int current) { return SelectPage(config, 9, 8, current, home.path); }
   std::string ConfigFile() const { return home.Read("QX3_MENU.CFG"); }
+  MenuConfig config;
   TempHome home;
   ScreenCells before;
 };
@@ -76,12 +77,12 @@ TEST_F(PageSelectTest, DigitsChooseAtOnceAndReturnTakesTheHighlight) {
 TEST_F(PageSelectTest, TheListShowsTenNumberedTitlesWithTheCurrentPageHighlighted) {
   std::string longTitle;
   for (int i = 0; i < 22; ++i) longTitle += SJ("頁");   // 44 bytes; byte 39 is a second byte
-  g_menuConfig.pageTitles[9] = longTitle;
+  config.pageTitles[9] = longTitle;
   ShowMenuAt(2);
   EXPECT_THROW(Select(2), ScriptExhausted);
   EXPECT_EQ(ScreenText(8, 12, 12 + 11), SJ(" ページ選択 "));
   EXPECT_EQ(CellAt(9, 8).attr, 3);
-  for (int page = 0; page < 9; ++page) EXPECT_EQ(ListRow(page), Row('1' + page, g_menuConfig.pageTitles[page]));
+  for (int page = 0; page < 9; ++page) EXPECT_EQ(ListRow(page), Row('1' + page, config.pageTitles[page]));
   EXPECT_EQ(ListRow(9), Row('0', longTitle.substr(0, 38)));
   EXPECT_EQ(CellAt(11, 11).attr, CURRENT);
   EXPECT_EQ(CellAt(20, 11).attr, CURRENT);
@@ -98,16 +99,16 @@ TEST_F(PageSelectTest, TheClockKeepsRunningWhileTheListWaits) {
 
 TEST_F(PageSelectTest, EditedTitlesAreWrittenAtOnceAndTheHighlightFollowsTheEdit) {
   std::string longTitle = std::string(45, 't');
-  g_menuConfig.pageTitles[7] = longTitle;
-  std::string edited = g_menuConfig.pageTitles[4] + SJ("新");
+  config.pageTitles[7] = longTitle;
+  std::string edited = config.pageTitles[4] + SJ("新");
   ShowMenuAt(3);
   PushBytes("e");
   PushKey(KC_DOWN);
   PushBytes(SJ("新"));
   PushKey(KC_RETURN);
   EXPECT_THROW(Select(3), ScriptExhausted);
-  EXPECT_EQ(g_menuConfig.pageTitles[4], edited);
-  EXPECT_EQ(g_menuConfig.pageTitles[7], longTitle) << "an untouched long title stays whole";
+  EXPECT_EQ(config.pageTitles[4], edited);
+  EXPECT_EQ(config.pageTitles[7], longTitle) << "an untouched long title stays whole";
   std::string file = ConfigFile();
   EXPECT_NE(file.find(Dos("MenuTitle[4]=" + edited + "\n")), std::string::npos);
   EXPECT_NE(file.find(Dos("MenuTitle[7]=" + longTitle + "\n")), std::string::npos);
@@ -130,24 +131,24 @@ TEST_F(PageSelectTest, TitlesBeingEditedShowInAGreenList) {
 }
 
 TEST_F(PageSelectTest, EscFromTheTitleEditorKeepsTitlesAndWritesNothing) {
-  std::string title = g_menuConfig.pageTitles[0];
+  std::string title = config.pageTitles[0];
   ShowMenuAt(0);
   PushBytes("e");
   PushBytes("abc");
   PushKeys({KC_DOWN, KC_BS, KC_ESC, KC_ESC});
   EXPECT_EQ(Select(0), 0);
-  EXPECT_EQ(g_menuConfig.pageTitles[0], title);
+  EXPECT_EQ(config.pageTitles[0], title);
   EXPECT_EQ(ConfigFile(), Dos(FIRST_START));
   ExpectSameScreen(before);
 }
 
 TEST_F(PageSelectTest, MovingAPageOntoItselfChangesAndWritesNothing) {
-  MenuConfig old = g_menuConfig;
+  MenuConfig old = config;
   ShowMenuAt(6);
   PushBytes("m");
   PushKeys({KC_RETURN, KC_RETURN});
   EXPECT_EQ(Select(6), 6);
-  EXPECT_EQ(g_menuConfig.pageTitles[6], old.pageTitles[6]);
+  EXPECT_EQ(config.pageTitles[6], old.pageTitles[6]);
   EXPECT_EQ(ConfigFile(), Dos(FIRST_START));
 }
 
@@ -163,23 +164,23 @@ TEST_F(PageSelectTest, MoveShowsSourceAndTargetOnTheBottomLine) {
 }
 
 TEST_F(PageSelectTest, MovingPage0ToPage2ExchangesTitlesAndEntriesAndWritesAtOnce) {
-  EntryAt(0, 3).force25 = 1;
-  MenuConfig old = g_menuConfig;
+  EntryAt(config, 0, 3).force25 = 1;
+  MenuConfig old = config;
   ShowMenuAt(0);
   PushBytes("m");
   PushKeys({KC_DOWN, KC_DOWN, KC_RETURN});
   EXPECT_THROW(Select(0), ScriptExhausted);
-  EXPECT_EQ(g_menuConfig.pageTitles[0], old.pageTitles[2]);
-  EXPECT_EQ(g_menuConfig.pageTitles[2], old.pageTitles[0]);
+  EXPECT_EQ(config.pageTitles[0], old.pageTitles[2]);
+  EXPECT_EQ(config.pageTitles[2], old.pageTitles[0]);
   for (int slot = 0; slot < ENTRIES_PER_PAGE; ++slot) {
     SCOPED_TRACE(slot);
-    EXPECT_EQ(EntryAt(0, slot).title, old.entries[2 * 9 + slot].title);
-    EXPECT_EQ(EntryAt(2, slot).title, old.entries[slot].title);
-    EXPECT_EQ(EntryAt(2, slot).commandLine, old.entries[slot].commandLine);
-    EXPECT_EQ(EntryAt(0, slot).directory, old.entries[2 * 9 + slot].directory);
+    EXPECT_EQ(EntryAt(config, 0, slot).title, old.entries[2 * 9 + slot].title);
+    EXPECT_EQ(EntryAt(config, 2, slot).title, old.entries[slot].title);
+    EXPECT_EQ(EntryAt(config, 2, slot).commandLine, old.entries[slot].commandLine);
+    EXPECT_EQ(EntryAt(config, 0, slot).directory, old.entries[2 * 9 + slot].directory);
   }
-  EXPECT_EQ(EntryAt(2, 3).force25, 1);
-  EXPECT_EQ(EntryAt(0, 3).force25, 0);
+  EXPECT_EQ(EntryAt(config, 2, 3).force25, 1);
+  EXPECT_EQ(EntryAt(config, 0, 3).force25, 0);
   std::string file = ConfigFile();
   EXPECT_NE(file.find(Dos("MenuTitle[0]=" + old.pageTitles[2] + "\n")), std::string::npos);
   EXPECT_NE(file.find(Dos("25Line[21]=1\n")), std::string::npos);

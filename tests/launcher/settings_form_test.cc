@@ -29,18 +29,19 @@ class SettingsFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartHeadless();
-    FillSampleMenu();
-    g_menuConfig.wallpapers[0] = "wall.sh 1";
-    g_menuConfig.wallpapers[3] = std::string(SJ("壁紙")) + " " + std::string(56, 'w');   // longer than 50
-    g_menuConfig.wallpaperCount = 2;
-    g_menuConfig.wallChangeTime = 12345;   // five digits in a four-column field
-    g_menuConfig.saverTime = -5;
-    g_menuConfig.saverCommand = std::string(45, 's');
-    g_menuConfig.selplan = 1;
-    g_menuConfig.thirtyLine = 1;
-    DrawMainScreen(0, 0);
+    FillSampleMenu(config);
+    config.wallpapers[0] = "wall.sh 1";
+    config.wallpapers[3] = std::string(SJ("壁紙")) + " " + std::string(56, 'w');   // longer than 50
+    config.wallpaperCount = 2;
+    config.wallChangeTime = 12345;   // five digits in a four-column field
+    config.saverTime = -5;
+    config.saverCommand = std::string(45, 's');
+    config.selplan = 1;
+    config.thirtyLine = 1;
+    DrawMainScreen(config, 0, 0);
     before = TakeScreen();
   }
+  MenuConfig config;
   ScreenCells before;
 };
 
@@ -59,44 +60,44 @@ void PushDown(int times) {
 }
 
 TEST_F(SettingsFormTest, ReturnAtOnceStoresEverySettingUnchanged) {
-  MenuConfig old = g_menuConfig;
+  MenuConfig old = config;
   PushKey(KC_RETURN);
-  EXPECT_EQ(EditSettings(5, 4), 1);
-  ExpectSettingsEqual(g_menuConfig, old);
+  EXPECT_EQ(EditSettings(config, 5, 4), 1);
+  ExpectSettingsEqual(config, old);
   ExpectSameScreen(before);
 }
 
 TEST_F(SettingsFormTest, EscAfterChangingFieldsAndChoicesKeepsEverySetting) {
-  MenuConfig old = g_menuConfig;
+  MenuConfig old = config;
   PushBytes("abc");
   PushDown(10);
   PushKeys({KC_BS, KC_BS});
   PushDown(3);
   PushKey(KC_LEFT);
   PushKeys({KC_DOWN, KC_LEFT, KC_ESC});
-  EXPECT_EQ(EditSettings(5, 4), 0);
-  ExpectSettingsEqual(g_menuConfig, old);
+  EXPECT_EQ(EditSettings(config, 5, 4), 0);
+  ExpectSettingsEqual(config, old);
   ExpectSameScreen(before);
 }
 
 TEST_F(SettingsFormTest, LongTextsShowCutToTheirFields) {
-  EXPECT_THROW(EditSettings(5, 4), ScriptExhausted);
+  EXPECT_THROW(EditSettings(config, 5, 4), ScriptExhausted);
   EXPECT_EQ(ScreenText(4, 8, 17), SJ(" 環境設定 "));
-  EXPECT_EQ(ScreenText(9, 7, 58), "[" + g_menuConfig.wallpapers[3].substr(0, 50) + "]");
+  EXPECT_EQ(ScreenText(9, 7, 58), "[" + config.wallpapers[3].substr(0, 50) + "]");
   EXPECT_EQ(ScreenText(INTERVAL_ROW, 30, 35), "[1234]");
   EXPECT_EQ(ScreenText(17, 30, 35), "[-5  ]");
   EXPECT_EQ(ScreenText(19, 7, 46), "[" + std::string(38, 's') + "]");
 }
 
 TEST_F(SettingsFormTest, RowsWrapBetweenTheFirstWallpaperAndThe30LineChoice) {
-  g_menuConfig.thirtyLine = 0;
-  std::string wall = g_menuConfig.wallpapers[0];
+  config.thirtyLine = 0;
+  std::string wall = config.wallpapers[0];
   PushKeys({KC_UP, KC_RIGHT, KC_DOWN});
   PushBytes("x");
   PushKey(KC_RETURN);
-  EXPECT_EQ(EditSettings(5, 4), 1);
-  EXPECT_EQ(g_menuConfig.thirtyLine, 1);
-  EXPECT_EQ(g_menuConfig.wallpapers[0], wall + "x");
+  EXPECT_EQ(EditSettings(config, 5, 4), 1);
+  EXPECT_EQ(config.thirtyLine, 1);
+  EXPECT_EQ(config.wallpapers[0], wall + "x");
 }
 
 TEST_F(SettingsFormTest, TheDayStaysWithinTodayAndTheDayAfterTomorrow) {
@@ -117,46 +118,46 @@ TEST_F(SettingsFormTest, TheDayStaysWithinTodayAndTheDayAfterTomorrow) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.story);
     StartHeadless();
-    g_menuConfig.selplan = c.start;
+    config.selplan = c.start;
     PushKeys({KC_UP, KC_UP});
     c.press();
     PushKey(KC_RETURN);
-    EXPECT_EQ(EditSettings(5, 4), 1);
-    EXPECT_EQ(g_menuConfig.selplan, c.stored);
+    EXPECT_EQ(EditSettings(config, 5, 4), 1);
+    EXPECT_EQ(config.selplan, c.stored);
   }
 }
 
 TEST_F(SettingsFormTest, ADayOf7ShowsTheDayAfterTomorrowAndReturnStores2) {
-  g_menuConfig.selplan = 7;
-  EXPECT_THROW(EditSettings(5, 4), ScriptExhausted);
+  config.selplan = 7;
+  EXPECT_THROW(EditSettings(config, 5, 4), ScriptExhausted);
   EXPECT_EQ(ScreenText(DAY_ROW, 17, 32), SJ("今日 明日 明後日"));
   EXPECT_EQ(CellAt(17, DAY_ROW).attr, NORMAL);
   EXPECT_EQ(CellAt(27, DAY_ROW).attr, CURRENT);
 
   StartHeadless();
   PushKey(KC_RETURN);
-  EXPECT_EQ(EditSettings(5, 4), 1);
-  EXPECT_EQ(g_menuConfig.selplan, 2);
+  EXPECT_EQ(EditSettings(config, 5, 4), 1);
+  EXPECT_EQ(config.selplan, 2);
 }
 
 TEST_F(SettingsFormTest, A30LineValueOf2ShowsNothingUntilLeftOrRightOnItsRow) {
-  g_menuConfig.thirtyLine = 2;
+  config.thirtyLine = 2;
   PushKey(KC_UP);
-  EXPECT_THROW(EditSettings(5, 4), ScriptExhausted);
+  EXPECT_THROW(EditSettings(config, 5, 4), ScriptExhausted);
   EXPECT_EQ(ScreenText(THIRTY_LINE_ROW, 7, 14), SJ("30行制御"));
   EXPECT_EQ(ScreenText(THIRTY_LINE_ROW, 15, 59), std::string(45, ' '));
 
   StartHeadless();
   PushKeys({KC_UP, KC_LEFT});
-  EXPECT_THROW(EditSettings(5, 4), ScriptExhausted);
+  EXPECT_THROW(EditSettings(config, 5, 4), ScriptExhausted);
   EXPECT_EQ(ScreenText(THIRTY_LINE_ROW, 17, 22), "OFF ON");
   EXPECT_EQ(CellAt(17, THIRTY_LINE_ROW).attr, CURRENT);
   EXPECT_EQ(CellAt(21, THIRTY_LINE_ROW).attr, NORMAL);
 
   StartHeadless();
   PushKey(KC_RETURN);
-  EXPECT_EQ(EditSettings(5, 4), 1);
-  EXPECT_EQ(g_menuConfig.thirtyLine, 2) << "an untouched value goes back as it was";
+  EXPECT_EQ(EditSettings(config, 5, 4), 1);
+  EXPECT_EQ(config.thirtyLine, 2) << "an untouched value goes back as it was";
 }
 
 TEST_F(SettingsFormTest, TheWallpaperLabelIsHighlightedOnEveryWallpaperRow) {
@@ -164,7 +165,7 @@ TEST_F(SettingsFormTest, TheWallpaperLabelIsHighlightedOnEveryWallpaperRow) {
     SCOPED_TRACE(row);
     StartHeadless();
     PushDown(row);
-    EXPECT_THROW(EditSettings(5, 4), ScriptExhausted);
+    EXPECT_THROW(EditSettings(config, 5, 4), ScriptExhausted);
     EXPECT_EQ(CellAt(7, WALLPAPER_LABEL_ROW).attr, row < 10 ? CURRENT : NORMAL);
     EXPECT_EQ(CellAt(7, INTERVAL_ROW).attr, row == 10 ? CURRENT : NORMAL);
   }
@@ -178,8 +179,8 @@ TEST_F(SettingsFormTest, NumberFieldsStoreTheDecimalValueOfWhatWasTyped) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.typed);
     StartHeadless();
-    g_menuConfig.wallChangeTime = 30;
-    g_menuConfig.saverTime = 40;
+    config.wallChangeTime = 30;
+    config.saverTime = 40;
     PushDown(10);
     PushKeys({KC_BS, KC_BS});
     PushBytes(c.typed);
@@ -187,9 +188,9 @@ TEST_F(SettingsFormTest, NumberFieldsStoreTheDecimalValueOfWhatWasTyped) {
     PushKeys({KC_BS, KC_BS});
     PushBytes(c.typed);
     PushKey(KC_RETURN);
-    EXPECT_EQ(EditSettings(5, 4), 1);
-    EXPECT_EQ(g_menuConfig.wallChangeTime, c.stored);
-    EXPECT_EQ(g_menuConfig.saverTime, c.stored);
+    EXPECT_EQ(EditSettings(config, 5, 4), 1);
+    EXPECT_EQ(config.wallChangeTime, c.stored);
+    EXPECT_EQ(config.saverTime, c.stored);
   }
 }
 
@@ -200,10 +201,10 @@ TEST_F(SettingsFormTest, EditedLongTextsAreStoredAsEdited) {
   PushKey(KC_BS);
   PushBytes("!");
   PushKey(KC_RETURN);
-  std::string wall = g_menuConfig.wallpapers[3];
-  EXPECT_EQ(EditSettings(5, 4), 1);
-  EXPECT_EQ(g_menuConfig.wallpapers[3], wall.substr(0, 49));
-  EXPECT_EQ(g_menuConfig.saverCommand, std::string(37, 's') + "!");
+  std::string wall = config.wallpapers[3];
+  EXPECT_EQ(EditSettings(config, 5, 4), 1);
+  EXPECT_EQ(config.wallpapers[3], wall.substr(0, 49));
+  EXPECT_EQ(config.saverCommand, std::string(37, 's') + "!");
 }
 
 TEST_F(SettingsFormTest, TheCoveredScreenComesBackWithAndWithoutExpandedMemory) {
@@ -211,22 +212,22 @@ TEST_F(SettingsFormTest, TheCoveredScreenComesBackWithAndWithoutExpandedMemory) 
     SCOPED_TRACE(ems ? "EMS driver installed" : "no EMS driver");
     StartHeadless();
     SetEmsStore(ems, ems ? 8 : 0);
-    DrawMainScreen(0, 0);
+    DrawMainScreen(config, 0, 0);
     ScreenCells shown = TakeScreen();
-    EXPECT_THROW(EditSettings(5, 4), ScriptExhausted);
+    EXPECT_THROW(EditSettings(config, 5, 4), ScriptExhausted);
     EXPECT_EQ(EmsHandlesInUse(), ems ? 1 : 0) << "the screen under the form is held in one page";
 
     StartHeadless();
     SetEmsStore(ems, ems ? 8 : 0);
-    DrawMainScreen(0, 0);
+    DrawMainScreen(config, 0, 0);
     PushBytes("typed");
     PushKeys({KC_UP, KC_UP, KC_RIGHT, KC_ESC});
-    EXPECT_EQ(EditSettings(5, 4), 0);
+    EXPECT_EQ(EditSettings(config, 5, 4), 0);
     ExpectSameScreen(shown);
     EXPECT_EQ(EmsHandlesInUse(), 0);
 
     PushKey(KC_RETURN);
-    EXPECT_EQ(EditSettings(5, 4), 1);
+    EXPECT_EQ(EditSettings(config, 5, 4), 1);
     ExpectSameScreen(shown);
     EXPECT_EQ(EmsHandlesInUse(), 0);
   }
@@ -234,12 +235,12 @@ TEST_F(SettingsFormTest, TheCoveredScreenComesBackWithAndWithoutExpandedMemory) 
 
 TEST_F(SettingsFormTest, WithoutAFreeEmsPageTheFormDoesNotOpen) {
   SetEmsStore(true, 0);
-  MenuConfig old = g_menuConfig;
+  MenuConfig old = config;
   PushKey(KC_RETURN);
-  EXPECT_EQ(EditSettings(5, 4), 0);
+  EXPECT_EQ(EditSettings(config, 5, 4), 0);
   EXPECT_EQ(KeysLeft(), 1);
   ExpectSameScreen(before);
-  ExpectSettingsEqual(g_menuConfig, old);
+  ExpectSettingsEqual(config, old);
   EXPECT_EQ(EmsHandlesInUse(), 0);
 }
 
