@@ -5,6 +5,8 @@
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "schedule/day_table.h"
+#include "screen/attributes.h"
+#include "screen/rect.h"
 
 namespace {
 
@@ -31,18 +33,18 @@ void StartCell(GridCursor& grid) {
 }  // namespace
 
 void HolidayColour(int year, int month, int day, int weekday) {
-  SetAttribute(weekday == 0 || IsJapaneseHoliday(year, month, day) ? 4 : 15);
+  SetAttribute(weekday == 0 || IsJapaneseHoliday(year, month, day) ? ATTR_RED : ATTR_NORMAL);
 }
 
 void DrawCalendar(int x, int y, int year, int month, int todayYear, int todayMonth, int todayDay) {
   SetWindow(x, y, x + 30, y + 9);
   GotoXY(5, 1);
-  SetAttribute(15);
+  SetAttribute(ATTR_NORMAL);
   ConsolePrintf(SJ(" カレンダー %4d年%2d月 "), year, month);
   GotoXY(3, 3);
-  SetAttribute(4);
+  SetAttribute(ATTR_RED);
   ConsolePrintf("Sun");
-  SetAttribute(15);
+  SetAttribute(ATTR_NORMAL);
   ConsolePrintf(" Mon Tue Wed Thu Fri Sat");
 
   int firstWeekday = WeekdayOf(year, month, 1);
@@ -58,7 +60,7 @@ void DrawCalendar(int x, int y, int year, int month, int todayYear, int todayMon
     StartCell(grid);
     HolidayColour(year, month, day, (firstWeekday + day - 1) % CELLS_PER_ROW);
     if (year == todayYear && month == todayMonth && day == todayDay) {
-      SetAttribute((GetAttribute() & 0xFF) | 0x200);
+      SetAttribute((GetAttribute() & 0xFF) | ATTR_REVERSE);
     }
     StdoutPrintf(" ");
     ConsolePrintf("%2d", day);
@@ -68,6 +70,6 @@ void DrawCalendar(int x, int y, int year, int month, int todayYear, int todayMon
     StartCell(grid);
     StdoutPrintf("    ");
   }
-  SetAttribute(15);
-  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  SetAttribute(ATTR_NORMAL);
+  FullScreenWindow();
 }

@@ -5,19 +5,18 @@
 
 #include "launcher/field_text.h"
 #include "launcher/menu_config.h"
-#include "launcher/saved_rect.h"
 #include "machine/key_code.h"
 #include "machine/keyboard.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
+#include "screen/attributes.h"
+#include "screen/saved_rect.h"
 #include "screen/edit_field.h"
 #include "screen/frame.h"
 
 namespace {
 
-constexpr uint16_t NORMAL = 0x0F;
-constexpr uint16_t CURRENT = 0x20E;
-constexpr uint16_t FRAME_GREEN = 2;
+constexpr Rect FORM_BOX = {5, 8, 63, 13};
 constexpr int TEXT_ROWS = 3;
 constexpr int ROWS = 4;             // title, directory, command line, force-25 choice
 constexpr int FIELD_WIDTH = 39;
@@ -33,8 +32,8 @@ void PrintIn(uint16_t attr, const char* text) {
 void DrawRows(const FieldText (&texts)[TEXT_ROWS], bool choice, int current) {
   for (int row = 0; row < ROWS; ++row) {
     GotoXY(3, row + 2);
-    PrintIn(row == current ? CURRENT : NORMAL, SJ(LABELS[row]));
-    SetAttribute(NORMAL);
+    PrintIn(row == current ? ATTR_CHOSEN : ATTR_NORMAL, SJ(LABELS[row]));
+    SetAttribute(ATTR_NORMAL);
     if (row < TEXT_ROWS) {
       GotoXY(17, row + 2);
       ConsolePrintf("[%-39s]", texts[row].buffer);
@@ -42,21 +41,21 @@ void DrawRows(const FieldText (&texts)[TEXT_ROWS], bool choice, int current) {
   }
   GotoXY(18, 5);
   if (choice) {
-    PrintIn(NORMAL, "NO ");
-    PrintIn(CURRENT, "YES");
+    PrintIn(ATTR_NORMAL, "NO ");
+    PrintIn(ATTR_CHOSEN, "YES");
   } else {
-    PrintIn(CURRENT, "NO");
-    PrintIn(NORMAL, " YES");
+    PrintIn(ATTR_CHOSEN, "NO");
+    PrintIn(ATTR_NORMAL, " YES");
   }
-  SetAttribute(NORMAL);
+  SetAttribute(ATTR_NORMAL);
 }
 
 }  // namespace
 
 int EditEntry(MenuConfig& config, int page, int slot) {
   SavedRect saved;
-  if (!SaveScreenRect(saved, 5, 8, 63, 13)) return 0;
-  DrawFrame(5, 8, 63, 13, FRAME_GREEN);
+  if (!SaveScreenRect(saved, FORM_BOX)) return 0;
+  DrawFrame(FORM_BOX, FRAME_GREEN);
   MenuEntry& entry = EntryAt(config, page, slot);
   FieldText texts[TEXT_ROWS];
   LoadFieldText(texts[0], entry.title, FIELD_WIDTH);
@@ -78,7 +77,7 @@ int EditEntry(MenuConfig& config, int page, int slot) {
     if (key == KC_RIGHT) choice = true;
   }
   RestoreScreenRect(saved);
-  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  FullScreenWindow();
   if (key == KC_ESC) return 0;
   entry.title = StoredText(texts[0]);
   entry.directory = StoredText(texts[1]);

@@ -8,20 +8,21 @@
 #include "launcher/main_screen.h"
 #include "launcher/menu_config.h"
 #include "launcher/question_box.h"
-#include "launcher/saved_rect.h"
 #include "machine/key_code.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
+#include "screen/attributes.h"
+#include "screen/saved_rect.h"
 #include "screen/frame.h"
 
 namespace {
 
-constexpr uint16_t NORMAL = 0x0F;
-constexpr uint16_t STATUS = 0x0E;
-constexpr uint16_t FRAME_CYAN = 3;
 
-void FullScreenWindow() { SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS); }
-void MenuFrameWindow() { SetWindow(4, 4, 49, 24); }
+constexpr Rect MENU_FRAME = {4, 4, 49, 24};
+constexpr Rect OVERWRITE_BOX = {20, 11, 46, 15};
+constexpr Rect DELETE_BOX = {20, 11, 37, 14};
+
+void MenuFrameWindow() { SetWindow(MENU_FRAME); }
 
 // Pages show as 1-9 and page 9 as 0, the digits that choose them.
 int PageNumber(int page) { return page == PAGE_COUNT - 1 ? 0 : page + 1; }
@@ -35,24 +36,24 @@ bool InUse(const MenuEntry& entry) {
 // " 移動 P:1 N:1 -> P:0 N:1 " on the menu frame's bottom line.
 void DrawStatusLine(const char* verb, int page, int slot, int targetPage, int targetSlot) {
   MenuFrameWindow();
-  SetAttribute(STATUS);
+  SetAttribute(ATTR_STATUS);
   GotoXY(4, 21);
   ConsolePrintf("%sP:%d N:%d -> P:%d N:%d ", verb, PageNumber(page), slot + 1, PageNumber(targetPage),
                 targetSlot + 1);
-  SetAttribute(NORMAL);
+  SetAttribute(ATTR_NORMAL);
 }
 
 // Asks before a copy replaces an entry in use: 1 yes, 0 no, -1 when the box could not open.
 int AskOverwrite() {
   SavedRect saved;
-  if (!SaveScreenRect(saved, 20, 11, 46, 15)) return -1;
-  DrawFrame(20, 11, 46, 15, FRAME_CYAN);
+  if (!SaveScreenRect(saved, OVERWRITE_BOX)) return -1;
+  DrawFrame(OVERWRITE_BOX, FRAME_CYAN);
   GotoXY(3, 2);
   ConsolePuts(SJ("そこは登録されています"));
   GotoXY(6, 3);
   ConsolePuts(SJ("上書きしますか？"));
   int yes = AskYesNo(5, 4, SJ("上書"), 0);
-  SetAttribute(NORMAL);
+  SetAttribute(ATTR_NORMAL);
   RestoreScreenRect(saved);
   FullScreenWindow();
   return yes;
@@ -86,7 +87,7 @@ KeyCode PickTarget(const MenuConfig& config, const char* verb, uint8_t closingLe
 
 // Gives the menu frame its plain bottom line back.
 void CloseSelection() {
-  DrawFrame(4, 4, 49, 24, FRAME_CYAN);
+  DrawFrame(MENU_FRAME, FRAME_CYAN);
   FullScreenWindow();
 }
 
@@ -94,12 +95,12 @@ void CloseSelection() {
 
 int DeleteEntry(MenuConfig& config, int page, int slot) {
   SavedRect saved;
-  if (!SaveScreenRect(saved, 20, 11, 37, 14)) return 0;
-  DrawFrame(20, 11, 37, 14, FRAME_CYAN);
+  if (!SaveScreenRect(saved, DELETE_BOX)) return 0;
+  DrawFrame(DELETE_BOX, FRAME_CYAN);
   GotoXY(3, 2);
   ConsolePuts(SJ("削除しますか？"));
   int yes = AskYesNo(3, 3, SJ("削除"), 'd');
-  SetAttribute(NORMAL);
+  SetAttribute(ATTR_NORMAL);
   RestoreScreenRect(saved);
   FullScreenWindow();
   if (!yes) return 0;

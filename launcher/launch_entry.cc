@@ -13,6 +13,7 @@
 #include "machine/file_replace.h"
 #include "machine/line_mode.h"
 #include "machine/text_console.h"
+#include "screen/rect.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ int WriteLaunchBatch(const std::string& directory, const std::string& commandLin
 void ReleaseScreenForLaunch(const MenuConfig& config, bool functionKeyLineShown, bool force25,
                             const ScreenModeState& mode) {
   SetCursorShape(CURSOR_UNDERLINE);
-  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  FullScreenWindow();
   ClearWindow();
   if (config.thirtyLine == 1 && !force25) RestoreLineMode(mode);
   if (functionKeyLineShown) ShowFunctionKeyLine();

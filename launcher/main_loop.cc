@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
 #include "launcher/calendar.h"
 #include "launcher/entry_editor.h"
@@ -26,11 +25,11 @@
 #include "machine/text_console.h"
 #include "machine/timer.h"
 #include "screen/frame.h"
+#include "screen/saved_rect.h"
 
 namespace {
 
 constexpr int DELAYED_WRITE_SECONDS = 2;
-constexpr int WHOLE_SCREEN_BYTES = RectBytes(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
 
 void WriteIfDirty(LoopState& state) {
   if (state.dirty && WriteMenuConfig(state.config, state.home) == 0) state.dirty = false;
@@ -77,14 +76,12 @@ void RunCurrentWallpaper(const MenuConfig& config) {
 // keeps it. False when no memory could be had for the copy; nothing is run then.
 template <typename Run>
 bool RunOverScreen(Run run) {
-  uint8_t* saved = new (std::nothrow) uint8_t[WHOLE_SCREEN_BYTES];
-  if (saved == nullptr) return false;
-  SaveRect(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, saved);
+  SavedRect saved;
+  if (!SaveScreenRect(saved, WHOLE_SCREEN)) return false;
   run();
   HideFunctionKeyLine();
   SetCursorShape(CURSOR_HIDDEN);
-  RestoreRect(1, 1, SCREEN_COLUMNS, SCREEN_ROWS, saved);
-  delete[] saved;
+  RestoreScreenRect(saved);
   return true;
 }
 
@@ -355,7 +352,7 @@ int QuitLauncher(LoopState& state) {
   std::remove((state.home + "QX3_TEMP.BAT").c_str());
   std::remove((state.home + "QX3YOTEI.TMP").c_str());
   SetCursorShape(CURSOR_UNDERLINE);
-  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  FullScreenWindow();
   ClearWindow();
   if (state.config.thirtyLine == 1) RestoreLineMode(state.screenMode);
   if (state.functionKeyLineShown) ShowFunctionKeyLine();

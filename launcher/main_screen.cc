@@ -10,16 +10,14 @@
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "schedule/day_table.h"
+#include "screen/attributes.h"
+#include "screen/saved_rect.h"
 #include "screen/frame.h"
 
 namespace {
 
 constexpr const char* PROGRAM_NAME = "Quix MENU version 3.31";
-constexpr uint16_t NORMAL = 15;
-constexpr uint16_t CURRENT = 0x20E;
-constexpr uint16_t HINT = 0x20F;
-constexpr uint16_t FRAME_CYAN = 3;
-constexpr uint16_t FRAME_GREEN = 2;
+constexpr Rect QUIT_BOX = {20, 11, 37, 14};
 
 constexpr const char* PAGE_LABELS[PAGE_COUNT] = {"１", "２", "３", "４", "５",
                                                  "６", "７", "８", "９", "０"};
@@ -35,20 +33,19 @@ constexpr const char* HELP_LINES[] = {
     "[ROLLDN] 前の月へ",             "[HOMECLR]現在の月へ",
 };
 
-void FullScreenWindow() { SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS); }
 
 // The two choices of the quit box, the chosen one in reverse yellow.
 void DrawQuitChoices(int selection) {
   GotoXY(3, 3);
   if (selection == 0) {
-    SetAttribute(CURRENT);
+    SetAttribute(ATTR_CHOSEN);
     ConsolePrintf("%s", SJ("Y:終了"));
-    SetAttribute(NORMAL);
+    SetAttribute(ATTR_NORMAL);
     ConsolePrintf("%s", SJ("  N:中止"));
   } else {
-    SetAttribute(NORMAL);
+    SetAttribute(ATTR_NORMAL);
     ConsolePrintf("%s", SJ("Y:終了  "));
-    SetAttribute(CURRENT);
+    SetAttribute(ATTR_CHOSEN);
     ConsolePrintf("%s", SJ("N:中止"));
   }
 }
@@ -59,7 +56,7 @@ void DrawTitleBar(bool editorPresent) {
   FullScreenWindow();
   ClearWindow();
   DrawFrame(1, 1, 80, 3, FRAME_CYAN);
-  SetAttribute(NORMAL);
+  SetAttribute(ATTR_NORMAL);
   GotoXY(3, 2);
   ConsolePrintf("%s for %s", PROGRAM_NAME, "PC-98x1");
   DrawFrame(1, 4, 4, 15, FRAME_CYAN);
@@ -69,36 +66,36 @@ void DrawTitleBar(bool editorPresent) {
   FullScreenWindow();
   if (editorPresent) {
     GotoXY(3, 25);
-    SetAttribute(HINT);
+    SetAttribute(ATTR_HINT);
     ConsolePrintf("%s", SJ("F･1 予定編集"));
-    SetAttribute(NORMAL);
+    SetAttribute(ATTR_NORMAL);
   }
 }
 
 void DrawMenuList(const MenuConfig& config, int x, int y, int page, int entry) {
   SetWindow(x, y, x + 3, y + 11);
   for (int i = 0; i < PAGE_COUNT; ++i) {
-    SetAttribute(i == page ? CURRENT : NORMAL);
+    SetAttribute(i == page ? ATTR_CHOSEN : ATTR_NORMAL);
     GotoXY(2, i + 2);
     ConsolePrintf("%s", SJ(PAGE_LABELS[i]));
   }
   SetWindow(x + 3, y, x + 49, y + 20);
-  SetAttribute(NORMAL);
+  SetAttribute(ATTR_NORMAL);
   GotoXY(4, 1);
   ConsolePrintf(" %-38s ", config.pageTitles[page].c_str());
   for (int i = 0; i < ENTRIES_PER_PAGE; ++i) {
-    SetAttribute(i == entry ? CURRENT : NORMAL);
+    SetAttribute(i == entry ? ATTR_CHOSEN : ATTR_NORMAL);
     GotoXY(3, 2 * i + 3);
     ConsolePrintf("%d. %-39s", i + 1, EntryAt(config, page, i).title.c_str());
   }
   FullScreenWindow();
-  SetAttribute(NORMAL);
+  SetAttribute(ATTR_NORMAL);
 }
 
 void DrawClock(int x, int y) {
   FullScreenWindow();
   DateTime now = ReadDateTime();
-  SetAttribute(NORMAL);
+  SetAttribute(ATTR_NORMAL);
   GotoXY(x, y);
   ConsolePrintf("%4d/%02d/%02d(%s) %02d:%02d:%02d", now.year, now.month, now.day,
                 WeekdayName(now.weekday), now.hour, now.minute, now.second);
@@ -106,7 +103,7 @@ void DrawClock(int x, int y) {
 
 void ShowHelp() {
   DrawFrame(4, 4, 49, 24, FRAME_GREEN);
-  SetAttribute(NORMAL);
+  SetAttribute(ATTR_NORMAL);
   GotoXY(4, 1);
   ConsolePrintf(" %s Help [%s]", PROGRAM_NAME, "1997/11/30");
   int row = 2;
@@ -126,16 +123,17 @@ void ShowHelp() {
 }
 
 int ConfirmQuit() {
-  static uint8_t saved[RectBytes(20, 11, 37, 14)];
-  SaveRect(20, 11, 37, 14, saved);
-  DrawFrame(20, 11, 37, 14, FRAME_CYAN);
+  SavedRect saved;
+  // Without memory for what the box covers the question is not asked and the launcher stays.
+  if (!SaveScreenRect(saved, QUIT_BOX)) return 1;
+  DrawFrame(QUIT_BOX, FRAME_CYAN);
   GotoXY(3, 2);
   ConsolePrintf("%s", SJ("終了しますか？"));
   int selection = 0;
   KeyCode key = 0;
   while (key != KC_RETURN && key != KC_ESC) {
     DrawClock(55, 2);
-    SetWindow(20, 11, 37, 14);
+    SetWindow(QUIT_BOX);
     DrawQuitChoices(selection);
     if (!KeyAvailable()) continue;
     key = ReadKey();
@@ -152,9 +150,9 @@ int ConfirmQuit() {
       key = KC_ESC;
     }
   }
-  SetAttribute(NORMAL);
+  SetAttribute(ATTR_NORMAL);
   if (key == KC_ESC) selection = 1;
-  RestoreRect(20, 11, 37, 14, saved);
+  RestoreScreenRect(saved);
   FullScreenWindow();
   return selection;
 }

@@ -9,21 +9,17 @@
 #include "launcher/clock_wait.h"
 #include "launcher/field_text.h"
 #include "launcher/menu_config.h"
-#include "launcher/saved_rect.h"
 #include "machine/key_code.h"
 #include "machine/keyboard.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
+#include "screen/attributes.h"
+#include "screen/saved_rect.h"
 #include "screen/edit_field.h"
 #include "screen/frame.h"
 
 namespace {
 
-constexpr uint16_t NORMAL = 0x0F;
-constexpr uint16_t CURRENT = 0x20E;
-constexpr uint16_t STATUS = 0x0E;
-constexpr uint16_t FRAME_CYAN = 3;
-constexpr uint16_t FRAME_GREEN = 2;
 constexpr int TITLE_WIDTH = 39;
 constexpr uint16_t FORM_KEYS = EXIT_ESC | EXIT_RETURN | EXIT_UP | EXIT_DOWN;
 
@@ -32,9 +28,12 @@ int PageNumber(int page) { return page == PAGE_COUNT - 1 ? 0 : page + 1; }
 
 int Wrap(int value) { return (value + PAGE_COUNT) % PAGE_COUNT; }
 
+// The list box opened at (x, y).
+Rect ListBox(int x, int y) { return {x, y, x + 46, y + 11}; }
+
 // Frames the list box in `attr` and leaves the window set to it.
 void DrawListBox(int x, int y, uint16_t attr) {
-  DrawFrame(x, y, x + 46, y + 11, attr);
+  DrawFrame(ListBox(x, y), attr);
   GotoXY(4, 1);
   ConsolePuts(SJ(" ページ選択 "));
 }
@@ -45,12 +44,12 @@ void DrawPageRow(int page, std::string_view title, uint16_t attr) {
   GotoXY(3, page + 2);
   std::string_view shown = title.substr(0, SjisCutLength(title, TITLE_WIDTH));
   ConsolePrintf("%d.[%-39.*s]", PageNumber(page), static_cast<int>(shown.size()), shown.data());
-  SetAttribute(NORMAL);
+  SetAttribute(ATTR_NORMAL);
 }
 
 void DrawPageList(const MenuConfig& config, int highlighted) {
   for (int page = 0; page < PAGE_COUNT; ++page)
-    DrawPageRow(page, config.pageTitles[page], page == highlighted ? CURRENT : NORMAL);
+    DrawPageRow(page, config.pageTitles[page], page == highlighted ? ATTR_CHOSEN : ATTR_NORMAL);
 }
 
 void ExchangePages(MenuConfig& config, int a, int b) {
@@ -68,7 +67,7 @@ void WriteChanges(const MenuConfig& config, const std::string& home) {
 
 int SelectPage(MenuConfig& config, int x, int y, int currentPage, const std::string& home) {
   SavedRect saved;
-  if (!SaveScreenRect(saved, x, y, x + 46, y + 11)) return currentPage;
+  if (!SaveScreenRect(saved, ListBox(x, y))) return currentPage;
   DrawListBox(x, y, FRAME_CYAN);
   int highlighted = currentPage;
   int chosen = currentPage;
@@ -88,9 +87,9 @@ int SelectPage(MenuConfig& config, int x, int y, int currentPage, const std::str
     if (key == KC_RETURN) chosen = highlighted;
     if (key == KC_RETURN || key == KC_ESC || key == KC_SPACE) break;
   }
-  SetAttribute(NORMAL);
+  SetAttribute(ATTR_NORMAL);
   RestoreScreenRect(saved);
-  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  FullScreenWindow();
   return chosen;
 }
 
@@ -102,7 +101,7 @@ int EditPageTitles(MenuConfig& config, int x, int y, int& highlighted) {
   DrawListBox(x, y, FRAME_GREEN);
   KeyCode key = 0;
   while (key != KC_RETURN && key != KC_ESC) {
-    for (int page = 0; page < PAGE_COUNT; ++page) DrawPageRow(page, titles[page].buffer, NORMAL);
+    for (int page = 0; page < PAGE_COUNT; ++page) DrawPageRow(page, titles[page].buffer, ATTR_NORMAL);
     key = EditField(5, row + 2, TITLE_WIDTH, FORM_KEYS, titles[row].cursor, titles[row].buffer);
     if (key == KC_UP) row = Wrap(row - 1);
     if (key == KC_DOWN) row = Wrap(row + 1);
@@ -115,16 +114,16 @@ int EditPageTitles(MenuConfig& config, int x, int y, int& highlighted) {
 }
 
 int MovePage(MenuConfig& config, int x, int y, int& highlighted) {
-  SetWindow(x, y, x + 46, y + 11);
+  SetWindow(ListBox(x, y));
   int source = highlighted;
   int target = highlighted;
   KeyCode key = 0;
   while (key != KC_RETURN && key != KC_ESC) {
     DrawPageList(config, target);
-    SetAttribute(STATUS);
+    SetAttribute(ATTR_STATUS);
     GotoXY(4, 12);
     ConsolePrintf("%sP:%d -> P:%d ", SJ(" 移動 "), PageNumber(source), PageNumber(target));
-    SetAttribute(NORMAL);
+    SetAttribute(ATTR_NORMAL);
     key = ReadKey();
     if (key == KC_UP) target = Wrap(target - 1);
     if (key == KC_DOWN) target = Wrap(target + 1);

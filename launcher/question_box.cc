@@ -8,11 +8,10 @@
 #include "machine/key_code.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
+#include "screen/attributes.h"
 
 namespace {
 
-constexpr uint16_t NORMAL = 0x0F;
-constexpr uint16_t CHOSEN = 0x20E;
 
 void PrintIn(uint16_t attr, const std::string& text) {
   SetAttribute(attr);
@@ -24,13 +23,13 @@ void DrawChoices(int x, int y, const char* verb, int choice) {
   std::string no = std::string("N:") + SJ("中止");
   GotoXY(x, y);
   if (choice == 0) {
-    PrintIn(CHOSEN, yes);
-    PrintIn(NORMAL, "  " + no);
+    PrintIn(ATTR_CHOSEN, yes);
+    PrintIn(ATTR_NORMAL, "  " + no);
   } else {
-    PrintIn(NORMAL, yes + "  ");
-    PrintIn(CHOSEN, no);
+    PrintIn(ATTR_NORMAL, yes + "  ");
+    PrintIn(ATTR_CHOSEN, no);
   }
-  SetAttribute(NORMAL);
+  SetAttribute(ATTR_NORMAL);
 }
 
 }  // namespace

@@ -7,12 +7,13 @@
 #include "launcher/schedule_cache.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
+#include "screen/attributes.h"
+#include "screen/rect.h"
 
 namespace {
 
 constexpr int PANEL_ENTRIES = 9;
 constexpr size_t PANEL_TEXT_BYTES = 29;
-constexpr uint16_t RUNNING_ATTRIBUTE = 0x10F;
 
 bool Before(int hour, int minute, int limitHour, int limitMinute) {
   return hour < limitHour || (hour == limitHour && minute < limitMinute);
@@ -46,10 +47,10 @@ int DrawSchedulePanel(int x, int y, const std::string& home, const DateTime& tim
   std::string cachePath = home + "QX3YOTEI.TMP";
   std::FILE* cache = std::fopen(cachePath.c_str(), "rb");
   if (cache == nullptr) {
-    SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+    FullScreenWindow();
     return 1;
   }
-  SetAttribute(15);
+  SetAttribute(ATTR_NORMAL);
   int32_t records = FileLength(cachePath) / SCHEDULE_RECORD_BYTES;
   int shown = 0;
   ScheduleRecord record;
@@ -57,16 +58,16 @@ int DrawSchedulePanel(int x, int y, const std::string& home, const DateTime& tim
     if (ReadScheduleRecord(cache, &record) != 0) break;
     std::string_view text = RecordText(record);
     text = text.substr(0, SjisCutLength(text, PANEL_TEXT_BYTES));
-    SetAttribute(record.importance == 1 ? 4 : 15);
+    SetAttribute(record.importance == 1 ? ATTR_RED : ATTR_NORMAL);
     bool running = false;
     if (!Shows(record, selplan, time.hour, time.minute, &running)) continue;
-    if (running) SetAttribute(RUNNING_ATTRIBUTE);
+    if (running) SetAttribute(ATTR_BLINK);
     GotoXY(2, shown + 2);
     ConsolePuts(text);
-    if (running) SetAttribute(15);
+    if (running) SetAttribute(ATTR_NORMAL);
     shown++;
   }
   std::fclose(cache);
-  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  FullScreenWindow();
   return 0;
 }

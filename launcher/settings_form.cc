@@ -7,20 +7,18 @@
 
 #include "launcher/field_text.h"
 #include "launcher/menu_config.h"
-#include "launcher/saved_rect.h"
 #include "machine/ems.h"
 #include "machine/key_code.h"
 #include "machine/keyboard.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
+#include "screen/attributes.h"
+#include "screen/saved_rect.h"
 #include "screen/edit_field.h"
 #include "screen/frame.h"
 
 namespace {
 
-constexpr uint16_t NORMAL = 0x0F;
-constexpr uint16_t CURRENT = 0x20E;
-constexpr uint16_t FRAME_GREEN = 2;
 constexpr uint16_t FORM_KEYS = EXIT_ESC | EXIT_RETURN | EXIT_UP | EXIT_DOWN;
 
 // Rows of the form: 0-9 wallpapers, then these.
@@ -60,7 +58,7 @@ struct CoveredScreen {
 bool SaveCovered(CoveredScreen& covered, int x1, int y1, int x2, int y2) {
   covered.inEms = EmsPresent() == 0;
   if (covered.inEms) return SaveRectToEms(x1, y1, x2, y2, &covered.handle) == 0;
-  return SaveScreenRect(covered.heap, x1, y1, x2, y2);
+  return SaveScreenRect(covered.heap, {x1, y1, x2, y2});
 }
 
 void RestoreCovered(CoveredScreen& covered, int x1, int y1, int x2, int y2) {
@@ -74,38 +72,38 @@ void RestoreCovered(CoveredScreen& covered, int x1, int y1, int x2, int y2) {
 void PrintIn(uint16_t attr, const char* text) {
   SetAttribute(attr);
   ConsolePuts(text);
-  SetAttribute(NORMAL);
+  SetAttribute(ATTR_NORMAL);
 }
 
 void DrawLabel(int y, const char* label, bool current) {
   GotoXY(3, y);
-  PrintIn(current ? CURRENT : NORMAL, SJ(label));
+  PrintIn(current ? ATTR_CHOSEN : ATTR_NORMAL, SJ(label));
 }
 
 // The chosen word highlighted among the others; a value with no word shows nothing.
 void DrawDayChoice(int day) {
   GotoXY(13, 17);
   if (day == 0) {
-    PrintIn(CURRENT, SJ("今日"));
-    PrintIn(NORMAL, SJ(" 明日 明後日"));
+    PrintIn(ATTR_CHOSEN, SJ("今日"));
+    PrintIn(ATTR_NORMAL, SJ(" 明日 明後日"));
   } else if (day == 1) {
-    PrintIn(NORMAL, SJ("今日 "));
-    PrintIn(CURRENT, SJ("明日"));
-    PrintIn(NORMAL, SJ(" 明後日"));
+    PrintIn(ATTR_NORMAL, SJ("今日 "));
+    PrintIn(ATTR_CHOSEN, SJ("明日"));
+    PrintIn(ATTR_NORMAL, SJ(" 明後日"));
   } else {
-    PrintIn(NORMAL, SJ("今日 明日 "));
-    PrintIn(CURRENT, SJ("明後日"));
+    PrintIn(ATTR_NORMAL, SJ("今日 明日 "));
+    PrintIn(ATTR_CHOSEN, SJ("明後日"));
   }
 }
 
 void DrawThirtyLineChoice(int thirtyLine) {
   GotoXY(13, 18);
   if (thirtyLine == 0) {
-    PrintIn(CURRENT, "OFF");
-    PrintIn(NORMAL, " ON");
+    PrintIn(ATTR_CHOSEN, "OFF");
+    PrintIn(ATTR_NORMAL, " ON");
   } else if (thirtyLine == 1) {
-    PrintIn(NORMAL, "OFF ");
-    PrintIn(CURRENT, "ON");
+    PrintIn(ATTR_NORMAL, "OFF ");
+    PrintIn(ATTR_CHOSEN, "ON");
   }
 }
 
@@ -179,8 +177,8 @@ int EditSettings(MenuConfig& config, int x, int y) {
     if (s.day > 2) s.day = 2;
   }
   RestoreCovered(covered, x, y, x + 55, y + 18);
-  SetAttribute(NORMAL);
-  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  SetAttribute(ATTR_NORMAL);
+  FullScreenWindow();
   if (key == KC_ESC) return 0;
   StoreSettings(s, config);
   return 1;

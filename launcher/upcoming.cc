@@ -11,6 +11,7 @@
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "schedule/day_table.h"
+#include "screen/attributes.h"
 #include "screen/frame.h"
 
 namespace {
@@ -48,7 +49,7 @@ int ShowUpcoming(int x, int y, const std::string& home) {
   std::string cachePath = home + "QX3YOTEI.TMP";
   std::FILE* cache = std::fopen(cachePath.c_str(), "rb");
   if (cache == nullptr) return 1;
-  DrawFrame(x, y, x + 45, y + 20, 2);
+  DrawFrame(x, y, x + 45, y + 20, FRAME_GREEN);
   GotoXY(4, 1);
   ConsolePrintf("%s", SJ(" 今後の予定 "));
   int32_t records = FileLength(cachePath) / SCHEDULE_RECORD_BYTES;
@@ -59,10 +60,10 @@ int ShowUpcoming(int x, int y, const std::string& home) {
     line += ListDay(cache, records, k, line);
   }
   std::fclose(cache);
-  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  FullScreenWindow();
   while (!KeyAvailable()) DrawClock(55, 2);
   ReadKey();
-  DrawFrame(x, y, x + 45, y + 20, 3);
-  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  DrawFrame(x, y, x + 45, y + 20, FRAME_CYAN);
+  FullScreenWindow();
   return 0;
 }

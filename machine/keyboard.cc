@@ -24,4 +24,6 @@ int KeyAvailable() {
   return backend.waitKey(nextSecond) ? 1 : 0;
 }
 
+void PresentScreen() { ActiveBackend().present(); }
+
 int ShiftState() { return lastShift & 1; }

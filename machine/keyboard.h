@@ -10,5 +10,9 @@ KeyCode ReadKey();
 // two looks do not spin.
 int KeyAvailable();
 
+// Sends the screen as drawn to the display now; reading a key does it too, so only work that
+// reads none for a while needs it.
+void PresentScreen();
+
 // Bit 0 is set when SHIFT was held with the key last read.
 int ShiftState();

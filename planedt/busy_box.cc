@@ -1,24 +1,25 @@
 // Showing and taking away the busy box.
 #include "planedt/busy_box.h"
 
-#include "machine/backend.h"
+#include "machine/keyboard.h"
 #include "machine/text_console.h"
+#include "screen/attributes.h"
 #include "screen/frame.h"
 
 BusyBox ShowBusyBox(int x1, int y1, int x2, int y2, const char* text) {
-  BusyBox box{x1, y1, x2, y2, std::vector<uint8_t>(RectBytes(x1, y1, x2, y2))};
-  SaveRect(x1, y1, x2, y2, box.covered.data());
-  DrawFrame(x1, y1, x2, y2, 4);
+  BusyBox box;
+  if (!SaveScreenRect(box.covered, {x1, y1, x2, y2})) return box;
+  DrawFrame(x1, y1, x2, y2, FRAME_RED);
   GotoXY(2, 2);
-  SetAttribute(0x10F);
+  SetAttribute(ATTR_BLINK);
   ConsolePrintf("%s", text);
-  SetAttribute(15);
+  SetAttribute(ATTR_NORMAL);
   // The work that follows reads no key, so the box is sent to the display now.
-  ActiveBackend().present();
+  PresentScreen();
   return box;
 }
 
-void HideBusyBox(const BusyBox& box) {
-  RestoreRect(box.x1, box.y1, box.x2, box.y2, box.covered.data());
-  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+void HideBusyBox(BusyBox& box) {
+  RestoreScreenRect(box.covered);
+  FullScreenWindow();
 }

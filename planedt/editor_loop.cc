@@ -13,6 +13,15 @@
 #include "planedt/list_screen.h"
 #include "planedt/move_old.h"
 #include "planedt/sort_schedule.h"
+#include "screen/attributes.h"
+#include "screen/rect.h"
+
+namespace {
+
+constexpr int LAST_ROW = LIST_ROWS - 1;      // the cursor's lowest row
+constexpr int LAST_TOP = BLOCK_LINES - 1;    // the last first row within a block
+
+}  // namespace
 
 EditorCommand CommandForKey(KeyCode key) {
   switch (key) {
@@ -38,17 +47,17 @@ EditorCommand CommandForKey(KeyCode key) {
 int MoveListPosition(ListPosition& p, KeyCode key, EditorCommand command, int changed, int lineCount) {
   int reload = changed ? 1 : 0;
   // While the bottom row shows the last line or a row past it, a delete moves the view up one line.
-  if (command == COMMAND_DELETE && changed && p.block * 50 + p.top + 5 >= lineCount) p.top -= 1;
-  int lastBlock = lineCount >= 5 ? (lineCount - 5) / 50 : 0;
-  int lastTop = lineCount >= 5 ? (lineCount - 5) % 50 : 0;
+  if (command == COMMAND_DELETE && changed && p.block * BLOCK_LINES + p.top + LIST_ROWS >= lineCount) p.top -= 1;
+  int lastBlock = lineCount >= LIST_ROWS ? (lineCount - LIST_ROWS) / BLOCK_LINES : 0;
+  int lastTop = lineCount >= LIST_ROWS ? (lineCount - LIST_ROWS) % BLOCK_LINES : 0;
   if (lineCount > 0) {
     if (key == KC_UP) p.cursor -= 1;
     if (key == KC_DOWN) p.cursor += 1;
     if (key == KC_ROLL_DOWN || key == KC_LEFT) {
-      if (p.cursor != 0) p.cursor = 0; else p.top -= 5;
+      if (p.cursor != 0) p.cursor = 0; else p.top -= LIST_ROWS;
     }
     if (key == KC_ROLL_UP || key == KC_RIGHT) {
-      if (p.cursor != 4) p.cursor = 4; else p.top += 5;
+      if (p.cursor != LAST_ROW) p.cursor = LAST_ROW; else p.top += LIST_ROWS;
     }
     if (key == KC_HOME_CLR) {
       p = ListPosition{};
@@ -56,7 +65,7 @@ int MoveListPosition(ListPosition& p, KeyCode key, EditorCommand command, int ch
     }
     if (key == KC_HELP) {
       // Past the last block, however long the file: the steps below bring the view to its end.
-      p = ListPosition{lastBlock + 1, 50, 4};
+      p = ListPosition{lastBlock + 1, BLOCK_LINES, LAST_ROW};
       reload = 1;
     }
   }
@@ -64,9 +73,9 @@ int MoveListPosition(ListPosition& p, KeyCode key, EditorCommand command, int ch
     p.top -= 1;
     p.cursor = 0;
   }
-  if (p.cursor > 4) {
+  if (p.cursor > LAST_ROW) {
     p.top += 1;
-    p.cursor = 4;
+    p.cursor = LAST_ROW;
   }
   if (p.top < 0) {
     p.block -= 1;
@@ -74,22 +83,22 @@ int MoveListPosition(ListPosition& p, KeyCode key, EditorCommand command, int ch
       p.block = 0;
       p.top = 0;
     } else {
-      p.top = 49;
+      p.top = LAST_TOP;
       reload = 1;
     }
   }
-  if (p.top > 49) {
+  if (p.top > LAST_TOP) {
     p.block += 1;
     if (p.block <= lastBlock) {
       p.top = 0;
       reload = 1;
     } else {
       p.block = lastBlock;
-      p.top = 49;
+      p.top = LAST_TOP;
     }
   }
-  if (lineCount >= 5 && p.block == lastBlock && p.top > lastTop) p.top = lastTop;
-  if (lineCount < 5) p.top = 0;
+  if (lineCount >= LIST_ROWS && p.block == lastBlock && p.top > lastTop) p.top = lastTop;
+  if (lineCount < LIST_ROWS) p.top = 0;
   return reload;
 }
 
@@ -131,8 +140,8 @@ int RunPlanEditor(const std::string& path) {
   int functionKeysShown = FunctionKeyLineShown();
   HideFunctionKeyLine();
   SetCursorShape(CURSOR_HIDDEN);
-  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
-  SetAttribute(15);
+  FullScreenWindow();
+  SetAttribute(ATTR_NORMAL);
   ClearWindow();
   ListScreen();
   ListPosition position;
@@ -144,7 +153,7 @@ int RunPlanEditor(const std::string& path) {
     int changed = RunCommand(command, path, position, window);
     if (MoveListPosition(position, key, command, changed, window.lineCount)) LoadLineWindow(path, position.block, window);
   }
-  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  FullScreenWindow();
   if (functionKeysShown) ShowFunctionKeyLine();
   SetCursorShape(CURSOR_BLOCK);
   ClearWindow();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "machine/key_code.h"
+#include "planedt/line_window.h"
 
 // Where the list stands: the block of the window, the slot on the first row, the cursor's row.
 struct ListPosition {
@@ -12,7 +13,7 @@ struct ListPosition {
   int cursor = 0;
 };
 
-inline int EntryIndex(const ListPosition& p) { return p.block * 50 + p.top + p.cursor; }
+inline int EntryIndex(const ListPosition& p) { return p.block * BLOCK_LINES + p.top + p.cursor; }
 
 enum EditorCommand { COMMAND_NONE, COMMAND_ADD, COMMAND_EDIT, COMMAND_COPY, COMMAND_DELETE, COMMAND_SORT, COMMAND_MOVE_OLD };
 

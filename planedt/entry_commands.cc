@@ -8,6 +8,8 @@
 #include "planedt/entry_form.h"
 #include "planedt/list_screen.h"
 #include "planedt/temp_rewrite.h"
+#include "screen/attributes.h"
+#include "screen/rect.h"
 
 namespace {
 
@@ -22,8 +24,8 @@ int RewriteOrReport(const std::string& path, const RewriteRule& rule) {
 int FormAndRewrite(const std::string& path, RewriteKind kind, int entryIndex, const DateSpec& values, std::string text) {
   std::string line;
   int saved = EntryForm(values, text, line);
-  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
-  SetAttribute(15);
+  FullScreenWindow();
+  SetAttribute(ATTR_NORMAL);
   ClearWindow();
   ListScreen();
   if (!saved) return 0;

@@ -12,14 +12,11 @@
 #include "planedt/line_forms.h"
 #include "planedt/list_screen.h"
 #include "schedule/day_table.h"
+#include "screen/attributes.h"
 #include "screen/edit_field.h"
 #include "screen/frame.h"
 
 namespace {
-
-struct Rect {
-  int x1, y1, x2, y2;
-};
 
 // The value frames of the items 0 to 8; an item's frame has its label's line in the middle.
 constexpr Rect kValueFrames[ITEM_TEXT + 1] = {
@@ -33,13 +30,11 @@ const char* const kLabels[FORM_ITEMS] = {"　 年 　", "　 月 　", "　 日 
 
 enum SaveOutcome { SAVE_DONE, SAVE_ABANDONED, SAVE_BACK };
 
-void WholeScreen() { SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS); }
-
 void ClearArea(const Rect& r) {
-  SetAttribute(15);
-  SetWindow(r.x1, r.y1, r.x2, r.y2);
+  SetAttribute(ATTR_NORMAL);
+  SetWindow(r);
   ClearWindow();
-  WholeScreen();
+  FullScreenWindow();
 }
 
 void PrintAt(int x, int y, uint16_t attr, const char* text) {
@@ -61,15 +56,15 @@ std::string FourDigits(int value, const char* format) {
 }
 
 void DrawLabels(int item) {
-  for (int k = 0; k < FORM_ITEMS; ++k) PrintAt(3, 6 + k, k == item ? 0x20E : 15, SJ(kLabels[k]));
-  SetAttribute(15);
+  for (int k = 0; k < FORM_ITEMS; ++k) PrintAt(3, 6 + k, k == item ? ATTR_CHOSEN : ATTR_NORMAL, SJ(kLabels[k]));
+  SetAttribute(ATTR_NORMAL);
 }
 
 void DrawSummary(const DateSpec& v, int currentYear, const char* text) {
-  PrintAt(3, 20, 15, DateLineText(v, currentYear, "%04d/").c_str());
-  SetAttribute(4);
+  PrintAt(3, 20, ATTR_NORMAL, DateLineText(v, currentYear, "%04d/").c_str());
+  SetAttribute(ATTR_RED);
   ConsolePrintf("%s", v.importance == 1 ? SJ("重要") : "    ");
-  SetAttribute(15);
+  SetAttribute(ATTR_NORMAL);
   GotoXY(3, 23);
   ConsolePrintf("%-76s", text);
 }
@@ -80,10 +75,10 @@ void DrawYear(int year, int currentYear) {
                        : YearUnset(year - 1, currentYear) ? "---- " : FourDigits(year - 1, "%04d ");
   std::string middle = YearUnset(year, currentYear) ? "----" : FourDigits(year, "%04d");
   std::string after = FourDigits(YearUnset(year, currentYear) ? currentYear : year + 1, " %04d");
-  PrintAt(15, 6, 15, before.c_str());
-  SetAttribute(0x20E);
+  PrintAt(15, 6, ATTR_NORMAL, before.c_str());
+  SetAttribute(ATTR_CHOSEN);
   ConsolePrintf("%s", middle.c_str());
-  SetAttribute(15);
+  SetAttribute(ATTR_NORMAL);
   ConsolePrintf("%s", after.c_str());
 }
 
@@ -91,12 +86,12 @@ void DrawDay(const DateSpec& v, int currentYear) {
   int last = MonthLastDay(v.year, v.month, currentYear);
   std::string before = v.day == 0 ? TwoDigits(last) : v.day == 1 ? "--" : TwoDigits(v.day - 1);
   std::string after = v.day == last ? "--" : TwoDigits(v.day + 1);
-  PrintAt(15, 8, 15, before.c_str());
-  PrintAt(18, 8, 0x20E, v.day == 0 ? "--" : TwoDigits(v.day).c_str());
-  PrintAt(21, 8, 15, after.c_str());
+  PrintAt(15, 8, ATTR_NORMAL, before.c_str());
+  PrintAt(18, 8, ATTR_CHOSEN, v.day == 0 ? "--" : TwoDigits(v.day).c_str());
+  PrintAt(21, 8, ATTR_NORMAL, after.c_str());
 }
 
-void DrawTime(int line, int value) { PrintAt(15, line, 15, value == -1 ? "--" : TwoDigits(value).c_str()); }
+void DrawTime(int line, int value) { PrintAt(15, line, ATTR_NORMAL, value == -1 ? "--" : TwoDigits(value).c_str()); }
 
 void DrawValue(int item, const DateSpec& v, int currentYear) {
   switch (item) {
@@ -106,14 +101,14 @@ void DrawValue(int item, const DateSpec& v, int currentYear) {
     case ITEM_MONTH:
       for (int k = 0; k <= 13; ++k) {
         std::string choice = k == 0 ? "--" : k == 13 ? "**" : TwoDigits(k);
-        PrintAt(15 + 3 * k, 7, k == v.month ? 0x20E : 15, choice.c_str());
+        PrintAt(15 + 3 * k, 7, k == v.month ? ATTR_CHOSEN : ATTR_NORMAL, choice.c_str());
       }
       break;
     case ITEM_DAY:
       DrawDay(v, currentYear);
       break;
     case ITEM_WEEKDAY:
-      for (int k = -1; k <= 6; ++k) PrintAt(15 + 4 * (k + 1), 9, k == v.weekday ? 0x20E : 15, WeekdayName(k));
+      for (int k = -1; k <= 6; ++k) PrintAt(15 + 4 * (k + 1), 9, k == v.weekday ? ATTR_CHOSEN : ATTR_NORMAL, WeekdayName(k));
       break;
     case ITEM_START_HOUR: DrawTime(10, v.startHour); break;
     case ITEM_START_MINUTE: DrawTime(11, v.startMinute); break;
@@ -121,15 +116,15 @@ void DrawValue(int item, const DateSpec& v, int currentYear) {
     case ITEM_END_MINUTE: DrawTime(13, v.endMinute); break;
     default: break;
   }
-  SetAttribute(15);
+  SetAttribute(ATTR_NORMAL);
 }
 
 // A question on line 25 that only RETURN answers with "leave without saving".
 SaveOutcome RefusalPrompt(const char* message) {
-  WholeScreen();
+  FullScreenWindow();
   GotoXY(2, 25);
   ClearToEndOfLine();
-  SetAttribute(15);
+  SetAttribute(ATTR_NORMAL);
   ConsolePrintf("%s", message);
   KeyCode key = ReadKey();
   if (key == KC_RETURN) return SAVE_ABANDONED;
@@ -143,15 +138,15 @@ SaveOutcome RefusalPrompt(const char* message) {
 }
 
 SaveOutcome ChooseLineForm(const DateSpec& v, int currentYear, const char* text, std::string& line) {
-  DrawFrame(kChooserFrame.x1, kChooserFrame.y1, kChooserFrame.x2, kChooserFrame.y2, 2);
-  WholeScreen();
+  DrawFrame(kChooserFrame, FRAME_GREEN);
+  FullScreenWindow();
   int choice = FirstAllowedForm(v, currentYear);
   for (;;) {
     for (int form = 0; form < LINE_FORMS; ++form) {
-      uint16_t attr = form == choice ? 0x20E : LineFormAllowed(v, form, currentYear) ? 15 : 1;
+      uint16_t attr = form == choice ? ATTR_CHOSEN : LineFormAllowed(v, form, currentYear) ? ATTR_NORMAL : ATTR_UNAVAILABLE;
       PrintAt(15, 6 + form, attr, LineFormName(form));
     }
-    SetAttribute(15);
+    SetAttribute(ATTR_NORMAL);
     KeyCode key = ReadKey();
     if (key == KC_UP) choice = NeighbourAllowedForm(v, choice, -1, currentYear);
     if (key == KC_DOWN) choice = NeighbourAllowedForm(v, choice, 1, currentYear);
@@ -167,7 +162,7 @@ SaveOutcome ChooseLineForm(const DateSpec& v, int currentYear, const char* text,
 }
 
 SaveOutcome SaveProcedure(const DateSpec& v, int currentYear, const char* text, std::string& line) {
-  WholeScreen();
+  FullScreenWindow();
   if (text[0] == '\0') return RefusalPrompt(SJ("予定が入力されていません。RET:強制終了 ESC:戻る"));
   if (FirstAllowedForm(v, currentYear) < 0) return RefusalPrompt(SJ("項目が足りないので書き込めません。RET:強制終了 ESC:戻る"));
   return ChooseLineForm(v, currentYear, text, line);
@@ -185,31 +180,31 @@ int EntryForm(const DateSpec& values, std::string& text, std::string& line) {
   int framed = ITEM_YEAR;   // the item whose value frame is on the screen, -1 for none
   KeyCode lastKey = 0;
 
-  SetAttribute(15);
+  SetAttribute(ATTR_NORMAL);
   SetWindow(1, 5, SCREEN_COLUMNS, SCREEN_ROWS);
   ClearWindow();
-  DrawFrame(1, 5, 12, 17, 2);
-  DrawFrame(1, 19, 40, 21, 2);
-  DrawFrame(1, 22, 80, 24, 2);
-  DrawFrame(kValueFrames[0].x1, kValueFrames[0].y1, kValueFrames[0].x2, kValueFrames[0].y2, 3);
+  DrawFrame(1, 5, 12, 17, FRAME_GREEN);
+  DrawFrame(1, 19, 40, 21, FRAME_GREEN);
+  DrawFrame(1, 22, 80, 24, FRAME_GREEN);
+  DrawFrame(kValueFrames[0], FRAME_CYAN);
   int outcome = -1;
   while (outcome < 0) {
     int currentYear = ReadDateTime().year;
-    WholeScreen();
+    FullScreenWindow();
     DrawLabels(item);
     DrawSummary(v, currentYear, buffer);
     // The text item redraws its frame on every pass; the others when the item has just changed.
     if (lastKey == KC_UP || lastKey == KC_DOWN || item >= ITEM_TEXT) {
       if (framed >= 0) ClearArea(kValueFrames[framed]);
       framed = item <= ITEM_TEXT ? item : -1;
-      if (framed >= 0) DrawFrame(kValueFrames[item].x1, kValueFrames[item].y1, kValueFrames[item].x2, kValueFrames[item].y2, 3);
+      if (framed >= 0) DrawFrame(kValueFrames[item], FRAME_CYAN);
     }
     KeyCode key;
     if (item == ITEM_TEXT) {
       key = EditField(2, 2, FORM_TEXT_BYTES, EXIT_ESC | EXIT_UP | EXIT_DOWN, textCursor, buffer);
-      WholeScreen();
+      FullScreenWindow();
     } else {
-      WholeScreen();
+      FullScreenWindow();
       DrawValue(item, v, currentYear);
       key = ReadKey();
     }

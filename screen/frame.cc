@@ -6,6 +6,8 @@
 
 #include "machine/keyboard.h"
 #include "machine/text_console.h"
+#include "screen/attributes.h"
+#include "screen/saved_rect.h"
 
 void DrawFrame(int x1, int y1, int x2, int y2, uint16_t attr) {
   SetWindow(x1, y1, x2, y2);
@@ -26,22 +28,21 @@ void DrawFrame(int x1, int y1, int x2, int y2, uint16_t attr) {
     GotoXY(x2 - x1 + 1, row);
     ConsolePrintf("%c", FRAME_VERTICAL);
   }
-  SetAttribute(0x0F);
+  SetAttribute(ATTR_NORMAL);
   SetDoubleByte(true);
   SetWindow(x1, y1, x2, y2);
 }
 
 void ShowMessage(int x, int y, const char* text) {
-  static uint8_t saveArea[4096];
   int len = static_cast<int>(std::strlen(text));
-  int x2 = x + len + 1;
-  // The fixed save area holds any box that fits on the screen's rows.
-  if (x2 > SCREEN_COLUMNS) x2 = SCREEN_COLUMNS;
-  SaveRect(x, y, x2, y + 2, saveArea);
-  DrawFrame(x, y, x2, y + 2, 4);
+  Rect box = {x, y, x + len + 1, y + 2};
+  if (box.x2 > SCREEN_COLUMNS) box.x2 = SCREEN_COLUMNS;
+  SavedRect saved;
+  if (!SaveScreenRect(saved, box)) return;
+  DrawFrame(box, FRAME_RED);
   GotoXY(2, 2);
   ConsolePrintf("%s", text);
-  SetWindow(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+  FullScreenWindow();
   ReadKey();
-  RestoreRect(x, y, x2, y + 2, saveArea);
+  RestoreScreenRect(saved);
 }

@@ -11,13 +11,12 @@
 #include "machine/key_code.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
+#include "screen/attributes.h"
 
 namespace {
 
 constexpr int PAGE = 2;
 constexpr int SLOT = 4;
-constexpr uint16_t CURRENT = 0x20E;
-constexpr uint16_t NORMAL = 0x0F;
 
 // Screen positions of the form opened at (5, 8): labels at column 7, fields at column 21.
 constexpr int TITLE_ROW = 9;
@@ -65,12 +64,12 @@ TEST_F(EntryEditorTest, AnEmptySlotShowsEmptyFieldsAndNoAndBecomesAnEntry) {
   Entry() = MenuEntry{};
   EXPECT_THROW(EditEntry(config, PAGE, SLOT), ScriptExhausted);   // look at the form while it waits
   EXPECT_EQ(ScreenText(TITLE_ROW, 7, 20), SJ("タ  イ  ト  ル"));
-  EXPECT_EQ(CellAt(7, TITLE_ROW).attr, CURRENT);
-  EXPECT_EQ(CellAt(7, DIRECTORY_ROW).attr, NORMAL);
+  EXPECT_EQ(CellAt(7, TITLE_ROW).attr, ATTR_CHOSEN);
+  EXPECT_EQ(CellAt(7, DIRECTORY_ROW).attr, ATTR_NORMAL);
   for (int row = TITLE_ROW; row <= 11; ++row) EXPECT_EQ(FieldOnScreen(row), Field(""));
   EXPECT_EQ(ScreenText(CHOICE_ROW, 22, 27), "NO YES");
-  EXPECT_EQ(CellAt(22, CHOICE_ROW).attr, CURRENT);
-  EXPECT_EQ(CellAt(25, CHOICE_ROW).attr, NORMAL);
+  EXPECT_EQ(CellAt(22, CHOICE_ROW).attr, ATTR_CHOSEN);
+  EXPECT_EQ(CellAt(25, CHOICE_ROW).attr, ATTR_NORMAL);
 
   StartHeadless();
   DrawMainScreen(config, PAGE, SLOT);
@@ -84,11 +83,11 @@ TEST_F(EntryEditorTest, UpFromTheTitleReachesTheChoiceWhereRightMeansYes) {
   PushKeys({KC_UP, KC_RIGHT});
   EXPECT_THROW(EditEntry(config, PAGE, SLOT), ScriptExhausted);
   EXPECT_EQ(ScreenText(CHOICE_ROW, 22, 27), "NO YES");
-  EXPECT_EQ(CellAt(22, CHOICE_ROW).attr, NORMAL);
-  EXPECT_EQ(CellAt(24, CHOICE_ROW).attr, NORMAL);
-  EXPECT_EQ(CellAt(25, CHOICE_ROW).attr, CURRENT);
-  EXPECT_EQ(CellAt(7, CHOICE_ROW).attr, CURRENT);
-  EXPECT_EQ(CellAt(7, TITLE_ROW).attr, NORMAL);
+  EXPECT_EQ(CellAt(22, CHOICE_ROW).attr, ATTR_NORMAL);
+  EXPECT_EQ(CellAt(24, CHOICE_ROW).attr, ATTR_NORMAL);
+  EXPECT_EQ(CellAt(25, CHOICE_ROW).attr, ATTR_CHOSEN);
+  EXPECT_EQ(CellAt(7, CHOICE_ROW).attr, ATTR_CHOSEN);
+  EXPECT_EQ(CellAt(7, TITLE_ROW).attr, ATTR_NORMAL);
 
   StartHeadless();
   DrawMainScreen(config, PAGE, SLOT);

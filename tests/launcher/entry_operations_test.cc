@@ -13,12 +13,10 @@
 #include "machine/key_code.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
+#include "screen/attributes.h"
 #include "screen/frame.h"
 
 namespace {
-
-constexpr uint16_t CURRENT = 0x20E;
-constexpr uint16_t NORMAL = 0x0F;
 
 class EntryOperationsTest : public ::testing::Test {
  protected:
@@ -85,15 +83,15 @@ TEST_F(EntryOperationsTest, DeleteBoxShowsTheQuestionWithNoChosen) {
   EXPECT_THROW(DeleteEntry(config, 0, 0), ScriptExhausted);
   EXPECT_EQ(ScreenText(12, 22, 35), SJ("削除しますか？"));
   EXPECT_EQ(ScreenText(13, 22, 35), SJ("Y:削除  N:中止"));
-  EXPECT_EQ(CellAt(22, 13).attr, NORMAL);
-  EXPECT_EQ(CellAt(30, 13).attr, CURRENT);
+  EXPECT_EQ(CellAt(22, 13).attr, ATTR_NORMAL);
+  EXPECT_EQ(CellAt(30, 13).attr, ATTR_CHOSEN);
 
   ShowMenuAt(0, 0);
   PushKey(KC_LEFT);
   EXPECT_THROW(DeleteEntry(config, 0, 0), ScriptExhausted);
   EXPECT_EQ(ScreenText(13, 22, 35), SJ("Y:削除  N:中止"));
-  EXPECT_EQ(CellAt(22, 13).attr, CURRENT);
-  EXPECT_EQ(CellAt(28, 13).attr, NORMAL);
+  EXPECT_EQ(CellAt(22, 13).attr, ATTR_CHOSEN);
+  EXPECT_EQ(CellAt(28, 13).attr, ATTR_NORMAL);
 }
 
 TEST_F(EntryOperationsTest, DeletedSlotShowsEmptyInTheMenu) {
@@ -121,9 +119,9 @@ TEST_F(EntryOperationsTest, MoveLeftFromPage0ExchangesWithPage9AndLeavesTheCurso
   EXPECT_THROW(MoveEntry(config, page, slot), ScriptExhausted);
   EXPECT_EQ(StatusLineShown(SJ(" 移動 P:1 N:1 -> P:0 N:1 ")), SJ(" 移動 P:1 N:1 -> P:0 N:1 "));
   EXPECT_EQ(CellAt(7, 24).attr, 0x0E);
-  EXPECT_EQ(CellAt(2, 14).attr, CURRENT) << "the menu shows page 9";
+  EXPECT_EQ(CellAt(2, 14).attr, ATTR_CHOSEN) << "the menu shows page 9";
   EXPECT_EQ(ScreenText(6, 6, 47).substr(0, 3), "1. ");
-  EXPECT_EQ(CellAt(6, 6).attr, CURRENT);
+  EXPECT_EQ(CellAt(6, 6).attr, ATTR_CHOSEN);
 
   ShowMenuAt(0, 0);
   PushKeys({KC_LEFT, KC_RETURN});
@@ -240,7 +238,7 @@ TEST_F(EntryOperationsTest, CopyOntoAUsedSlotAsksFirst) {
   EXPECT_EQ(ScreenText(12, 22, 43), SJ("そこは登録されています"));
   EXPECT_EQ(ScreenText(13, 25, 40), SJ("上書きしますか？"));
   EXPECT_EQ(ScreenText(14, 24, 37), SJ("Y:上書  N:中止"));
-  EXPECT_EQ(CellAt(32, 14).attr, CURRENT);
+  EXPECT_EQ(CellAt(32, 14).attr, ATTR_CHOSEN);
 }
 
 TEST_F(EntryOperationsTest, AnsweringNoKeepsTheSelectionOpenOnTheSameTarget) {

@@ -12,12 +12,11 @@
 #include "machine/key_code.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
+#include "screen/attributes.h"
 #include "tests/launcher/temp_home.h"
 
 namespace {
 
-constexpr uint16_t CURRENT = 0x20E;
-constexpr uint16_t NORMAL = 0x0F;
 constexpr const char* FIRST_START = "[Config]\n\n[Program]\n\n";
 
 class PageSelectTest : public ::testing::Test {
@@ -84,9 +83,9 @@ TEST_F(PageSelectTest, TheListShowsTenNumberedTitlesWithTheCurrentPageHighlighte
   EXPECT_EQ(CellAt(9, 8).attr, 3);
   for (int page = 0; page < 9; ++page) EXPECT_EQ(ListRow(page), Row('1' + page, config.pageTitles[page]));
   EXPECT_EQ(ListRow(9), Row('0', longTitle.substr(0, 38)));
-  EXPECT_EQ(CellAt(11, 11).attr, CURRENT);
-  EXPECT_EQ(CellAt(20, 11).attr, CURRENT);
-  EXPECT_EQ(CellAt(11, 10).attr, NORMAL);
+  EXPECT_EQ(CellAt(11, 11).attr, ATTR_CHOSEN);
+  EXPECT_EQ(CellAt(20, 11).attr, ATTR_CHOSEN);
+  EXPECT_EQ(CellAt(11, 10).attr, ATTR_NORMAL);
 }
 
 TEST_F(PageSelectTest, TheClockKeepsRunningWhileTheListWaits) {
@@ -113,7 +112,7 @@ TEST_F(PageSelectTest, EditedTitlesAreWrittenAtOnceAndTheHighlightFollowsTheEdit
   EXPECT_NE(file.find(Dos("MenuTitle[4]=" + edited + "\n")), std::string::npos);
   EXPECT_NE(file.find(Dos("MenuTitle[7]=" + longTitle + "\n")), std::string::npos);
   EXPECT_EQ(CellAt(9, 8).attr, 3) << "the list is cyan again";
-  EXPECT_EQ(CellAt(11, 13).attr, CURRENT) << "the highlight stands on the row last edited";
+  EXPECT_EQ(CellAt(11, 13).attr, ATTR_CHOSEN) << "the highlight stands on the row last edited";
 
   ShowMenuAt(3);
   PushBytes("e");
@@ -127,7 +126,7 @@ TEST_F(PageSelectTest, TitlesBeingEditedShowInAGreenList) {
   PushBytes("e");
   EXPECT_THROW(Select(0), ScriptExhausted);
   EXPECT_EQ(CellAt(9, 8).attr, 2);
-  EXPECT_EQ(CellAt(11, 9).attr, NORMAL) << "no highlight while editing";
+  EXPECT_EQ(CellAt(11, 9).attr, ATTR_NORMAL) << "no highlight while editing";
 }
 
 TEST_F(PageSelectTest, EscFromTheTitleEditorKeepsTitlesAndWritesNothing) {
@@ -160,7 +159,7 @@ TEST_F(PageSelectTest, MoveShowsSourceAndTargetOnTheBottomLine) {
   std::string status = SJ(" 移動 P:9 -> P:1 ");
   EXPECT_EQ(ScreenText(19, 12, 12 + static_cast<int>(status.size()) - 1), status);
   EXPECT_EQ(CellAt(12, 19).attr, 0x0E);
-  EXPECT_EQ(CellAt(11, 9).attr, CURRENT) << "the target row is highlighted";
+  EXPECT_EQ(CellAt(11, 9).attr, ATTR_CHOSEN) << "the target row is highlighted";
 }
 
 TEST_F(PageSelectTest, MovingPage0ToPage2ExchangesTitlesAndEntriesAndWritesAtOnce) {
@@ -184,7 +183,7 @@ TEST_F(PageSelectTest, MovingPage0ToPage2ExchangesTitlesAndEntriesAndWritesAtOnc
   std::string file = ConfigFile();
   EXPECT_NE(file.find(Dos("MenuTitle[0]=" + old.pageTitles[2] + "\n")), std::string::npos);
   EXPECT_NE(file.find(Dos("25Line[21]=1\n")), std::string::npos);
-  EXPECT_EQ(CellAt(11, 11).attr, CURRENT) << "the highlight stands on page 2";
+  EXPECT_EQ(CellAt(11, 11).attr, ATTR_CHOSEN) << "the highlight stands on page 2";
   EXPECT_EQ(CellAt(9, 8).attr, 3);
 }
 

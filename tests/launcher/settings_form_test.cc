@@ -13,11 +13,9 @@
 #include "machine/key_code.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
+#include "screen/attributes.h"
 
 namespace {
-
-constexpr uint16_t CURRENT = 0x20E;
-constexpr uint16_t NORMAL = 0x0F;
 
 // Screen rows of the form opened at (5, 4); labels stand at column 7, the choices at column 17.
 constexpr int WALLPAPER_LABEL_ROW = 5;
@@ -131,8 +129,8 @@ TEST_F(SettingsFormTest, ADayOf7ShowsTheDayAfterTomorrowAndReturnStores2) {
   config.selplan = 7;
   EXPECT_THROW(EditSettings(config, 5, 4), ScriptExhausted);
   EXPECT_EQ(ScreenText(DAY_ROW, 17, 32), SJ("今日 明日 明後日"));
-  EXPECT_EQ(CellAt(17, DAY_ROW).attr, NORMAL);
-  EXPECT_EQ(CellAt(27, DAY_ROW).attr, CURRENT);
+  EXPECT_EQ(CellAt(17, DAY_ROW).attr, ATTR_NORMAL);
+  EXPECT_EQ(CellAt(27, DAY_ROW).attr, ATTR_CHOSEN);
 
   StartHeadless();
   PushKey(KC_RETURN);
@@ -151,8 +149,8 @@ TEST_F(SettingsFormTest, A30LineValueOf2ShowsNothingUntilLeftOrRightOnItsRow) {
   PushKeys({KC_UP, KC_LEFT});
   EXPECT_THROW(EditSettings(config, 5, 4), ScriptExhausted);
   EXPECT_EQ(ScreenText(THIRTY_LINE_ROW, 17, 22), "OFF ON");
-  EXPECT_EQ(CellAt(17, THIRTY_LINE_ROW).attr, CURRENT);
-  EXPECT_EQ(CellAt(21, THIRTY_LINE_ROW).attr, NORMAL);
+  EXPECT_EQ(CellAt(17, THIRTY_LINE_ROW).attr, ATTR_CHOSEN);
+  EXPECT_EQ(CellAt(21, THIRTY_LINE_ROW).attr, ATTR_NORMAL);
 
   StartHeadless();
   PushKey(KC_RETURN);
@@ -166,8 +164,8 @@ TEST_F(SettingsFormTest, TheWallpaperLabelIsHighlightedOnEveryWallpaperRow) {
     StartHeadless();
     PushDown(row);
     EXPECT_THROW(EditSettings(config, 5, 4), ScriptExhausted);
-    EXPECT_EQ(CellAt(7, WALLPAPER_LABEL_ROW).attr, row < 10 ? CURRENT : NORMAL);
-    EXPECT_EQ(CellAt(7, INTERVAL_ROW).attr, row == 10 ? CURRENT : NORMAL);
+    EXPECT_EQ(CellAt(7, WALLPAPER_LABEL_ROW).attr, row < 10 ? ATTR_CHOSEN : ATTR_NORMAL);
+    EXPECT_EQ(CellAt(7, INTERVAL_ROW).attr, row == 10 ? ATTR_CHOSEN : ATTR_NORMAL);
   }
 }
 
