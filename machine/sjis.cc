@@ -28,11 +28,24 @@ size_t SjisCutLength(std::string_view text, size_t n) {
 
 namespace {
 
-// Converts with one iconv descriptor, one character at a time so that a character without a
-// form in the target is dropped (or replaced) whole and the rest goes on.
-std::string Convert(const char* to, const char* from, std::string_view in, const char* replacement) {
-  iconv_t cd = iconv_open(to, from);
+// One iconv descriptor per direction, opened on first use and kept for the run: the terminal back
+// end converts every frame and every key, and opening a descriptor loads a conversion table. It
+// is never closed, so that a conversion while the program ends still finds it open.
+struct Converter {
+  Converter(const char* to, const char* from) : from(from), cd(iconv_open(to, from)) {}
+  const char* from;
+  iconv_t cd;
+  std::mutex mutex;
+};
+
+// Converts one character at a time so that a character without a form in the target is dropped
+// (or replaced) whole and the rest goes on.
+std::string Convert(Converter& converter, std::string_view in, const char* replacement) {
+  iconv_t cd = converter.cd;
+  const char* from = converter.from;
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+  std::lock_guard<std::mutex> lock(converter.mutex);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);   // each conversion starts in the initial state
   std::string out;
   out.reserve(in.size() * 2);
   char* src = const_cast<char*>(in.data());
@@ -59,15 +72,20 @@ std::string Convert(const char* to, const char* from, std::string_view in, const
     out += replacement;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
-  iconv_close(cd);
   return out;
 }
 
 }  // namespace
 
-std::string Utf8ToSjis(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8, ""); }
+std::string Utf8ToSjis(std::string_view utf8) {
+  static Converter& toSjis = *new Converter("CP932", "UTF-8");
+  return Convert(toSjis, utf8, "");
+}
 
-std::string SjisToUtf8(std::string_view sjis) { return Convert("UTF-8", "CP932", sjis, "\xEF\xBF\xBD"); }
+std::string SjisToUtf8(std::string_view sjis) {
+  static Converter& toUtf8 = *new Converter("UTF-8", "CP932");
+  return Convert(toUtf8, sjis, "\xEF\xBF\xBD");
+}
 
 const char* SJ(const char* utf8) {
   static std::mutex mutex;
