@@ -16,6 +16,7 @@
 #include "planedt/sort_schedule.h"
 #include "planedt/temp_rewrite.h"
 #include "schedule/date_spec.h"
+#include "screen/attributes.h"
 
 bool IsOldScheduleLine(std::string_view line, int year, int month, int day) {
   std::string datePart = SplitScheduleLine(line).datePart;
@@ -59,7 +60,7 @@ int MoveOldEntriesFile(const std::string& path, int year, int month, int day) {
 }
 
 int MoveOldEntries(const std::string& path) {
-  SetAttribute(15);
+  SetAttribute(ATTR_NORMAL);
   KeyCode key = ConfirmPrompt(SJ("古くなった予定を別ファイルに移動します。よろしいですか？ RET:削除 ESC:中止"));
   if (key != KC_RETURN) return 0;
   BusyBox box = ShowBusyBox(30, 8, 43, 10, SJ(" 処　理　中 "));

@@ -13,6 +13,7 @@
 #include "planedt/list_screen.h"
 #include "planedt/temp_rewrite.h"
 #include "schedule/line_order.h"
+#include "screen/attributes.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ int SortScheduleFile(const std::string& path, int currentYear) {
 }
 
 int SortSchedule(const std::string& path) {
-  SetAttribute(15);
+  SetAttribute(ATTR_NORMAL);
   KeyCode key = ConfirmPrompt(SJ("予定を並び替えます。準備はよろしいですか？ RET:開始 ESC:中止"));
   if (key != KC_RETURN) return 0;
   BusyBox box = ShowBusyBox(28, 8, 45, 10, SJ(" ソ　ー　ト　中 "));
