@@ -9,6 +9,7 @@
 #include <string>
 
 #include "launcher/schedule_cache.h"
+#include "machine/headless.h"
 #include "schedule/date_spec.h"
 #include "tests/temp_dir.h"
 
@@ -53,6 +54,12 @@ void CheckCache() {
 }
 
 }  // namespace
+
+// The cache reads today's date, from the headless clock here (2026-12-20).
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  StartHeadless();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string input(reinterpret_cast<const char*>(data), size);

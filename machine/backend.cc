@@ -1,7 +1,8 @@
-// The back end in use: the headless one until a program starts the terminal.
+// The back end in use: the terminal in the programs, the headless one in tests.
 #include "machine/backend.h"
 
-#include "machine/headless.h"
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -10,7 +11,11 @@ const Backend* active = nullptr;
 }  // namespace
 
 const Backend& ActiveBackend() {
-  if (active == nullptr) StartHeadless();
+  if (active == nullptr) {
+    // A keyboard, clock or shell call before any back end was started is a fault of the caller.
+    std::fputs("no console back end started\n", stderr);
+    std::abort();
+  }
   return *active;
 }
 

@@ -22,6 +22,7 @@ struct Backend {
   void (*sleepMs)(int milliseconds);
 };
 
-// The back end in use; the headless one until a program starts the terminal.
+// The back end in use, set by the terminal or the headless back end when it starts; the program
+// ends at once when there is none yet.
 const Backend& ActiveBackend();
 void SetBackend(const Backend& backend);
