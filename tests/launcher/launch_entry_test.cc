@@ -140,6 +140,17 @@ TEST_F(LaunchEntryTest, ForcedTwentyFiveLinesKeepTheLaunchersMode) {
   EXPECT_EQ(Batch(), Dos("echo off\ngame\nqx 0 0 82\n"));
 }
 
+TEST_F(LaunchEntryTest, TheEntrysFlagCountsOnlyWhileTheLauncherControlsTheLineMode) {
+  SetTextMode(80);
+  ScreenModeState mode;
+  mode.savedMode = 82;
+  EntryAt(config, 0, 0).commandLine = "game";
+  EntryAt(config, 0, 0).force25 = true;
+  ASSERT_EQ(LaunchEntry(config, 0, 0, home.path, false, mode), 0);
+  EXPECT_EQ(Batch(), Dos("echo off\ngame\nqx 0 0\n"));
+  EXPECT_EQ(CurrentTextMode(), 80);
+}
+
 TEST_F(LaunchEntryTest, FailedLaunchLeavesTheScreenAlone) {
   SetCursorShape(CURSOR_HIDDEN);
   ConsolePuts("menu on screen");

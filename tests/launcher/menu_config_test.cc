@@ -116,6 +116,18 @@ TEST_F(MenuConfigTest, ProgramLinesFillPagesAndSlots) {
   EXPECT_EQ(EntryAt(config, 0, 4).force25, 1);
 }
 
+// The flag is a yes or no in memory; the file keeps what a byte-sized value always wrote: any
+// value whose low byte is not 0 comes back as 1, the others leave the line out.
+TEST_F(MenuConfigTest, ForceTwentyFiveValuesReadAsYesOrNoAndWriteBackAsBefore) {
+  ASSERT_EQ(ReadFile("[Program]\n25Line[1]=2\n25Line[2]=256\n25Line[3]=-1\n25Line[4]=0\n"), 0);
+  EXPECT_TRUE(config.entries[1].force25);
+  EXPECT_FALSE(config.entries[2].force25);
+  EXPECT_TRUE(config.entries[3].force25);
+  EXPECT_FALSE(config.entries[4].force25);
+  ASSERT_EQ(WriteMenuConfig(config, home.path), 0);
+  EXPECT_EQ(home.Read("QX3_MENU.CFG"), Dos("[Program]\n25Line[1]=1\n25Line[3]=1\n"));
+}
+
 TEST_F(MenuConfigTest, ConfigLinesFillTheSettingsWhateverTheirCase) {
   ASSERT_EQ(ReadFile("[CONFIG]\nwallpaper=bg one\nWALLCHANGETIME=30\nSaverTime=120\n"
                      "saverexec=screensaver -q\n30line=1\nSelPlan=2\n"),
