@@ -27,6 +27,17 @@ class LaunchEntryTest : public ::testing::Test {
 
   std::string Batch() const { return home.Read("QX3_TEMP.BAT"); }
 
+  // Launches "game" at page 0, entry 0 with its force-25 flag set, from the launcher's mode 80
+  // with mode 82 saved as the user's.
+  int LaunchForcedEntry() {
+    SetTextMode(80);
+    ScreenModeState mode;
+    mode.savedMode = 82;
+    EntryAt(config, 0, 0).commandLine = "game";
+    EntryAt(config, 0, 0).force25 = true;
+    return LaunchEntry(config, 0, 0, home.path, false, mode);
+  }
+
   MenuConfig config;
   TempHome home;
 };
@@ -130,23 +141,13 @@ TEST_F(LaunchEntryTest, LaunchGivesTheScreenBackWithTheUsersLineMode) {
 
 TEST_F(LaunchEntryTest, ForcedTwentyFiveLinesKeepTheLaunchersMode) {
   config.thirtyLine = 1;
-  SetTextMode(80);
-  ScreenModeState mode;
-  mode.savedMode = 82;
-  EntryAt(config, 0, 0).commandLine = "game";
-  EntryAt(config, 0, 0).force25 = true;
-  ASSERT_EQ(LaunchEntry(config, 0, 0, home.path, false, mode), 0);
+  ASSERT_EQ(LaunchForcedEntry(), 0);
   EXPECT_EQ(CurrentTextMode(), 80);
   EXPECT_EQ(Batch(), Dos("echo off\ngame\nqx 0 0 82\n"));
 }
 
 TEST_F(LaunchEntryTest, TheEntrysFlagCountsOnlyWhileTheLauncherControlsTheLineMode) {
-  SetTextMode(80);
-  ScreenModeState mode;
-  mode.savedMode = 82;
-  EntryAt(config, 0, 0).commandLine = "game";
-  EntryAt(config, 0, 0).force25 = true;
-  ASSERT_EQ(LaunchEntry(config, 0, 0, home.path, false, mode), 0);
+  ASSERT_EQ(LaunchForcedEntry(), 0);
   EXPECT_EQ(Batch(), Dos("echo off\ngame\nqx 0 0\n"));
   EXPECT_EQ(CurrentTextMode(), 80);
 }
