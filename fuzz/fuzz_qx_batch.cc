@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/qx_batch.h"
+#include "wrapper/qx_batch.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@
 
 #include "machine/backend.h"
 #include "machine/key_decoder.h"
+#include "machine/process.h"
 #include "machine/terminal_glyphs.h"
 #include "machine/text_console.h"
 
@@ -354,37 +354,8 @@ KeyCode TerminalTakeKey(int* shift) {
   return key.key;
 }
 
-void ResetSignalsForCommand() {
-  for (int signal : HANDLED_SIGNALS) std::signal(signal, SIG_DFL);
-  std::signal(SIGQUIT, SIG_DFL);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-}
-
 int RunThroughShell(const std::string& commandLine) {
-  struct sigaction ignore {}, savedInterrupt {}, savedQuit {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &savedInterrupt);
-  sigaction(SIGQUIT, &ignore, &savedQuit);
-  std::fflush(nullptr);
-  int status = -1;
-  pid_t child = fork();
-  if (child == 0) {
-    ResetSignalsForCommand();
-    execl("/bin/sh", "sh", "-c", commandLine.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (child > 0) {
-    int waitStatus = 0;
-    while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
-    }
-    status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
-  }
-  sigaction(SIGINT, &savedInterrupt, nullptr);
-  sigaction(SIGQUIT, &savedQuit, nullptr);
-  return status;
+  return RunProcess("/bin/sh", {"sh", "-c", commandLine});
 }
 
 // The command gets the terminal as it was before the program started; afterwards the whole grid

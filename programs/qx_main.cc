@@ -1,4 +1,4 @@
 // The wrapper qx: runs the launcher, and the programs it launches, until the user quits.
-#include "launcher/qx_wrapper.h"
+#include "wrapper/qx_wrapper.h"
 
 int main(int argc, char** argv) { return RunWrapper(argc, argv); }

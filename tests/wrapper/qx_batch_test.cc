@@ -1,5 +1,5 @@
 // The wrapper's batch runner: which lines change the directory, run through the shell or restart.
-#include "launcher/qx_batch.h"
+#include "wrapper/qx_batch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Running the lines of a DOS batch file: "echo off" and drive lines mean nothing here, "cd"
 // changes the directory, "command /c" and every other line go to the shell, "qx" restarts.
-#include "launcher/qx_batch.h"
+#include "wrapper/qx_batch.h"
 
 #include <strings.h>
 

@@ -1,0 +1,27 @@
+// Running another program as a child with the terminal, and what the two share: the terminal's
+// modes and the current directory.
+#pragma once
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+constexpr int PROCESS_NOT_STARTED = -1;   // no child could be made
+
+// Runs the program at `path` with `arguments` (its argv, argv[0] included) and waits for it. Ctrl-C
+// and Ctrl-\ reach only the child meanwhile. Its exit status; 128 + the signal when a signal ended
+// it; 127 when it could not be executed (said on standard error); PROCESS_NOT_STARTED.
+int RunProcess(const std::string& path, const std::vector<std::string>& arguments);
+
+// The modes of the terminal on standard input; `saved` is false when it is no terminal.
+struct TerminalModes {
+  bool saved = false;
+  struct termios modes {};
+};
+
+TerminalModes SaveTerminalModes();
+// Puts back what SaveTerminalModes found, whatever a child left.
+void RestoreTerminalModes(const TerminalModes& modes);
+
+// 0 when the current directory is now `directory`, 1 when it cannot be entered.
+int ChangeDirectory(const std::string& directory);
