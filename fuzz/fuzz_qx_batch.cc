@@ -1,49 +1,76 @@
-// Fuzzes the wrapper's batch runner on random lines: it runs nothing that is not in the batch,
-// never more than one action a line, and hands on only words of the batch as restart arguments.
+// Fuzzes the wrapper's batch runner on random batches of directory, drive, "echo off" and "qx"
+// lines: the script is valid shell that enters exactly the directories of the cd lines before the
+// "qx" line, each as written whatever its bytes, and the restart hands on the words of that line.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tests/temp_dir.h"
 #include "wrapper/qx_batch.h"
 
 namespace {
 
-bool InSomeLine(const std::vector<std::string>& lines, const std::string& text) {
-  for (const std::string& line : lines)
-    if (line.find(text) != std::string::npos) return true;
-  return false;
+const char* const KINDS[] = {"cd ", "CD\t", "@cd ", "echo off", "@ECHO OFF", "B:", "qx "};
+
+std::string Trimmed(std::string text) {
+  text = text.substr(0, text.find('\0'));
+  size_t start = text.find_first_not_of(" \t");
+  if (start == std::string::npos) return "";
+  return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
+// Runs the script with a cd that only writes the path it is given; the paths, NUL-separated.
+std::string EnteredDirectories(const std::string& script) {
+  static TempDir directory("fuzz-qx-batch");
+  directory.Write("script", "cd() { printf '%s\\0' \"$3\"; }\n" + script);
+  FILE* shell = popen(("/bin/sh " + directory.File("script") + " 2>&1").c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, shell)) > 0) output.append(buffer, got);
+  int status = pclose(shell);
+  if (status != 0) std::abort();   // a syntax error, or a line that ran something
+  return output;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<std::string> lines(1);
-  for (size_t i = 0; i < size; ++i) {
-    if (data[i] == '\n') {
-      lines.emplace_back();
-    } else {
-      lines.back() += static_cast<char>(data[i]);
+  std::vector<std::string> lines, payloads;
+  std::string expected;
+  bool restarted = false;
+  std::vector<std::string> restartWords;
+  size_t i = 0;
+  while (i < size) {
+    int kind = data[i++] % (sizeof KINDS / sizeof KINDS[0]);
+    std::string payload;
+    while (i < size && data[i] != '\n') payload += static_cast<char>(data[i++]);
+    ++i;
+    std::string line = KINDS[kind];
+    if (kind <= 2 || kind == 6) line += payload;
+    lines.push_back(line);
+    std::string directory = Trimmed(payload);
+    if (kind <= 2 && !restarted && !directory.empty())
+      expected += (directory[0] == '/' ? directory : "./" + directory) + '\0';
+    if (kind == 6 && !restarted) {
+      restarted = true;
+      std::string words = Trimmed(payload);
+      size_t at = 0;
+      while (at < words.size()) {
+        size_t blank = words.find_first_of(" \t", at);
+        if (blank == std::string::npos) blank = words.size();
+        if (blank > at) restartWords.push_back(words.substr(at, blank - at));
+        at = blank + 1;
+      }
     }
   }
-  std::vector<std::string> done;
-  BatchActions actions;
-  actions.changeDirectory = [&](const std::string& dir) {
-    done.push_back(dir);
-    return static_cast<int>(dir.size() % 2);
-  };
-  actions.runShell = [&](const std::string& command) {
-    done.push_back(command);
-    return 0;
-  };
-  actions.report = [](const std::string&) {};
+  std::string script;
   std::vector<std::string> restart;
-  int result = RunBatchLines(lines, actions, restart);
-  if (result != BATCH_RESTART && result != BATCH_ENDED) std::abort();
-  if (done.size() > lines.size()) std::abort();
-  for (const std::string& action : done)
-    if (!InSomeLine(lines, action)) std::abort();
-  for (const std::string& word : restart)
-    if (!InSomeLine(lines, word)) std::abort();
+  int result = BuildBatchScript(lines, script, restart);
+  if (result != (restarted ? BATCH_RESTART : BATCH_ENDED)) std::abort();
+  if (restarted && restart != restartWords) std::abort();
+  if (EnteredDirectories(script) != expected) std::abort();
   return 0;
 }

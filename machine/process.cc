@@ -32,7 +32,7 @@ int ExitCode(int waitStatus) {
 
 }  // namespace
 
-int RunProcess(const std::string& path, const std::vector<std::string>& arguments) {
+int RunProcess(const std::string& path, const std::vector<std::string>& arguments, int* endingSignal) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -43,6 +43,7 @@ int RunProcess(const std::string& path, const std::vector<std::string>& argument
   sigaction(SIGQUIT, &ignore, &savedQuit);
   std::fflush(nullptr);
   int code = PROCESS_NOT_STARTED;
+  if (endingSignal != nullptr) *endingSignal = 0;
   pid_t child = fork();
   if (child == 0) {
     ResetSignalsInChild();
@@ -56,6 +57,7 @@ int RunProcess(const std::string& path, const std::vector<std::string>& argument
     while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
     }
     code = ExitCode(waitStatus);
+    if (endingSignal != nullptr && WIFSIGNALED(waitStatus)) *endingSignal = WTERMSIG(waitStatus);
   }
   sigaction(SIGINT, &savedInterrupt, nullptr);
   sigaction(SIGQUIT, &savedQuit, nullptr);

@@ -10,8 +10,10 @@ constexpr int PROCESS_NOT_STARTED = -1;   // no child could be made
 
 // Runs the program at `path` with `arguments` (its argv, argv[0] included) and waits for it. Ctrl-C
 // and Ctrl-\ reach only the child meanwhile. Its exit status; 128 + the signal when a signal ended
-// it; 127 when it could not be executed (said on standard error); PROCESS_NOT_STARTED.
-int RunProcess(const std::string& path, const std::vector<std::string>& arguments);
+// it (and then `endingSignal`, when given, holds the signal, else 0); 127 when it could not be
+// executed (said on standard error); PROCESS_NOT_STARTED.
+int RunProcess(const std::string& path, const std::vector<std::string>& arguments,
+               int* endingSignal = nullptr);
 
 // The modes of the terminal on standard input; `saved` is false when it is no terminal.
 struct TerminalModes {

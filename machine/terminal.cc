@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -24,6 +25,7 @@
 #include "machine/backend.h"
 #include "machine/key_decoder.h"
 #include "machine/process.h"
+#include "machine/terminal_reset.h"
 #include "machine/terminal_glyphs.h"
 #include "machine/text_console.h"
 
@@ -157,28 +159,11 @@ void RestoreSignalHandlers() {
   for (int i = 0; i < SIGNAL_COUNT; ++i) sigaction(HANDLED_SIGNALS[i], &savedActions[i], nullptr);
 }
 
-// A string capability of the terminal, or null when it has none.
-const char* Capability(const char* name) {
-  const char* value = tigetstr(const_cast<char*>(name));
-  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
-}
-
-void AppendCapability(const char* name) {
-  const char* value = Capability(name);
-  if (value == nullptr) return;
-  size_t length = std::strlen(value);
-  if (resetLength + length > sizeof resetSequence) return;
-  std::memcpy(resetSequence + resetLength, value, length);
-  resetLength += length;
-}
-
-// Normal attributes, the cursor's own style, the cursor shown, and back to the normal screen.
+// Kept in static storage for the signal handlers, which may not build it.
 void BuildResetSequence() {
-  resetLength = 0;
-  AppendCapability("sgr0");
-  if (state.cursorStyleReset != nullptr) AppendCapability("Se");
-  AppendCapability("cnorm");
-  AppendCapability("rmcup");
+  std::string bytes = TerminalResetBytes();
+  resetLength = std::min(bytes.size(), sizeof resetSequence);
+  std::memcpy(resetSequence, bytes.data(), resetLength);
 }
 
 void SetUpColours() {
@@ -418,8 +403,8 @@ bool StartTerminal() {
   nonl();
   intrflush(stdscr, FALSE);
   SetUpColours();
-  state.cursorStyle = Capability("Ss");
-  state.cursorStyleReset = state.cursorStyle != nullptr ? Capability("Se") : nullptr;
+  state.cursorStyle = TerminalCapability("Ss");
+  state.cursorStyleReset = state.cursorStyle != nullptr ? TerminalCapability("Se") : nullptr;
   BuildResetSequence();
   InstallSignalHandlers();
   static bool exitHandlerSet = false;

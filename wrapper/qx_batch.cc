@@ -1,11 +1,14 @@
-// Running the lines of a DOS batch file: "echo off" and drive lines mean nothing here, "cd"
-// changes the directory, "command /c" and every other line go to the shell, "qx" restarts.
+// Turning the lines of a DOS batch file into one shell script: "echo off" and drive lines mean
+// nothing here, "cd" enters a directory as DOS did, "command /c" runs a batch file, "qx" restarts.
 #include "wrapper/qx_batch.h"
 
 #include <strings.h>
 
 #include <cctype>
+#include <cstring>
 #include <string_view>
+
+#include "machine/shell.h"
 
 namespace {
 
@@ -42,30 +45,102 @@ std::vector<std::string> Words(std::string_view text) {
   return words;
 }
 
+// The line as the batch means it: up to a NUL byte, which no path or command can hold, without
+// blanks around it and without the "@" that only kept a DOS line from being echoed.
+std::string_view BatchLine(std::string_view raw) {
+  std::string_view line = Trimmed(raw.substr(0, raw.find('\0')));
+  if (!line.empty() && line.front() == '@') line = Trimmed(line.substr(1));
+  return line;
+}
+
+bool DoesNothing(std::string_view line) {
+  std::string_view rest;
+  return line.empty() || IsDriveLine(line) ||
+         (CommandWord(line, "echo", rest) && strcasecmp(std::string(rest).c_str(), "off") == 0);
+}
+
+// The first word of a shell line when it is a plain file name: no quoting, expansion, "/" or
+// "=" in it, and followed by a blank, an operator or the end. Empty otherwise.
+std::string_view PlainProgramWord(std::string_view line) {
+  size_t end = 0;
+  while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) ||
+                               std::strchr("._+,:@%^-", line[end]) != nullptr)) {
+    ++end;
+  }
+  if (end == 0) return {};
+  if (end < line.size() && !IsBlank(line[end]) && std::strchr(";&|<>", line[end]) == nullptr) return {};
+  return line.substr(0, end);
+}
+
+// DOS looked for a program in the current directory before the path; here the directory comes
+// after every command the shell knows by that name. A line ending in "\" goes on in the next one
+// and is left as it stands.
+std::string ShellLine(std::string_view line, bool entryCommand) {
+  std::string_view program = PlainProgramWord(line);
+  if (!entryCommand || program.empty() || line.back() == '\\') return std::string(line) + "\n";
+  std::string name = ShellQuote(program);
+  return "if command -v " + name + " >/dev/null 2>&1 || ! [ -f " + name + " ] || ! [ -x " + name +
+         " ]; then\n" + std::string(line) + "\nelse\n./" + std::string(line) + "\nfi\n";
+}
+
+// "cd DIR" takes DIR as written, blanks and quotes included, and never a directory of CDPATH.
+std::string DirectoryLine(std::string_view directory) {
+  std::string path(directory);
+  if (path.front() != '/') path = "./" + path;
+  return "cd -P -- " + ShellQuote(path) + " || { printf '%s\\n' " +
+         ShellQuote("qx: cannot change the directory to " + std::string(directory)) + " >&2; exit " +
+         std::to_string(BATCH_NOT_STARTED) + "; }\n";
+}
+
+bool EndsWithBat(std::string_view word) {
+  return word.size() >= 4 && strcasecmp(std::string(word.substr(word.size() - 4)).c_str(), ".bat") == 0;
+}
+
+// "command /c X.BAT ARGS": X.BAT of the current directory as a shell script, else X.BAT as the
+// shell finds it; the arguments are shell text as they stand.
+std::string BatchFileLine(std::string_view rest) {
+  size_t blank = 0;
+  while (blank < rest.size() && !IsBlank(rest[blank])) ++blank;
+  std::string file = ShellQuote(rest.substr(0, blank));
+  std::string arguments(rest.substr(blank));
+  if (rest.substr(0, blank).find('/') != std::string_view::npos) return "/bin/sh " + file + arguments + "\n";
+  return "if [ -f " + file + " ]; then\n/bin/sh ./" + file + arguments + "\nelse\n" + std::string(rest) +
+         "\nfi\n";
+}
+
 }  // namespace
 
-int RunBatchLines(const std::vector<std::string>& lines, const BatchActions& actions,
-                  std::vector<std::string>& restartArguments) {
-  for (const std::string& raw : lines) {
-    std::string_view line = Trimmed(raw);
-    // "@" only keeps a DOS batch line from being echoed.
-    if (!line.empty() && line.front() == '@') line = Trimmed(line.substr(1));
-    std::string_view rest;
-    if (line.empty() || IsDriveLine(line)) continue;
-    if (CommandWord(line, "echo", rest) && strcasecmp(std::string(rest).c_str(), "off") == 0) continue;
+int BuildBatchScript(const std::vector<std::string>& lines, std::string& script,
+                     std::vector<std::string>& restartArguments) {
+  // Ctrl-C and Ctrl-\ end the program they reach; the script goes on to its next line.
+  script = "trap : INT QUIT\n";
+  size_t end = 0, shellLines = 0;
+  int result = BATCH_ENDED;
+  std::string_view rest, command;
+  for (; end < lines.size(); ++end) {
+    std::string_view line = BatchLine(lines[end]);
     if (CommandWord(line, "qx", rest)) {
       restartArguments = Words(rest);
-      return BATCH_RESTART;
+      result = BATCH_RESTART;
+      break;
     }
+    if (!DoesNothing(line) && !CommandWord(line, "cd", rest)) ++shellLines;
+  }
+  for (size_t i = 0; i < end; ++i) {
+    std::string_view line = BatchLine(lines[i]);
+    if (DoesNothing(line)) continue;
     if (CommandWord(line, "cd", rest)) {
-      if (!rest.empty() && actions.changeDirectory(std::string(rest)) != 0) {
-        actions.report("cannot change the directory to " + std::string(rest));
-      }
+      if (!rest.empty()) script += DirectoryLine(rest);
       continue;
     }
-    std::string_view command;
-    if (CommandWord(line, "command", rest) && CommandWord(rest, "/c", command)) line = command;
-    actions.runShell(std::string(line));
+    if (CommandWord(line, "command", rest) && CommandWord(rest, "/c", command)) {
+      if (!command.empty() && EndsWithBat(Words(command)[0])) {
+        script += BatchFileLine(command);
+        continue;
+      }
+      line = command;
+    }
+    if (!line.empty()) script += ShellLine(line, shellLines == 1);
   }
-  return BATCH_ENDED;
+  return result;
 }

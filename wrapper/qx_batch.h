@@ -1,20 +1,24 @@
-// How the wrapper qx runs QX3_TEMP.BAT: line by line as a DOS batch file would run, the programs
-// through the POSIX shell, up to the "qx" line that starts the launcher again.
+// How the wrapper qx runs QX3_TEMP.BAT: its lines before the "qx" line become one POSIX shell
+// script, so that variables, functions and the directory carry from one line to the next as they
+// did in a DOS batch file; the "qx" line starts the launcher again.
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
-// What running a batch does to the world; the wrapper fills these, tests record them.
-struct BatchActions {
-  std::function<int(const std::string&)> changeDirectory;   // 0 when the directory was changed
-  std::function<int(const std::string&)> runShell;          // runs a command line, its status
-  std::function<void(const std::string&)> report;           // a message for the user
-};
+constexpr int BATCH_RESTART = 0;   // a "qx" line ends the batch
+constexpr int BATCH_ENDED = 1;     // the batch runs out without one
 
-constexpr int BATCH_RESTART = 0;   // a "qx" line ended the batch
-constexpr int BATCH_ENDED = 1;     // the batch ran out without one
+// Exit statuses of a script whose program was not started: found but not executable, and not
+// found (also a directory that cannot be entered, where the program would have been looked for).
+constexpr int BATCH_CANNOT_EXECUTE = 126;
+constexpr int BATCH_NOT_STARTED = 127;
 
-// Runs `lines` in order. On BATCH_RESTART `restartArguments` holds the words after "qx".
-int RunBatchLines(const std::vector<std::string>& lines, const BatchActions& actions,
-                  std::vector<std::string>& restartArguments);
+// The script of `lines` up to their "qx" line. "echo off" and drive lines do nothing; "cd DIR"
+// enters DIR as written or stops the script with a message and BATCH_NOT_STARTED; "command /c X.BAT
+// ARGS" runs X.BAT with /bin/sh; every other line is shell text as it stands. When the batch has
+// only one such line (the entry's own command line), a program word without "/" that no command
+// of that name answers runs the executable file of that name in the directory. On BATCH_RESTART
+// `restartArguments` holds the words after "qx".
+int BuildBatchScript(const std::vector<std::string>& lines, std::string& script,
+                     std::vector<std::string>& restartArguments);
+

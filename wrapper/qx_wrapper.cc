@@ -10,6 +10,7 @@
 #include "machine/dos_text.h"
 #include "machine/process.h"
 #include "machine/program_directory.h"
+#include "machine/terminal_reset.h"
 #include "wrapper/qx_batch.h"
 
 namespace {
@@ -21,16 +22,23 @@ constexpr int LAUNCHER_LAUNCHED = 0;
 TerminalModes savedTerminal;
 
 // Runs the program `arguments[0]` with the terminal and waits; its exit status, 128 + the signal
-// when a signal ended it, 127 when it could not be started.
-int RunChild(const std::vector<std::string>& arguments) {
-  int code = RunProcess(arguments[0], arguments);
+// when a signal ended it (then in `endingSignal`, when given), 127 when it could not be started.
+int RunChild(const std::vector<std::string>& arguments, int* endingSignal = nullptr) {
+  int code = RunProcess(arguments[0], arguments, endingSignal);
   RestoreTerminalModes(savedTerminal);
   return code == PROCESS_NOT_STARTED ? 127 : code;
 }
 
-int RunShellLine(const std::string& line) { return RunChild({"/bin/sh", "-c", line}); }
-
 void Report(const std::string& message) { std::fprintf(stderr, "qx: %s\n", message.c_str()); }
+
+// What the shell said about a program it could not start stays on the screen until the user has
+// read it; the launcher would draw over it at once.
+void WaitForReturn() {
+  std::fprintf(stderr, "qx: press Return to go back to the menu.\n");
+  int c;
+  while ((c = std::getchar()) != EOF && c != '\n') {
+  }
+}
 
 }  // namespace
 
@@ -40,13 +48,15 @@ int RunWrapper(int argc, const char* const* argv) {
   savedTerminal = SaveTerminalModes();
   std::signal(SIGINT, SIG_IGN);
   std::signal(SIGQUIT, SIG_IGN);
-  const BatchActions actions{ChangeDirectory, RunShellLine, Report};
   while (true) {
     std::vector<std::string> launcher = {home + "qxmenu"};
     launcher.insert(launcher.end(), numbers.begin(), numbers.end());
-    int code = RunChild(launcher);
+    int endingSignal = 0;
+    int code = RunChild(launcher, &endingSignal);
     if (code == LAUNCHER_QUIT) return 0;
     if (code != LAUNCHER_LAUNCHED) {
+      // A launcher killed outright had no chance to leave the full screen itself.
+      if (endingSignal != 0) ResetTerminalScreen();
       Report("qxmenu ended with exit code " + std::to_string(code));
       return 1;
     }
@@ -57,7 +67,11 @@ int RunWrapper(int argc, const char* const* argv) {
     }
     std::vector<std::string> lines;
     for (const TextLine& line : batch) lines.push_back(line.text);
-    if (RunBatchLines(lines, actions, numbers) != BATCH_RESTART) {
+    std::string script;
+    int result = BuildBatchScript(lines, script, numbers);
+    int status = RunChild({"/bin/sh", "-c", script});
+    if (status == BATCH_CANNOT_EXECUTE || status == BATCH_NOT_STARTED) WaitForReturn();
+    if (result != BATCH_RESTART) {
       Report("QX3_TEMP.BAT ended without starting the launcher again");
       return 1;
     }

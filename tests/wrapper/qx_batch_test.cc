@@ -1,96 +1,143 @@
-// The wrapper's batch runner: which lines change the directory, run through the shell or restart.
+// The wrapper's batch runner: the lines of QX3_TEMP.BAT run as one shell script in a real
+// directory, with what they print, the status they end with and the numbers of the restart.
 #include "wrapper/qx_batch.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
+#include "machine/process.h"
+#include "machine/shell.h"
+#include "tests/temp_dir.h"
+
 namespace {
 
-// What a run of the batch did, in order: "cd X", "sh X", "report X".
-struct Recorder {
-  std::vector<std::string> done;
-  int failingDirectory = 0;   // 1: every directory change fails
+// "@D@" in a line or an expected output stands for the test's directory (without its last "/").
+std::string WithDirectory(std::string text, const std::string& directory) {
+  for (size_t at; (at = text.find("@D@")) != std::string::npos;) text.replace(at, 3, directory);
+  return text;
+}
 
-  BatchActions Actions() {
-    return BatchActions{
-        [this](const std::string& directory) {
-          done.push_back("cd " + directory);
-          return failingDirectory;
-        },
-        [this](const std::string& line) {
-          done.push_back("sh " + line);
-          return 0;
-        },
-        [this](const std::string& message) { done.push_back("report " + message); },
-    };
+struct BatchRun {
+  int result = -1;
+  int status = -1;
+  std::string output;   // standard output and error of the script
+  std::vector<std::string> restart;
+};
+
+// A directory with a program "game", a batch file GAME.BAT, a text file "notes", a program "ls"
+// that must never run instead of the real one, and a subdirectory with awkward characters.
+class QxBatch : public ::testing::Test {
+ protected:
+  TempDir home{"qx-batch"};
+  std::string directory = home.path.substr(0, home.path.size() - 1);
+
+  void SetUp() override {
+    home.Write("game", "#!/bin/sh\necho \"started $*\"\n");
+    chmod(home.File("game").c_str(), 0755);
+    home.Write("ls", "#!/bin/sh\necho wrong ls\n");
+    chmod(home.File("ls").c_str(), 0755);
+    home.Write("GAME.BAT", "echo \"batch $1 $2 in $(pwd)\"\n");
+    home.Write("notes", "echo notes ran\n");
+    mkdir(home.File("it's a $HOME \"dir\"").c_str(), 0755);
+  }
+
+  BatchRun Run(const std::vector<std::string>& lines) {
+    std::vector<std::string> batch;
+    for (const std::string& line : lines) batch.push_back(WithDirectory(line, directory));
+    BatchRun run;
+    std::string script;
+    run.result = BuildBatchScript(batch, script, run.restart);
+    std::string capture = "exec >" + ShellQuote(home.File(".output")) + " 2>&1 </dev/null\n";
+    run.status = RunProcess("/bin/sh", {"/bin/sh", "-c", capture + script});
+    run.output = home.Read(".output");
+    return run;
   }
 };
 
 struct BatchCase {
   const char* story;
   std::vector<std::string> lines;
-  std::vector<std::string> done;
-  std::vector<std::string> restart;
+  std::string output;
+  int status;
+  std::vector<std::string> restart;   // empty: the batch ends without a "qx" line
 };
 
-TEST(QxBatch, RunsEachLineAsADosBatchWould) {
+TEST_F(QxBatch, RunsTheLinesAsOneScript) {
   const BatchCase cases[] = {
       {"the launcher's own batch: echo off, drive, cd, program, qx",
-       {"echo off", "B:", "cd /home/user/tools", "./run --Fast", "qx 2 4"},
-       {"cd /home/user/tools", "sh ./run --Fast"},
-       {"2", "4"}},
-      {"echo off in any case and with @ means nothing",
-       {"@ECHO OFF", "Echo Off", "@echo off"},
-       {},
-       {}},
-      {"command /c runs the rest through the shell",
-       {"command /c GAME.BAT -x", "qx 1 1"},
-       {"sh GAME.BAT -x"},
-       {"1", "1"}},
-      {"a forced-25 restart carries three numbers",
-       {"game", "qx 3 5 82"},
-       {"sh game"},
-       {"3", "5", "82"}},
-      {"a block body runs line by line, blank lines are skipped",
-       {"cd src", "", "make all", "echo done > log"},
-       {"cd src", "sh make all", "sh echo done > log"},
-       {}},
-      {"lines after the qx line are never run",
-       {"qx 0 0", "rm -rf stuff"},
-       {},
-       {"0", "0"}},
-      {"words that only start like a command are programs",
-       {"cdplay track1", "qxmenu-tool", "echo offline"},
-       {"sh cdplay track1", "sh qxmenu-tool", "sh echo offline"},
-       {}},
+       {"echo off", "B:", "cd @D@", "pwd", "qx 2 4"}, "@D@\n", 0, {"2", "4"}},
+      {"echo off in any case and with @ prints nothing",
+       {"@ECHO OFF", "Echo Off", "@echo off", "cd @D@"}, "", 0, {}},
+      {"an export on one line is seen by the program on the next",
+       {"cd @D@", "export GREETING=hello", "sh -c 'echo $GREETING'", "qx 1 1"}, "hello\n", 0, {"1", "1"}},
+      {"an if spread over lines",
+       {"cd @D@", "if [ -f GAME.BAT ]; then", "  echo found", "else", "  echo missing", "fi"}, "found\n", 0, {}},
+      {"a cd line changes the directory of the lines after it",
+       {"cd @D@", "mkdir sub", "cd sub", "pwd"}, "@D@/sub\n", 0, {}},
+      {"a directory with blanks, quotes and $ is entered as written",
+       {"cd @D@/it's a $HOME \"dir\"", "pwd"}, "@D@/it's a $HOME \"dir\"\n", 0, {}},
+      {"words that only start like a command are shell lines, functions carry over",
+       {"cd @D@", "cdplay() { echo \"played $1\"; }", "cdplay track1", "echo offline"},
+       "played track1\noffline\n", 0, {}},
+      {"a forced-25 restart carries three numbers, lines after qx never run",
+       {"cd @D@", "echo before", "qx 3 5 82", "echo after"}, "before\n", 0, {"3", "5", "82"}},
+      {"command /c runs a .BAT of the directory as a shell script with its arguments",
+       {"echo off", "cd @D@", "command /c GAME.BAT -x 'two words'", "qx 1 1"},
+       "batch -x two words in @D@\n", 0, {"1", "1"}},
+      {"command /c of a line that only mentions .bat runs that line",
+       {"cd @D@", "command /c game --config=x.bat"}, "started --config=x.bat\n", 0, {}},
+      {"a bare program name found in the entry's directory runs that file",
+       {"echo off", "B:", "cd @D@", "game --fast", "qx 1 2"},
+       "started --fast\n", 0, {"1", "2"}},
+      {"a program on the path comes before the directory's file of that name",
+       {"cd @D@", "ls -d /"}, "/\n", 0, {}},
+      {"Ctrl-C ends the program it reaches, not the script",
+       {"cd @D@", "sh -c 'kill -INT $PPID; kill -INT $$; echo not here'", "echo next"}, "next\n", 0, {}},
+      {"the script ends with the status of its program",
+       {"cd @D@", "sh -c 'exit 5'"}, "", 5, {}},
   };
   for (const BatchCase& c : cases) {
-    Recorder recorder;
-    std::vector<std::string> restart = {"untouched"};
-    int result = RunBatchLines(c.lines, recorder.Actions(), restart);
-    EXPECT_EQ(recorder.done, c.done) << c.story;
-    if (c.restart.empty()) {
-      EXPECT_EQ(result, BATCH_ENDED) << c.story;
-    } else {
-      EXPECT_EQ(result, BATCH_RESTART) << c.story;
-      EXPECT_EQ(restart, c.restart) << c.story;
+    BatchRun run = Run(c.lines);
+    EXPECT_EQ(run.output, WithDirectory(c.output, directory)) << c.story;
+    EXPECT_EQ(run.status, c.status) << c.story;
+    EXPECT_EQ(run.result, c.restart.empty() ? BATCH_ENDED : BATCH_RESTART) << c.story;
+    if (!c.restart.empty()) {
+      EXPECT_EQ(run.restart, c.restart) << c.story;
     }
   }
 }
 
-TEST(QxBatch, FailedDirectoryChangeIsReportedAndTheBatchGoesOn) {
-  Recorder recorder;
-  recorder.failingDirectory = 1;
-  std::vector<std::string> restart;
-  int result = RunBatchLines({"echo off", "cd B:\\TOOLS\\ED", "ed notes.txt", "qx 2 4"},
-                             recorder.Actions(), restart);
-  EXPECT_EQ(result, BATCH_RESTART);
-  EXPECT_EQ(recorder.done, (std::vector<std::string>{"cd B:\\TOOLS\\ED",
-                                                     "report cannot change the directory to B:\\TOOLS\\ED",
-                                                     "sh ed notes.txt"}));
-  EXPECT_EQ(restart, (std::vector<std::string>{"2", "4"}));
+TEST_F(QxBatch, ADirectoryThatCannotBeEnteredStopsTheScriptWithAMessage) {
+  BatchRun run = Run({"echo off", "cd @D@", "cd missing dir", "touch ran", "qx 2 4"});
+  EXPECT_EQ(run.status, BATCH_NOT_STARTED);
+  EXPECT_NE(run.output.find("qx: cannot change the directory to missing dir\n"), std::string::npos)
+      << run.output;
+  EXPECT_FALSE(home.Exists("ran"));
+  EXPECT_EQ(run.result, BATCH_RESTART);
+  EXPECT_EQ(run.restart, (std::vector<std::string>{"2", "4"}));
+}
+
+// What the shell says about these stays on the screen, so the wrapper waits on these statuses.
+TEST_F(QxBatch, AProgramThatCannotBeStartedEndsTheScriptWith126Or127) {
+  const struct {
+    const char* line;
+    int status;
+  } cases[] = {
+      {"no-such-program --help", BATCH_NOT_STARTED},
+      {"notes", BATCH_NOT_STARTED},   // a file of the directory, but not executable
+      {"command /c MISSING.BAT", BATCH_NOT_STARTED},
+      {"./notes", BATCH_CANNOT_EXECUTE},
+  };
+  for (const auto& c : cases) {
+    BatchRun run = Run({"cd @D@", c.line, "qx 0 0"});
+    EXPECT_EQ(run.status, c.status) << c.line;
+    EXPECT_NE(run.output, "") << c.line << ": the shell says nothing";
+    EXPECT_EQ(run.output.find("ran"), std::string::npos) << c.line;
+  }
 }
 
 }  // namespace

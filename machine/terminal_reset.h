@@ -1,0 +1,15 @@
+// The bytes that take a terminal out of full-screen use, from its terminfo entry: the one list
+// for the terminal back end's every way out and for the wrapper after a launcher that died.
+#pragma once
+#include <string>
+
+// A string capability of the terminfo entry loaded now, or null when it has none.
+const char* TerminalCapability(const char* name);
+
+// Normal attributes, the cursor's own style, the cursor shown, and back to the normal screen, as
+// the entry loaded now (by curses, or by ResetTerminalScreen) writes them.
+std::string TerminalResetBytes();
+
+// For a program that does not draw itself, after a child ended in full-screen use without putting
+// the terminal back: writes those bytes of $TERM's entry to standard output.
+void ResetTerminalScreen();
