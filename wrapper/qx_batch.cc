@@ -98,14 +98,11 @@ bool EndsWithBat(std::string_view word) {
 
 // "command /c X.BAT ARGS": X.BAT of the current directory as a shell script, else X.BAT as the
 // shell finds it; the arguments are shell text as they stand.
-std::string BatchFileLine(std::string_view rest) {
-  size_t blank = 0;
-  while (blank < rest.size() && !IsBlank(rest[blank])) ++blank;
-  std::string file = ShellQuote(rest.substr(0, blank));
-  std::string arguments(rest.substr(blank));
-  if (rest.substr(0, blank).find('/') != std::string_view::npos) return "/bin/sh " + file + arguments + "\n";
-  return "if [ -f " + file + " ]; then\n/bin/sh ./" + file + arguments + "\nelse\n" + std::string(rest) +
-         "\nfi\n";
+std::string BatchFileLine(std::string_view file, std::string_view arguments) {
+  std::string quoted = ShellQuote(file);
+  if (file.find('/') != std::string_view::npos) return "/bin/sh " + quoted + std::string(arguments) + "\n";
+  return "if [ -f " + quoted + " ]; then\n/bin/sh ./" + quoted + std::string(arguments) + "\nelse\n" +
+         std::string(file) + std::string(arguments) + "\nfi\n";
 }
 
 }  // namespace
@@ -134,8 +131,9 @@ int BuildBatchScript(const std::vector<std::string>& lines, std::string& script,
       continue;
     }
     if (CommandWord(line, "command", rest) && CommandWord(rest, "/c", command)) {
-      if (!command.empty() && EndsWithBat(Words(command)[0])) {
-        script += BatchFileLine(command);
+      std::string file = command.empty() ? "" : Words(command)[0];
+      if (EndsWithBat(file)) {
+        script += BatchFileLine(file, command.substr(file.size()));
         continue;
       }
       line = command;

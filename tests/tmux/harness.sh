@@ -22,6 +22,8 @@
 #   tmx_row N                     print screen row N (1-25) as text
 #   tmx_row_attrs N               print screen row N with its attributes as escape sequences
 #                                 (e.g. ESC[36m before cyan text, ESC[7m reverse, ESC[5m blink)
+#   tmx_reversed ROW TEXT         succeed when TEXT starts reversed (ESC[7m, maybe among other
+#                                 attributes) on screen row ROW
 #   tmx_text ROW COL LEN          print LEN columns of row ROW from column COL (1-based; a wide
 #                                 character counts two columns), padded with blanks to LEN columns
 #   tmx_format FORMAT             the pane's tmux format, e.g. '#{cursor_flag}', '#{alternate_on}'
@@ -108,6 +110,8 @@ tmx_type() { tmx send-keys -t main -l "$1"; }
 tmx_screen() { tmx capture-pane -p -t main; }
 tmx_row() { tmx capture-pane -p -t main -S "$(($1 - 1))" -E "$(($1 - 1))"; }
 tmx_row_attrs() { tmx capture-pane -p -e -t main -S "$(($1 - 1))" -E "$(($1 - 1))"; }
+
+tmx_reversed() { tmx_row_attrs "$1" | grep -qP "\e\[7m(\e\[[0-9;]*m)*\Q$2\E"; }
 
 tmx_text() {
   tmx_row "$1" | TMX_COL="$2" TMX_LEN="$3" perl -CS -ne '

@@ -34,15 +34,14 @@ tmx_expect "the launcher waits for Return" 0 "$(tmx_format '#{alternate_on}')"
 tmx_keys Enter
 tmx_wait_for "Quix MENU"
 tmx_wait_for "Failures"
-reversed() { tmx_row_attrs "$1" | grep -qP "\e\[7m(\e\[[0-9;]*m)*\Q$2\E"; }
-reversed 6 "２" || tmx_fail "page 2 is not highlighted after the return"
-reversed 10 "3. Missing" || tmx_fail "entry 3 is not highlighted after the return"
+tmx_reversed 6 "２" || tmx_fail "page 2 is not highlighted after the return"
+tmx_reversed 10 "3. Missing" || tmx_fail "entry 3 is not highlighted after the return"
 
 tmx_keys Down Enter
 tmx_wait_file "$work/started.txt" "$work"
 tmx_wait_for "Quix MENU"
 tmx_wait_for "Failures"
-reversed 12 "4. Bare name" || tmx_fail "entry 4 is not highlighted after the return"
+tmx_reversed 12 "4. Bare name" || tmx_fail "entry 4 is not highlighted after the return"
 
 tmx_keys Down Enter
 tmx_wait_gone "Quix MENU"
@@ -50,7 +49,7 @@ sleep 0.5
 tmx_keys C-c
 tmx_wait_for "Quix MENU" 5
 tmx_wait_for "Failures"
-reversed 14 "5. Sleeper" || tmx_fail "entry 5 is not highlighted after Ctrl-C"
+tmx_reversed 14 "5. Sleeper" || tmx_fail "entry 5 is not highlighted after Ctrl-C"
 
 launcher="$(ps -o pid= --ppid "$(tmx_program_pid)" | tr -d ' ')"
 [[ -n "$launcher" ]] || tmx_fail "qxmenu does not run under qx"

@@ -25,9 +25,8 @@ tmx_wait_for "Quix MENU"
 tmx_wait_for "Round trip"
 
 # The page column shows page 2 reversed and the menu entry 3 reversed again.
-reversed() { tmx_row_attrs "$1" | grep -qP "\e\[7m(\e\[[0-9;]*m)*\Q$2\E"; }
-reversed 6 "２" || tmx_fail "page 2 is not highlighted after the return"
-reversed 10 "3. Marker" || tmx_fail "entry 3 is not highlighted after the return"
+tmx_reversed 6 "２" || tmx_fail "page 2 is not highlighted after the return"
+tmx_reversed 10 "3. Marker" || tmx_fail "entry 3 is not highlighted after the return"
 
 tmx_keys q
 tmx_wait_for "qx exit=0"
