@@ -14,14 +14,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <ctime>
 #include <deque>
 #include <string>
 
+#include "machine/ambiguous_probe.h"
 #include "machine/backend.h"
 #include "machine/key_decoder.h"
 #include "machine/process.h"
@@ -36,6 +39,9 @@ constexpr int ESC_TIMEOUT_MS = 35;
 // While keys typed ahead (a paste) are waiting, the screen is sent at most this often.
 constexpr int TYPED_AHEAD_FRAME_MS = 50;
 constexpr const char* TOO_SMALL_NOTICE = "Please enlarge the terminal to 80 x 25.";
+// What curses is given for a glyph that it would count narrower than the terminal draws it: a
+// blank just as wide (U+3000), which the glyph itself replaces right after.
+constexpr wchar_t WIDE_PLACEHOLDER = 0x3000;
 
 // Curses colour numbers of the console colours 0-7 (black, blue, green, cyan, red, magenta,
 // yellow, white).
@@ -57,6 +63,7 @@ struct TerminalState {
   bool active = false;
   SCREEN* screen = nullptr;
   bool colours = false;
+  AmbiguousWidth ambiguous = AMBIGUOUS_NARROW;
   const char* cursorStyle = nullptr;     // DECSCUSR (terminfo Ss), when the terminal has it
   const char* cursorStyleReset = nullptr;  // and its reset to the terminal's own style (Se)
   std::string input;                     // bytes read and not decoded yet
@@ -189,10 +196,46 @@ short CursesPair(uint16_t attr) {
 }
 
 void DrawGlyph(int row, int column, const Glyph& glyph) {
-  wchar_t text[2] = {glyph.ch, 0};
+  wchar_t text[2] = {DrawnWiderThanCounted(glyph) ? WIDE_PLACEHOLDER : glyph.ch, 0};
   cchar_t cell;
   setcchar(&cell, text, CursesAttributes(glyph.attr), CursesPair(glyph.attr), nullptr);
   mvwadd_wch(stdscr, row, column, &cell);
+}
+
+std::string collectedOutput;
+
+int CollectOutput(int c) {
+  collectedOutput += static_cast<char>(c);
+  return c;
+}
+
+// The glyphs that curses holds as placeholders, sent over them in every row that curses may have
+// written; all goes through curses's output, so that it keeps track of the cursor and attributes.
+void SendWiderGlyphs(const bool rowsDrawn[SCREEN_ROWS]) {
+  int fromRow = state.cursorRow - 1, fromColumn = state.cursorColumn - 1;
+  bool sent = false;
+  for (int row = 0; row < SCREEN_ROWS; ++row) {
+    if (!rowsDrawn[row]) continue;
+    for (int column = 0; column < SCREEN_COLUMNS; ++column) {
+      const Glyph& glyph = state.shown[row][column];
+      if (!DrawnWiderThanCounted(glyph)) continue;
+      mvcur(fromRow, fromColumn, row, column);
+      collectedOutput.clear();
+      vid_puts(CursesAttributes(glyph.attr), CursesPair(glyph.attr), nullptr, CollectOutput);
+      char character[MB_LEN_MAX + 1] = {};
+      std::mbstate_t shift {};
+      size_t length = std::wcrtomb(character, glyph.ch, &shift);
+      if (length != static_cast<size_t>(-1)) collectedOutput.append(character, length);
+      putp(collectedOutput.c_str());
+      fromRow = row;
+      fromColumn = column + 2;
+      sent = true;
+    }
+  }
+  if (!sent) return;
+  mvcur(fromRow, fromColumn, state.cursorRow - 1, state.cursorColumn - 1);
+  // Sends what was put out, with the attributes back to normal.
+  wrefresh(stdscr);
 }
 
 // Underline and block as the blinking cursor styles of DECSCUSR, where the terminal has them.
@@ -232,16 +275,18 @@ void TerminalPresent() {
   if (resizePending) ApplyResize();
   if (state.tooSmall) return;
   bool changed = !state.shownValid;
+  bool rowsDrawn[SCREEN_ROWS] = {};
   for (int row = 0; row < SCREEN_ROWS; ++row) {
     Cell cells[SCREEN_COLUMNS];
     for (int column = 0; column < SCREEN_COLUMNS; ++column) cells[column] = CellAt(column + 1, row + 1);
     Glyph glyphs[SCREEN_COLUMNS];
-    RowGlyphs(cells, glyphs);
+    RowGlyphs(cells, glyphs, state.ambiguous);
     for (int column = 0; column < SCREEN_COLUMNS; ++column) {
       if (state.shownValid && glyphs[column] == state.shown[row][column]) continue;
       if (glyphs[column].width != 0) DrawGlyph(row, column, glyphs[column]);
       state.shown[row][column] = glyphs[column];
       changed = true;
+      rowsDrawn[row] = true;
     }
   }
   state.shownValid = true;
@@ -260,6 +305,7 @@ void TerminalPresent() {
   if (!changed) return;
   wmove(stdscr, row - 1, column - 1);
   wrefresh(stdscr);
+  SendWiderGlyphs(rowsDrawn);
 }
 
 void DecodeInput(bool timedOut) {
@@ -412,6 +458,10 @@ bool StartTerminal() {
   state.active = true;
   state.input.clear();
   state.keys.clear();
+  // The probe draws on the alternate screen, which the first refresh puts up.
+  wrefresh(stdscr);
+  state.ambiguous = FindAmbiguousWidth(&state.input);
+  state.inputSinceMs = NowMs();
   state.cursorShape = -1;
   state.cursorColumn = 0;
   resizePending = 1;

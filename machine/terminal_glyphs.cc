@@ -7,13 +7,16 @@
 
 namespace {
 
-// The PC-98 ruled-line bytes of frames, printed as single bytes, and their box-drawing roles.
+// The PC-98 ruled-line bytes of frames, printed as single bytes, and their box-drawing roles;
+// a terminal that draws box drawing two columns wide gets ASCII of one column instead.
 struct FrameGlyph {
   uint8_t byte;
   wchar_t ch;
+  wchar_t ascii;
 };
 constexpr FrameGlyph FRAME_GLYPHS[] = {
-    {0x95, 0x2500}, {0x96, 0x2502}, {0x9C, 0x250C}, {0x9D, 0x2510}, {0x9E, 0x2514}, {0x9F, 0x2518},
+    {0x95, 0x2500, L'-'}, {0x96, 0x2502, L'|'}, {0x9C, 0x250C, L'+'},
+    {0x9D, 0x2510, L'+'}, {0x9E, 0x2514, L'+'}, {0x9F, 0x2518, L'+'},
 };
 
 // The Shift-JIS bytes as exactly one character, or 0 when they are no (single) character.
@@ -31,10 +34,10 @@ wchar_t SjisChar(const char* bytes, size_t length) {
   return one ? out[0] : 0;
 }
 
-wchar_t SingleChar(uint8_t byte) {
+wchar_t SingleChar(uint8_t byte, AmbiguousWidth ambiguous) {
   if (byte >= 0x20 && byte <= 0x7E) return byte;
   for (const FrameGlyph& frame : FRAME_GLYPHS) {
-    if (frame.byte == byte) return frame.ch;
+    if (frame.byte == byte) return ambiguous == AMBIGUOUS_WIDE ? frame.ascii : frame.ch;
   }
   if (byte >= 0xA1 && byte <= 0xDF) {
     char katakana = static_cast<char>(byte);
@@ -43,46 +46,52 @@ wchar_t SingleChar(uint8_t byte) {
   return 0;
 }
 
-Glyph Replacement(uint16_t attr) {
+// U+FFFD is itself ambiguous, so a wide terminal gets the ASCII stand-in.
+Glyph Replacement(uint16_t attr, AmbiguousWidth ambiguous) {
   static const wchar_t replacement = wcwidth(GLYPH_REPLACEMENT) == 1 ? GLYPH_REPLACEMENT : L'?';
-  return Glyph{replacement, attr, 1};
+  return Glyph{ambiguous == AMBIGUOUS_WIDE ? L'?' : replacement, attr, 1};
 }
 
-Glyph Narrow(wchar_t ch, uint16_t attr) {
-  return ch != 0 && wcwidth(ch) == 1 ? Glyph{ch, attr, 1} : Replacement(attr);
+Glyph Narrow(wchar_t ch, uint16_t attr, AmbiguousWidth ambiguous) {
+  return ch != 0 && wcwidth(ch) == 1 ? Glyph{ch, attr, 1} : Replacement(attr, ambiguous);
 }
 
 // A lead and trail cell: one wide character over both columns; a character the terminal shows
-// one column wide keeps a blank beside it, so the columns after it stay in place.
-void PairGlyphs(const Cell& lead, const Cell& trail, Glyph* glyphs) {
+// one column wide keeps a blank beside it, so the columns after it stay in place. Every
+// double-byte character that wcwidth counts as one column is an ambiguous one, which a wide
+// terminal draws over both columns.
+void PairGlyphs(const Cell& lead, const Cell& trail, AmbiguousWidth ambiguous, Glyph* glyphs) {
   char pair[2] = {static_cast<char>(lead.byte), static_cast<char>(trail.byte)};
   wchar_t ch = SjisChar(pair, 2);
   int width = ch != 0 ? wcwidth(ch) : -1;
-  if (width == 2) {
+  if (width == 2 || (width == 1 && ambiguous == AMBIGUOUS_WIDE)) {
     glyphs[0] = Glyph{ch, lead.attr, 2};
     glyphs[1] = Glyph{0, lead.attr, 0};
   } else if (width == 1) {
     glyphs[0] = Glyph{ch, lead.attr, 1};
     glyphs[1] = Glyph{L' ', lead.attr, 1};
   } else {
-    glyphs[0] = Replacement(lead.attr);
-    glyphs[1] = Replacement(trail.attr);
+    glyphs[0] = Replacement(lead.attr, ambiguous);
+    glyphs[1] = Replacement(trail.attr, ambiguous);
   }
 }
 
 }  // namespace
 
-void RowGlyphs(const Cell cells[SCREEN_COLUMNS], Glyph glyphs[SCREEN_COLUMNS]) {
+void RowGlyphs(const Cell cells[SCREEN_COLUMNS], Glyph glyphs[SCREEN_COLUMNS], AmbiguousWidth ambiguous) {
   int column = 0;
   while (column < SCREEN_COLUMNS) {
     const Cell& cell = cells[column];
     if (cell.kind == CELL_LEAD && column + 1 < SCREEN_COLUMNS && cells[column + 1].kind == CELL_TRAIL) {
-      PairGlyphs(cell, cells[column + 1], &glyphs[column]);
+      PairGlyphs(cell, cells[column + 1], ambiguous, &glyphs[column]);
       column += 2;
       continue;
     }
     // An orphan lead or trail cell is no character of its own.
-    glyphs[column] = cell.kind == CELL_SINGLE ? Narrow(SingleChar(cell.byte), cell.attr) : Replacement(cell.attr);
+    glyphs[column] = cell.kind == CELL_SINGLE ? Narrow(SingleChar(cell.byte, ambiguous), cell.attr, ambiguous)
+                                              : Replacement(cell.attr, ambiguous);
     ++column;
   }
 }
+
+bool DrawnWiderThanCounted(const Glyph& glyph) { return glyph.width == 2 && wcwidth(glyph.ch) == 1; }

@@ -1,11 +1,19 @@
 // What each column of a console row shows on a Unicode terminal: Shift-JIS cells as wide
-// characters, the frame bytes as box-drawing characters, and invalid bytes as a replacement.
+// characters, the frame bytes as box-drawing characters (or ASCII where the terminal draws
+// those wide), and invalid bytes as a replacement.
 #pragma once
 #include <cstdint>
 #include "machine/text_console.h"
 
 // The replacement shown for a byte that is no valid Shift-JIS.
 constexpr wchar_t GLYPH_REPLACEMENT = 0xFFFD;
+
+// How the terminal draws the East Asian "ambiguous" characters (○ ● → ─ and the like): one
+// column, as the locale's wcwidth says, or two, as terminals set up for CJK fonts do.
+enum AmbiguousWidth {
+  AMBIGUOUS_NARROW,
+  AMBIGUOUS_WIDE,
+};
 
 struct Glyph {
   wchar_t ch = L' ';
@@ -21,5 +29,11 @@ constexpr bool operator==(const Glyph& a, const Glyph& b) {
 
 // The glyphs of one row of cells. Every column shows exactly one column's worth, so nothing in a
 // row can shift what follows it. Widths follow wcwidth, so the locale's LC_CTYPE must be the
-// terminal's (UTF-8).
-void RowGlyphs(const Cell cells[SCREEN_COLUMNS], Glyph glyphs[SCREEN_COLUMNS]);
+// terminal's (UTF-8), and `ambiguous` says how the terminal departs from it: on a wide terminal
+// a single cell never shows an ambiguous character, and a double-byte character that wcwidth
+// counts as one column covers both its cells.
+void RowGlyphs(const Cell cells[SCREEN_COLUMNS], Glyph glyphs[SCREEN_COLUMNS], AmbiguousWidth ambiguous);
+
+// Whether the terminal draws the glyph wider than wcwidth counts it, so that curses, which
+// counts with wcwidth, cannot place it.
+bool DrawnWiderThanCounted(const Glyph& glyph);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -15,12 +16,13 @@ struct Row {
   Glyph glyphs[SCREEN_COLUMNS];
 };
 
-void Fill(Row& row, std::string_view bytes, std::string_view kinds, uint16_t attr = 0x0F) {
+void Fill(Row& row, std::string_view bytes, std::string_view kinds, uint16_t attr = 0x0F,
+          AmbiguousWidth ambiguous = AMBIGUOUS_NARROW) {
   for (size_t i = 0; i < bytes.size(); ++i) {
     CellKind kind = kinds[i] == 'l' ? CELL_LEAD : kinds[i] == 't' ? CELL_TRAIL : CELL_SINGLE;
     row.cells[i] = Cell{static_cast<uint8_t>(bytes[i]), kind, attr};
   }
-  RowGlyphs(row.cells, row.glyphs);
+  RowGlyphs(row.cells, row.glyphs, ambiguous);
 }
 
 // The terminal column where each console column's glyph starts, counting the widths shown.
@@ -96,7 +98,7 @@ TEST_F(TerminalGlyphsTest, InvalidBytesShowAsReplacementInTheirOwnColumnsAndNoth
 TEST_F(TerminalGlyphsTest, LeadCellInTheLastColumnIsNoCharacter) {
   Row row;
   row.cells[SCREEN_COLUMNS - 1] = Cell{0x93, CELL_LEAD, 0x0F};
-  RowGlyphs(row.cells, row.glyphs);
+  RowGlyphs(row.cells, row.glyphs, AMBIGUOUS_NARROW);
   EXPECT_EQ(row.glyphs[SCREEN_COLUMNS - 1].ch, GLYPH_REPLACEMENT);
   EXPECT_EQ(TerminalColumnOf(row, SCREEN_COLUMNS), SCREEN_COLUMNS);
 }
@@ -116,10 +118,76 @@ TEST_F(TerminalGlyphsTest, EachGlyphKeepsTheAttributeOfItsCell) {
   Fill(row, "a", "s", 0x04);
   Fill(row, "\x93\xfa", "lt", 0x20E);
   row.cells[2] = Cell{'b', CELL_SINGLE, 0x10F};
-  RowGlyphs(row.cells, row.glyphs);
+  RowGlyphs(row.cells, row.glyphs, AMBIGUOUS_NARROW);
   EXPECT_EQ(row.glyphs[0].attr, 0x20E);
   EXPECT_EQ(row.glyphs[2], (Glyph{L'b', 0x10F, 1}));
   EXPECT_EQ(row.glyphs[3], (Glyph{L' ', CONSOLE_OWN_ATTRIBUTE, 1}));
+}
+
+// What the glyphs of a row show, a covered column as nothing.
+std::wstring Shown(const Row& row, int columns) {
+  std::wstring shown;
+  for (int c = 0; c < columns; ++c) {
+    if (row.glyphs[c].width != 0) shown += row.glyphs[c].ch;
+  }
+  return shown;
+}
+
+// The columns a terminal gives a character: the ambiguous ones of these cases take two on a wide
+// terminal.
+int ColumnsOnTerminal(wchar_t ch, AmbiguousWidth ambiguous) {
+  bool isAmbiguous = std::wstring_view(L"┌─┐│└┘●→○\xFFFD").find(ch) != std::wstring_view::npos;
+  return ambiguous == AMBIGUOUS_WIDE && isAmbiguous ? 2 : wcwidth(ch);
+}
+
+TEST_F(TerminalGlyphsTest, EachTerminalWidthGetsGlyphsThatKeepEveryColumnInPlace) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string kinds;
+    std::wstring narrow;
+    std::wstring wide;
+  };
+  const Case cases[] = {
+      {"frame corners and lines", "\x9c\x95\x9d\x96\x9e\x95\x9f", "sssssss", L"┌─┐│└─┘", L"+-+|+-+"},
+      {"the editor's row mark ● (0x819C)", "\x81\x9c", "lt", L"● ", L"●"},
+      {"the help's arrow → (0x81A8)", "[P]\x81\xa8[E]", "sssltsss", L"[P]→ [E]", L"[P]→[E]"},
+      {"Shift-JIS ○ (0x819B)", "\x81\x9b", "lt", L"○ ", L"○"},
+      {"a kanji is wide on every terminal", "\x93\xfa", "lt", L"日", L"日"},
+      {"half-width katakana and ASCII stay single", "\xb1" "A", "ss", L"ｱA", L"ｱA"},
+      {"the replacement of an orphan trail cell", "\x7b", "t", L"\xFFFD", L"?"},
+  };
+  for (const Case& c : cases) {
+    for (AmbiguousWidth ambiguous : {AMBIGUOUS_NARROW, AMBIGUOUS_WIDE}) {
+      Row row;
+      Fill(row, c.bytes + "Z", c.kinds + "s", 0x0F, ambiguous);
+      int z = static_cast<int>(c.bytes.size());
+      const char* terminal = ambiguous == AMBIGUOUS_WIDE ? " (wide)" : " (narrow)";
+      EXPECT_EQ(Shown(row, z), ambiguous == AMBIGUOUS_WIDE ? c.wide : c.narrow) << c.what << terminal;
+      // Every glyph takes on the terminal the columns it is given, counted as that terminal does.
+      int drawn = 0;
+      for (int k = 0; k < z; ++k) {
+        const Glyph& glyph = row.glyphs[k];
+        if (glyph.width == 0) continue;
+        int columns = ColumnsOnTerminal(glyph.ch, ambiguous);
+        EXPECT_EQ(glyph.width, columns) << c.what << terminal;
+        drawn += columns;
+      }
+      EXPECT_EQ(drawn, z) << c.what << terminal;
+      EXPECT_EQ(row.glyphs[z].ch, L'Z') << c.what << terminal;
+      EXPECT_EQ(TerminalColumnOf(row, z), z) << c.what << terminal;
+    }
+  }
+}
+
+TEST_F(TerminalGlyphsTest, OnlyAmbiguousCharactersShownOverTwoColumnsAreBeyondWhatCursesCounts) {
+  Row row;
+  Fill(row, "\x81\x9c\x93\xfa\x95", "ltlts", 0x0F, AMBIGUOUS_WIDE);
+  EXPECT_TRUE(DrawnWiderThanCounted(row.glyphs[0]));    // ●
+  EXPECT_FALSE(DrawnWiderThanCounted(row.glyphs[2]));   // 日
+  EXPECT_FALSE(DrawnWiderThanCounted(row.glyphs[4]));   // -
+  Fill(row, "\x81\x9c", "lt", 0x0F, AMBIGUOUS_NARROW);
+  EXPECT_FALSE(DrawnWiderThanCounted(row.glyphs[0]));
 }
 
 }  // namespace
