@@ -17,6 +17,7 @@
 #include <climits>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -210,7 +211,8 @@ int CollectOutput(int c) {
 }
 
 // The glyphs that curses holds as placeholders, sent over them in every row that curses may have
-// written; all goes through curses's output, so that it keeps track of the cursor and attributes.
+// written (it rewrites short unchanged runs between changes); through curses's own movement and
+// attribute calls, so that it keeps track of the cursor and the attributes.
 void SendWiderGlyphs(const bool rowsDrawn[SCREEN_ROWS]) {
   int fromRow = state.cursorRow - 1, fromColumn = state.cursorColumn - 1;
   bool sent = false;
@@ -234,8 +236,8 @@ void SendWiderGlyphs(const bool rowsDrawn[SCREEN_ROWS]) {
   }
   if (!sent) return;
   mvcur(fromRow, fromColumn, state.cursorRow - 1, state.cursorColumn - 1);
-  // Sends what was put out, with the attributes back to normal.
-  wrefresh(stdscr);
+  // mvcur and putp write through stdio, after what the refresh has written itself.
+  std::fflush(stdout);
 }
 
 // Underline and block as the blinking cursor styles of DECSCUSR, where the terminal has them.

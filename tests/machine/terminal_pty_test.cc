@@ -1,0 +1,390 @@
+// The terminal back end on a pseudo-terminal that answers the cursor-position question as a
+// terminal drawing ambiguous characters narrow or wide would: what is sent for a frame, ● → and
+// ○, where a terminal of that kind then shows them, and that the answer never comes out as a key.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <thread>
+
+#include "machine/key_code.h"
+#include "machine/keyboard.h"
+#include "machine/terminal.h"
+#include "machine/text_console.h"
+
+namespace {
+
+constexpr const char* QUESTION = "\x1b[6n";
+constexpr const char* READY = "ready";
+
+// A frame at row 3, columns 3-13, with ● → ○ 日 X between its sides on row 4, and a line that
+// tells the picture is complete at the bottom.
+void DrawPicture() {
+  SetDoubleByte(false);
+  GotoXY(3, 3);
+  ConsolePuts("\x9c\x95\x95\x95\x95\x95\x95\x95\x95\x95\x9d");
+  GotoXY(3, 4);
+  ConsolePuts("\x96");
+  GotoXY(13, 4);
+  ConsolePuts("\x96");
+  SetDoubleByte(true);
+  GotoXY(4, 4);
+  ConsolePuts("\x81\x9c\x81\xa8\x81\x9b\x93\xfaX");
+  GotoXY(1, 25);
+  ConsolePuts(READY);
+}
+
+// The child: the program on the terminal; the first key read goes to `keyPipe`.
+[[noreturn]] void RunChild(const char* ambiguousSetting, int keyPipe) {
+  setenv("TERM", "xterm-256color", 1);
+  setenv("LANG", "C.UTF-8", 1);
+  if (ambiguousSetting != nullptr) {
+    setenv("QX_AMBIGUOUS", ambiguousSetting, 1);
+  } else {
+    unsetenv("QX_AMBIGUOUS");
+  }
+  if (!StartTerminal()) _exit(2);
+  DrawPicture();
+  // Keys are read up to q; the first one read is reported.
+  KeyCode key = ReadKey();
+  while (key != 'q' && ReadKey() != 'q') {
+  }
+  StopTerminal();
+  ssize_t ignored = write(keyPipe, &key, sizeof key);
+  (void)ignored;
+  _exit(0);
+}
+
+// How a terminal shows what it is sent: enough of ECMA-48 for what curses sends to an xterm,
+// with the ambiguous characters of the picture one or two columns wide.
+class ModelTerminal {
+ public:
+  explicit ModelTerminal(bool wide) : wide_(wide) { Clear(); }
+
+  void Feed(const std::string& bytes) {
+    std::mbstate_t shift {};
+    size_t i = 0;
+    while (i < bytes.size()) {
+      unsigned char c = static_cast<unsigned char>(bytes[i]);
+      if (c == 0x1b) {
+        i = Escape(bytes, i);
+      } else if (c == '\r') {
+        column_ = 0, ++i;
+      } else if (c == '\n') {
+        row_ = row_ < ROWS - 1 ? row_ + 1 : row_, ++i;
+      } else if (c == '\b') {
+        column_ = column_ > 0 ? column_ - 1 : 0, ++i;
+      } else if (c < 0x20) {
+        ++i;
+      } else {
+        wchar_t ch = 0;
+        size_t length = std::mbrtowc(&ch, bytes.data() + i, bytes.size() - i, &shift);
+        if (length == 0 || length > 4) {
+          shift = {};
+          ++i;
+          continue;
+        }
+        Put(ch);
+        i += length;
+      }
+    }
+  }
+
+  // The characters of a row from a column on (1-based), a covered column as nothing.
+  std::wstring Text(int row, int column, int columns) const {
+    std::wstring text;
+    for (int c = column - 1; c < column - 1 + columns; ++c) {
+      if (screen_[row - 1][c] != COVERED) text += screen_[row - 1][c];
+    }
+    return text;
+  }
+
+  int Columns(wchar_t ch) const {
+    bool ambiguous = (ch >= 0x2500 && ch <= 0x257F) || ch == L'●' || ch == L'→' || ch == L'○' || ch == 0xFFFD;
+    return ambiguous && wide_ ? 2 : wcwidth(ch);
+  }
+
+ private:
+  static constexpr int ROWS = 25, COLUMNS = 80;
+  static constexpr wchar_t COVERED = 0;
+
+  void Clear() {
+    for (auto& line : screen_)
+      for (wchar_t& cell : line) cell = L' ';
+  }
+
+  void Put(wchar_t ch) {
+    int width = Columns(ch);
+    if (width <= 0) return;
+    if (column_ + width > COLUMNS) {
+      column_ = 0;
+      row_ = row_ < ROWS - 1 ? row_ + 1 : row_;
+    }
+    screen_[row_][column_] = ch;
+    if (width == 2) screen_[row_][column_ + 1] = COVERED;
+    column_ += width;
+    last_ = ch;
+  }
+
+  void Erase(int row, int from, int to) {
+    for (int c = from; c < to && c < COLUMNS; ++c) screen_[row][c] = L' ';
+  }
+
+  // ESC sequences: CSI with its parameters, charset designations and two-byte ones.
+  size_t Escape(const std::string& bytes, size_t i) {
+    if (i + 1 >= bytes.size()) return bytes.size();
+    char kind = bytes[i + 1];
+    if (kind == '(' || kind == ')') return i + 3;
+    if (kind != '[') return i + 2;
+    size_t j = i + 2;
+    int values[8] = {0};
+    int count = 0;
+    bool isPrivate = false;
+    for (; j < bytes.size(); ++j) {
+      char c = bytes[j];
+      if (c == '?' || c == '>') {
+        isPrivate = true;
+      } else if (c >= '0' && c <= '9') {
+        values[count] = values[count] * 10 + (c - '0');
+      } else if (c == ';') {
+        if (count < 7) ++count;
+      } else {
+        break;
+      }
+    }
+    // Intermediate bytes (as in the cursor style ESC [ 3 SP q) make a sequence of no concern here.
+    bool intermediate = false;
+    for (; j < bytes.size() && bytes[j] >= 0x20 && bytes[j] <= 0x2F; ++j) intermediate = true;
+    if (j >= bytes.size()) return bytes.size();
+    if (!isPrivate && !intermediate) Csi(bytes[j], values);
+    return j + 1;
+  }
+
+  void Csi(char final, const int* values) {
+    int n = values[0] > 0 ? values[0] : 1;
+    switch (final) {
+      case 'H': case 'f':
+        row_ = std::min(n, ROWS) - 1;
+        column_ = std::min(values[1] > 0 ? values[1] : 1, COLUMNS) - 1;
+        break;
+      case 'A': row_ = std::max(row_ - n, 0); break;
+      case 'B': row_ = std::min(row_ + n, ROWS - 1); break;
+      case 'C': column_ = std::min(column_ + n, COLUMNS - 1); break;
+      case 'D': column_ = std::max(column_ - n, 0); break;
+      case 'G': column_ = std::min(n, COLUMNS) - 1; break;
+      case 'd': row_ = std::min(n, ROWS) - 1; break;
+      case 'X': Erase(row_, column_, column_ + n); break;
+      case 'K':
+        if (values[0] == 0) Erase(row_, column_, COLUMNS);
+        if (values[0] == 1) Erase(row_, 0, column_ + 1);
+        if (values[0] == 2) Erase(row_, 0, COLUMNS);
+        break;
+      case 'J':
+        if (values[0] == 2) Clear();
+        if (values[0] == 0) {
+          Erase(row_, column_, COLUMNS);
+          for (int r = row_ + 1; r < ROWS; ++r) Erase(r, 0, COLUMNS);
+        }
+        break;
+      case 'b':
+        for (int k = 0; k < n; ++k) Put(last_);
+        break;
+      default:
+        break;
+    }
+  }
+
+  bool wide_;
+  wchar_t screen_[ROWS][COLUMNS];
+  int row_ = 0, column_ = 0;
+  wchar_t last_ = L' ';
+};
+
+enum class Answer { NARROW, WIDE, NONE, LATE_WIDE };
+
+struct PtyRun {
+  std::string beforeQuestion;  // what was sent up to and with the question (all, when none came)
+  std::string picture;         // what was sent after it, up to the complete picture
+  bool questionAsked = false;
+  KeyCode firstKey = 0;
+  int exitStatus = -1;
+};
+
+// Reads what the program sends until `text` (or `orText`) is among it; false when neither came
+// in time.
+bool ReadUntil(int master, std::string* out, const std::string& text, int timeoutMs, const std::string& orText = "") {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (out->find(text) == std::string::npos && (orText.empty() || out->find(orText) == std::string::npos)) {
+    int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    deadline - std::chrono::steady_clock::now()).count());
+    if (left <= 0) return false;
+    struct pollfd fd = {master, POLLIN, 0};
+    if (poll(&fd, 1, left) <= 0) continue;
+    char buffer[4096];
+    ssize_t count = read(master, buffer, sizeof buffer);
+    if (count <= 0) return false;
+    out->append(buffer, static_cast<size_t>(count));
+  }
+  return true;
+}
+
+// Reads on until the program has sent nothing for a while: the rest of the present after its
+// last row.
+void ReadUntilQuiet(int master, std::string* out) {
+  struct pollfd fd = {master, POLLIN, 0};
+  char buffer[4096];
+  while (poll(&fd, 1, 300) > 0) {
+    ssize_t count = read(master, buffer, sizeof buffer);
+    if (count <= 0) return;
+    out->append(buffer, static_cast<size_t>(count));
+  }
+}
+
+void Send(int master, const std::string& bytes) {
+  ssize_t ignored = write(master, bytes.data(), bytes.size());
+  (void)ignored;
+}
+
+// Runs the program on a pseudo-terminal of 80 x 25. The answer, if any, is what a terminal gives
+// after drawing U+2500 at row 2, column 1. `typedFirst` is typed right before the answer.
+PtyRun RunOnPty(const char* ambiguousSetting, Answer answer, const std::string& typedFirst = "") {
+  PtyRun run;
+  int keyPipe[2];
+  if (pipe(keyPipe) != 0) return run;
+  struct winsize size {};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  pid_t child = forkpty(&master, nullptr, nullptr, &size);
+  if (child < 0) return run;
+  if (child == 0) {
+    close(keyPipe[0]);
+    RunChild(ambiguousSetting, keyPipe[1]);
+  }
+  close(keyPipe[1]);
+  std::string sent;
+  ReadUntil(master, &sent, QUESTION, 5000, READY);
+  run.questionAsked = sent.find(QUESTION) != std::string::npos;
+  size_t split = run.questionAsked ? sent.find(QUESTION) + std::strlen(QUESTION) : 0;
+  if (run.questionAsked) {
+    std::string reply = answer == Answer::NARROW ? "\x1b[2;2R" : "\x1b[2;3R";
+    if (answer == Answer::LATE_WIDE) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (answer != Answer::NONE) Send(master, typedFirst + reply);
+  }
+  ReadUntil(master, &sent, READY, 5000);
+  ReadUntilQuiet(master, &sent);
+  run.beforeQuestion = sent.substr(0, split);
+  run.picture = sent.substr(split);
+  Send(master, "q");
+  std::string rest;
+  ReadUntil(master, &rest, "\x1b[?1049l", 5000);
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ssize_t got = read(keyPipe[0], &run.firstKey, sizeof run.firstKey);
+  if (got != sizeof run.firstKey) run.firstKey = 0;
+  close(keyPipe[0]);
+  close(master);
+  return run;
+}
+
+class TerminalPtyTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = std::setlocale(LC_CTYPE, nullptr);
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  }
+  void TearDown() override { std::setlocale(LC_CTYPE, saved_.c_str()); }
+
+ private:
+  std::string saved_;
+};
+
+// The picture of DrawPicture as a terminal of the given kind shows it.
+void ExpectPicture(const PtyRun& run, bool wide, const char* what) {
+  ModelTerminal terminal(wide);
+  terminal.Feed(run.beforeQuestion + run.picture);
+  if (wide) {
+    EXPECT_EQ(terminal.Text(3, 3, 11), L"+---------+") << what;
+    EXPECT_EQ(terminal.Text(4, 3, 11), L"|●→○日X|") << what;
+  } else {
+    EXPECT_EQ(terminal.Text(3, 3, 11), L"┌─────────┐") << what;
+    EXPECT_EQ(terminal.Text(4, 3, 11), L"│● → ○ 日X│") << what;
+  }
+  // Each column of row 4 where it belongs, counted the terminal's way.
+  EXPECT_EQ(terminal.Text(4, 12, 2), wide ? L"X|" : L"X│") << what;
+  EXPECT_EQ(terminal.Text(4, 4, 2), wide ? L"●" : L"● ") << what;
+  EXPECT_EQ(terminal.Text(2, 1, 5), L"     ") << what << ": the probe's character is cleared";
+  EXPECT_EQ(terminal.Text(25, 1, 5), L"ready") << what;
+}
+
+TEST_F(TerminalPtyTest, AWideAnswerGivesAnASCIIFrameAndAmbiguousCharactersOverBothTheirCells) {
+  PtyRun run = RunOnPty(nullptr, Answer::WIDE);
+  ASSERT_TRUE(run.questionAsked);
+  EXPECT_NE(run.beforeQuestion.find("\x1b[2;1H\xe2\x94\x80\x1b[6n"), std::string::npos)
+      << "U+2500 at row 2, column 1, then the question";
+  EXPECT_EQ(run.picture.find("\xe2\x94"), std::string::npos) << "no box-drawing character after the answer";
+  EXPECT_NE(run.picture.find("+---------+"), std::string::npos);
+  // ● → ○ as their UTF-8 bytes, none with a blank after it.
+  for (std::string mark : {"\xe2\x97\x8f", "\xe2\x86\x92", "\xe2\x97\x8b"}) {
+    size_t at = run.picture.find(mark);
+    ASSERT_NE(at, std::string::npos) << mark;
+    EXPECT_NE(run.picture.substr(at + mark.size(), 1), " ") << mark;
+  }
+  ExpectPicture(run, true, "wide");
+  EXPECT_EQ(run.firstKey, 'q') << "the answer is no key";
+  EXPECT_EQ(run.exitStatus, 0);
+}
+
+TEST_F(TerminalPtyTest, ANarrowAnswerKeepsBoxDrawingAndABlankBesideEachAmbiguousCharacter) {
+  PtyRun run = RunOnPty(nullptr, Answer::NARROW);
+  ASSERT_TRUE(run.questionAsked);
+  EXPECT_NE(run.picture.find("\xe2\x94\x8c"), std::string::npos) << "┌";
+  EXPECT_NE(run.picture.find("\xe2\x94\x90"), std::string::npos) << "┐";
+  EXPECT_NE(run.picture.find("\xe2\x97\x8f \xe2\x86\x92 \xe2\x97\x8b "), std::string::npos) << "● → ○ ";
+  EXPECT_EQ(run.picture.find("\xe3\x80\x80"), std::string::npos) << "no wide placeholder";
+  ExpectPicture(run, false, "narrow");
+  EXPECT_EQ(run.firstKey, 'q');
+}
+
+TEST_F(TerminalPtyTest, NoAnswerOrOneTooLateCountsAsNarrowAndTheLateOneIsNoKey) {
+  for (Answer answer : {Answer::NONE, Answer::LATE_WIDE}) {
+    const char* what = answer == Answer::NONE ? "no answer" : "late answer";
+    PtyRun run = RunOnPty(nullptr, answer);
+    ASSERT_TRUE(run.questionAsked) << what;
+    ExpectPicture(run, false, what);
+    EXPECT_EQ(run.firstKey, 'q') << what;
+  }
+}
+
+TEST_F(TerminalPtyTest, KeysTypedBeforeTheAnswerAreKept) {
+  PtyRun run = RunOnPty(nullptr, Answer::WIDE, "x");
+  ASSERT_TRUE(run.questionAsked);
+  ExpectPicture(run, true, "wide, x typed first");
+  EXPECT_EQ(run.firstKey, 'x');
+}
+
+TEST_F(TerminalPtyTest, TheSettingInTheEnvironmentTakesThePlaceOfTheProbe) {
+  struct Case {
+    const char* setting;
+    bool wide;
+  };
+  for (const Case& c : {Case{"wide", true}, Case{"narrow", false}}) {
+    // A terminal that would answer the other way, were it asked.
+    PtyRun run = RunOnPty(c.setting, c.wide ? Answer::NARROW : Answer::WIDE);
+    EXPECT_FALSE(run.questionAsked) << c.setting;
+    ExpectPicture(run, c.wide, c.setting);
+    EXPECT_EQ(run.firstKey, 'q') << c.setting;
+  }
+}
+
+}  // namespace
