@@ -212,16 +212,17 @@ int CollectOutput(int c) {
 
 // The glyphs that curses holds as placeholders, sent over them in every row that curses may have
 // written (it rewrites short unchanged runs between changes); through curses's own movement and
-// attribute calls, so that it keeps track of the cursor and the attributes.
+// attribute calls, so that it keeps track of the cursor and the attributes. Where the cursor is
+// after such a glyph depends on the terminal really drawing it wide, so every move is made from
+// an unknown place (-1), which curses makes with absolute addressing.
 void SendWiderGlyphs(const bool rowsDrawn[SCREEN_ROWS]) {
-  int fromRow = state.cursorRow - 1, fromColumn = state.cursorColumn - 1;
   bool sent = false;
   for (int row = 0; row < SCREEN_ROWS; ++row) {
     if (!rowsDrawn[row]) continue;
     for (int column = 0; column < SCREEN_COLUMNS; ++column) {
       const Glyph& glyph = state.shown[row][column];
       if (!DrawnWiderThanCounted(glyph)) continue;
-      mvcur(fromRow, fromColumn, row, column);
+      mvcur(-1, -1, row, column);
       collectedOutput.clear();
       vid_puts(CursesAttributes(glyph.attr), CursesPair(glyph.attr), nullptr, CollectOutput);
       char character[MB_LEN_MAX + 1] = {};
@@ -229,13 +230,11 @@ void SendWiderGlyphs(const bool rowsDrawn[SCREEN_ROWS]) {
       size_t length = std::wcrtomb(character, glyph.ch, &shift);
       if (length != static_cast<size_t>(-1)) collectedOutput.append(character, length);
       putp(collectedOutput.c_str());
-      fromRow = row;
-      fromColumn = column + 2;
       sent = true;
     }
   }
   if (!sent) return;
-  mvcur(fromRow, fromColumn, state.cursorRow - 1, state.cursorColumn - 1);
+  mvcur(-1, -1, state.cursorRow - 1, state.cursorColumn - 1);
   // mvcur and putp write through stdio, after what the refresh has written itself.
   std::fflush(stdout);
 }
