@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -14,6 +15,9 @@ namespace {
 // The answer of a terminal that is there comes at once; one that never answers must not hold
 // up the start for long.
 constexpr int ANSWER_TIMEOUT_MS = 100;
+// An answer already begun is finished by the terminal in one go; its rest is waited for this
+// much longer, so that it does not come later and count as keys.
+constexpr int ANSWER_REST_TIMEOUT_MS = 1000;
 // The row of the probe's character: an answer for row 1 (ESC [ 1 ; 3 R) would read as a
 // modified F3 key if it came too late, one for any other row is no key.
 constexpr int PROBE_ROW = 2;
@@ -82,7 +86,7 @@ CursorReport ReadAnswer(std::string* bytes) {
     if (left <= 0) {
       if (report.status != REPORT_PARTIAL || extended) return report;
       extended = true;
-      deadline += ANSWER_TIMEOUT_MS;
+      deadline += ANSWER_REST_TIMEOUT_MS;
       continue;
     }
     struct pollfd input = {STDIN_FILENO, POLLIN, 0};

@@ -209,7 +209,9 @@ class ModelTerminal {
   wchar_t last_ = L' ';
 };
 
-enum class Answer { NARROW, WIDE, NONE, LATE_WIDE };
+// NONE: the terminal never answers; LATE_WIDE: it answers past the probe's deadline; SPLIT_WIDE:
+// the answer begins in time and its rest comes past the deadline.
+enum class Answer { NARROW, WIDE, NONE, LATE_WIDE, SPLIT_WIDE };
 
 struct PtyRun {
   std::string beforeQuestion;  // what was sent up to and with the question (all, when none came)
@@ -278,7 +280,13 @@ PtyRun RunOnPty(const char* ambiguousSetting, Answer answer, const std::string& 
   if (run.questionAsked) {
     std::string reply = answer == Answer::NARROW ? "\x1b[2;2R" : "\x1b[2;3R";
     if (answer == Answer::LATE_WIDE) std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    if (answer != Answer::NONE) Send(master, typedFirst + reply);
+    if (answer == Answer::SPLIT_WIDE) {
+      Send(master, typedFirst + reply.substr(0, 4));
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      Send(master, reply.substr(4));
+    } else if (answer != Answer::NONE) {
+      Send(master, typedFirst + reply);
+    }
   }
   ReadUntil(master, &sent, READY, 5000);
   ReadUntilQuiet(master, &sent);
@@ -364,6 +372,13 @@ TEST_F(TerminalPtyTest, NoAnswerOrOneTooLateCountsAsNarrowAndTheLateOneIsNoKey) 
     ExpectPicture(run, false, what);
     EXPECT_EQ(run.firstKey, 'q') << what;
   }
+}
+
+TEST_F(TerminalPtyTest, AnAnswerBegunInTimeIsReadWholeAndNoPartOfItIsAKey) {
+  PtyRun run = RunOnPty(nullptr, Answer::SPLIT_WIDE);
+  ASSERT_TRUE(run.questionAsked);
+  ExpectPicture(run, true, "answer split past the deadline");
+  EXPECT_EQ(run.firstKey, 'q');
 }
 
 TEST_F(TerminalPtyTest, KeysTypedBeforeTheAnswerAreKept) {
