@@ -7,6 +7,8 @@
 #include <cwchar>
 #include <string>
 
+#include "tests/machine/utf8_locale_test.h"
+
 namespace {
 
 // Rows are built cell by cell: a string of bytes with a marker of the kind of each cell
@@ -32,17 +34,7 @@ int TerminalColumnOf(const Row& row, int column) {
   return shown;
 }
 
-class TerminalGlyphsTest : public testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = std::setlocale(LC_CTYPE, nullptr);
-    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
-  }
-  void TearDown() override { std::setlocale(LC_CTYPE, saved_.c_str()); }
-
- private:
-  std::string saved_;
-};
+using TerminalGlyphsTest = Utf8LocaleTest;
 
 TEST_F(TerminalGlyphsTest, FrameBytesShowAsBoxDrawingAndJapaneseBesideThemAsWideCharacters) {
   Row row;

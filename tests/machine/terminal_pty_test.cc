@@ -20,6 +20,7 @@
 #include "machine/keyboard.h"
 #include "machine/terminal.h"
 #include "machine/text_console.h"
+#include "tests/machine/utf8_locale_test.h"
 
 namespace {
 
@@ -305,17 +306,7 @@ PtyRun RunOnPty(const char* ambiguousSetting, Answer answer, const std::string& 
   return run;
 }
 
-class TerminalPtyTest : public testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = std::setlocale(LC_CTYPE, nullptr);
-    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
-  }
-  void TearDown() override { std::setlocale(LC_CTYPE, saved_.c_str()); }
-
- private:
-  std::string saved_;
-};
+using TerminalPtyTest = Utf8LocaleTest;
 
 // The picture of DrawPicture as a terminal of the given kind shows it.
 void ExpectPicture(const PtyRun& run, bool wide, const char* what) {
