@@ -244,6 +244,8 @@ void SendCursorShape(int shape) {
   curs_set(shape == CURSOR_HIDDEN ? 0 : shape == CURSOR_BLOCK ? 2 : 1);
   if (shape != CURSOR_HIDDEN && state.cursorStyle != nullptr)
     putp(tiparm(state.cursorStyle, shape == CURSOR_BLOCK ? 1 : 3));
+  // putp goes through stdio while the refresh writes directly: without this the shape waits.
+  std::fflush(stdout);
   state.cursorShape = shape;
 }
 
