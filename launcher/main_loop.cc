@@ -204,7 +204,7 @@ void Help(LoopState& state) {
 void EditSchedule(LoopState& state) {
   if (!state.editorPresent) return;
   WriteIfDirty(state);
-  RunShellCommand(ShellQuote(state.home + "planedt") + " " + ShellQuote(state.home + "QX3YOTEI.CFG"));
+  RunShellCommand(ShellQuote(state.programs + "planedt") + " " + ShellQuote(state.home + "QX3YOTEI.CFG"));
   RunCurrentWallpaper(state.config);
   HideFunctionKeyLine();
   SetCursorShape(CURSOR_HIDDEN);
@@ -258,10 +258,11 @@ void EditEnvironment(LoopState& state) {
 }  // namespace
 
 void StartLauncher(LoopState& state, int argc, const char* const* argv) {
-  state.home = ProgramDirectory(argc > 0 ? argv[0] : "");
+  state.programs = ProgramDirectory(argc > 0 ? argv[0] : "");
+  state.home = FindLauncherHome(state.programs).directory;
   state.functionKeyLineShown = FunctionKeyLineShown() == 1;
   if (ReadMenuConfig(state.config, state.home) != 0) CreateFirstConfig(state.home);
-  state.editorPresent = FileReadable(state.home + "planedt");
+  state.editorPresent = FileReadable(state.programs + "planedt");
   state.page = ArgumentInRange(argc, argv, 1, PAGE_COUNT);
   state.entry = ArgumentInRange(argc, argv, 2, ENTRIES_PER_PAGE);
   state.screenMode.savedMode = argc >= 4 ? static_cast<uint8_t>(std::atoi(argv[3])) : 0;

@@ -10,7 +10,8 @@
 #include "machine/key_code.h"
 
 struct LoopState {
-  std::string home;               // the launcher's directory, ending with "/"
+  std::string programs;           // the directory of the launcher and planedt, ending with "/"
+  std::string home;               // the directory of the launcher's files, ending with "/"
   MenuConfig config;
   int page = 0;                   // 0-9
   int entry = 0;                  // 0-8

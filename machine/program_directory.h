@@ -1,8 +1,30 @@
-// The absolute directory of a program, found as the shell found the program; the launcher keeps
-// all its files there, and the editor its default schedule file.
+// The absolute directory of a program, found as the shell found the program, and the launcher's
+// home: the directory of its files, beside the programs in a portable copy, per user otherwise.
 #pragma once
 #include <string>
 
 // The directory of `programPath` (the path the program was started by) with a "/" at its end.
 // A path without "/" is looked up through PATH as the shell would; the result is absolute.
 std::string ProgramDirectory(const std::string& programPath);
+
+enum HomeKind {
+  HOME_BESIDE_PROGRAMS,   // a portable copy: the programs' directory is writable or holds QX3_MENU.CFG
+  HOME_FROM_QX_HOME,      // $QX_HOME, which always wins
+  HOME_PER_USER,          // ${XDG_CONFIG_HOME:-~/.config}/qxmenu/
+};
+
+struct LauncherHome {
+  std::string directory;   // absolute, ending with "/"
+  HomeKind kind = HOME_BESIDE_PROGRAMS;
+};
+
+// Where the launcher, qx and planedt started from `programDirectory` keep the launcher's files.
+// Only looks; nothing is created.
+LauncherHome FindLauncherHome(const std::string& programDirectory);
+
+// Creates a home that is not beside the programs, with its missing parents (mode 0700, as for
+// a configuration directory). 0 when the directory is there afterwards, else the errno.
+int CreateLauncherHome(const LauncherHome& home);
+
+// One line for --help: the directory and why it is the one in use.
+std::string DescribeLauncherHome(const LauncherHome& home);

@@ -1,19 +1,8 @@
-// The schedule editor: edits the schedule file named on the command line, or yotei.dat beside it.
-#include <cstdio>
-#include <string>
-
-#include "machine/terminal.h"
-#include "planedt/editor_loop.h"
-#include "planedt/schedule_path.h"
+// The schedule editor planedt: reads its command line, then edits the schedule file it names.
+#include "planedt/planedt_program.h"
 
 int main(int argc, char** argv) {
-  std::string path = SchedulePathFromArguments(argc, argv);
-  if (!StartTerminal()) {
-    std::fprintf(stderr, "planedt: standard input and output must be a terminal\n");
-    return 1;
-  }
-  int result = RunPlanEditor(path);
-  StopTerminal();
-  if (result != 0) std::fprintf(stderr, "planedt: cannot read or create %s\n", path.c_str());
-  return result;
+  CommandLine line;
+  int end = ReadCommandLine(PlanEditorProgram(), argc, argv, line);
+  return end != RUN_PROGRAM ? end : RunPlanEditorProgram(line);
 }

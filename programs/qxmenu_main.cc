@@ -1,15 +1,8 @@
-// The launcher qxmenu: takes over the terminal, runs the launcher and ends with its exit code.
-#include <cstdio>
-
-#include "launcher/main_loop.h"
-#include "machine/terminal.h"
+// The launcher qxmenu: reads its command line, then takes over the terminal and runs the launcher.
+#include "launcher/launcher_program.h"
 
 int main(int argc, char** argv) {
-  if (!StartTerminal()) {
-    std::fprintf(stderr, "qxmenu: standard input and output must be a terminal\n");
-    return 2;
-  }
-  int exitCode = RunLauncher(argc, argv);
-  StopTerminal();
-  return exitCode;
+  CommandLine line;
+  int end = ReadCommandLine(LauncherProgram(), argc, argv, line);
+  return end != RUN_PROGRAM ? end : RunLauncherProgram(line);
 }

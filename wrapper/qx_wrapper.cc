@@ -43,13 +43,14 @@ void WaitForReturn() {
 }  // namespace
 
 int RunWrapper(int argc, const char* const* argv) {
-  std::string home = ProgramDirectory(argc > 0 ? argv[0] : "qx");
+  std::string programs = ProgramDirectory(argc > 0 ? argv[0] : "qx");
+  std::string home = FindLauncherHome(programs).directory;
   std::vector<std::string> numbers(argv + (argc > 0 ? 1 : 0), argv + argc);
   savedTerminal = SaveTerminalModes();
   std::signal(SIGINT, SIG_IGN);
   std::signal(SIGQUIT, SIG_IGN);
   while (true) {
-    std::vector<std::string> launcher = {home + "qxmenu"};
+    std::vector<std::string> launcher = {programs + "qxmenu"};
     launcher.insert(launcher.end(), numbers.begin(), numbers.end());
     int endingSignal = 0;
     int code = RunChild(launcher, &endingSignal);

@@ -1,0 +1,61 @@
+// The launcher qxmenu as a command.
+#include "launcher/launcher_program.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "launcher/main_loop.h"
+#include "machine/program_directory.h"
+#include "machine/terminal.h"
+
+namespace {
+
+constexpr int START_FAILED = 2;
+
+std::string LauncherHelp(const std::string& programPath) {
+  LauncherHome home = FindLauncherHome(ProgramDirectory(programPath));
+  return "Usage: qxmenu [PAGE [ENTRY [MODE]]]\n"
+         "       qxmenu --help | --version\n"
+         "The launcher: 10 pages of 9 entries, a clock, a calendar with Japanese holidays and the\n"
+         "schedule. Start it through qx, which runs the chosen entry and starts it again on the\n"
+         "same PAGE (0-9) and ENTRY (0-8); MODE is the screen mode qx passes back.\n"
+         "\n"
+         "Keys: Up Down entry, Left Right page, Return or 1-9 launch, E edit, D M C delete, move,\n"
+         "copy, Space page list, @ settings, / schedule day, O coming schedule, PageDown PageUp\n"
+         "Home calendar month, F1 schedule editor (planedt), H or End help, ESC quit after\n"
+         "asking, Q quit.\n"
+         "\n"
+         "Files, in " + DescribeLauncherHome(home) + ":\n"
+         "  QX3_MENU.CFG  pages, entries and settings (made at the first start)\n"
+         "  QX3YOTEI.CFG  the schedule, edited with F1\n"
+         "  QX3_BAT.CFG   the collective batch file (optional)\n"
+         "  QX3_TEMP.BAT  the launch for qx; QX3YOTEI.TMP the schedule cache\n"
+         "Environment: QX_HOME (the home, always), XDG_CONFIG_HOME (the home is its qxmenu/ when the\n"
+         "programs' directory is not writable).\n"
+         "Exit status: 0 after a launch, 1 after quitting, 2 on a usage error or without a terminal.\n";
+}
+
+}  // namespace
+
+const ProgramSpec& LauncherProgram() {
+  static const ProgramSpec program{"qxmenu", {}, LauncherHelp};
+  return program;
+}
+
+int RunLauncherProgram(const CommandLine& line) {
+  if (!StartTerminal()) {
+    std::fprintf(stderr, "qxmenu: standard input and output must be a terminal\n");
+    return START_FAILED;
+  }
+  LauncherHome home = FindLauncherHome(ProgramDirectory(line.programPath));
+  if (int error = CreateLauncherHome(home); error != 0) {
+    StopTerminal();
+    std::fprintf(stderr, "qxmenu: cannot make the directory %s: %s\n", home.directory.c_str(),
+                 std::strerror(error));
+    return START_FAILED;
+  }
+  std::vector<const char*> argv = line.ProgramAndOperands();
+  int exitCode = RunLauncher(static_cast<int>(argv.size()), argv.data());
+  StopTerminal();
+  return exitCode;
+}

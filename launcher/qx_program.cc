@@ -1,0 +1,41 @@
+// The wrapper qx as a command.
+#include "launcher/qx_program.h"
+
+#include <cstdlib>
+
+#include "wrapper/qx_wrapper.h"
+#include "machine/program_directory.h"
+
+namespace {
+
+std::string WrapperHelp(const std::string& programPath) {
+  LauncherHome home = FindLauncherHome(ProgramDirectory(programPath));
+  return "Usage: qx [PAGE [ENTRY [MODE]]]\n"
+         "       qx --help | --version\n"
+         "Starts the launcher qxmenu beside it and, after each launch, runs QX3_TEMP.BAT (the\n"
+         "entry's directory and command) and starts the launcher again on the same page and entry,\n"
+         "until the launcher is quit. PAGE, ENTRY and MODE are passed on to qxmenu. Ctrl-C stops\n"
+         "only the program launched. The keys are the launcher's: see qxmenu --help.\n"
+         "\n"
+         "Files, in " + DescribeLauncherHome(home) + ":\n"
+         "  QX3_TEMP.BAT  the launch the launcher wrote\n"
+         "Environment: QX_HOME, XDG_CONFIG_HOME (as for qxmenu).\n"
+         "Exit status: 0 after the launcher was quit, 1 when the launcher failed or QX3_TEMP.BAT\n"
+         "could not be run, 2 on a usage error.\n";
+}
+
+}  // namespace
+
+const ProgramSpec& WrapperProgram() {
+  static const ProgramSpec program{"qx", {}, WrapperHelp};
+  return program;
+}
+
+int RunWrapperProgram(const CommandLine& line) {
+  // The launched entries change qx's directory; the launcher started afterwards must still find
+  // the same home.
+  LauncherHome home = FindLauncherHome(ProgramDirectory(line.programPath));
+  if (home.kind == HOME_FROM_QX_HOME) setenv("QX_HOME", home.directory.c_str(), 1);
+  std::vector<const char*> argv = line.ProgramAndOperands();
+  return RunWrapper(static_cast<int>(argv.size()), argv.data());
+}

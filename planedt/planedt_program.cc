@@ -1,0 +1,58 @@
+// The schedule editor planedt as a command.
+#include "planedt/planedt_program.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "machine/program_directory.h"
+#include "machine/terminal.h"
+#include "planedt/editor_loop.h"
+#include "planedt/schedule_path.h"
+
+namespace {
+
+constexpr int NO_TERMINAL = 2;
+
+std::string PlanEditorHelp(const std::string& programPath) {
+  const char* argv[] = {programPath.c_str()};
+  LauncherHome home = FindLauncherHome(ProgramDirectory(programPath));
+  return "Usage: planedt [--] [FILE]\n"
+         "       planedt --help | --version\n"
+         "The schedule editor: adds, edits, copies, deletes and sorts the lines of the schedule FILE\n"
+         "(Shift-JIS, CR LF) and moves past entries out to yotei.old beside it. \"--\" lets FILE\n"
+         "begin with \"-\".\n"
+         "\n"
+         "Keys: Up Down line, Left Right or PageUp PageDown page, Home End start and end, A or F1\n"
+         "add, E F2 Insert or Return edit, C or F3 copy, D F4 or Delete delete, S or F5 sort, O or\n"
+         "F6 move past entries out, ESC end.\n"
+         "\n"
+         "Without FILE: " + SchedulePathFromArguments(1, argv) + "\n"
+         "  (the launcher's schedule in its home, or yotei.dat beside planedt in a portable copy)\n"
+         "Launcher home: " + DescribeLauncherHome(home) + "\n"
+         "Files beside FILE: yotei.tmp while a change is written, yotei.old for past entries.\n"
+         "Environment: QX_HOME, XDG_CONFIG_HOME (as for qxmenu).\n"
+         "Exit status: 0 after ESC, 1 when FILE can be neither read nor made, 2 on a usage error\n"
+         "or without a terminal.\n";
+}
+
+}  // namespace
+
+const ProgramSpec& PlanEditorProgram() {
+  static const ProgramSpec program{"planedt", {}, PlanEditorHelp};
+  return program;
+}
+
+int RunPlanEditorProgram(const CommandLine& line) {
+  std::vector<const char*> argv = line.ProgramAndOperands();
+  std::string path = SchedulePathFromArguments(static_cast<int>(argv.size()), argv.data());
+  if (!StartTerminal()) {
+    std::fprintf(stderr, "planedt: standard input and output must be a terminal\n");
+    return NO_TERMINAL;
+  }
+  // The launcher's home may not be there yet when the editor is started by hand first.
+  if (line.operands.empty()) CreateLauncherHome(FindLauncherHome(ProgramDirectory(line.programPath)));
+  int result = RunPlanEditor(path);
+  StopTerminal();
+  if (result != 0) std::fprintf(stderr, "planedt: cannot read or create %s\n", path.c_str());
+  return result;
+}
