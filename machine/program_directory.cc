@@ -1,6 +1,7 @@
 // Finding the directory a program was started from, made absolute, and the launcher's home.
 #include "machine/program_directory.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,8 +60,9 @@ std::string ProgramDirectory(const std::string& programPath) {
 
 namespace {
 
+// With the effective ids, which are those files are made with.
 bool IsWritableDirectory(const std::string& directory) {
-  return access(directory.c_str(), W_OK | X_OK) == 0;
+  return faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool FileExists(const std::string& path) {

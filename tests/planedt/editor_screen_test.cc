@@ -218,16 +218,33 @@ TEST_F(EditorTest, AFileThatCannotBeCreatedOrReadEndsTheEditorAtOnce) {
   EXPECT_EQ(RunPlanEditor(dir.path), 1);   // a directory is no file to read
 }
 
-TEST(SchedulePath, TheArgumentOrYoteiDatBesideTheProgram) {
-  char program[] = "/opt/tools/planedt";
+TEST(SchedulePath, TheArgumentOrYoteiDatBesideTheProgramInAPortableCopy) {
+  TempDir dir;
+  std::string program = std::filesystem::canonical(dir.path).string() + "/planedt";
   char argument[] = "/home/u/QX3YOTEI.CFG";
   char extra[] = "ignored";
-  char* withArgument[] = {program, argument, extra};
+  char* withArgument[] = {program.data(), argument, extra};
   EXPECT_EQ(SchedulePathFromArguments(3, withArgument), "/home/u/QX3YOTEI.CFG");
-  char* alone[] = {program};
-  EXPECT_EQ(SchedulePathFromArguments(1, alone), "/opt/tools/yotei.dat");
+  char* alone[] = {program.data()};
+  EXPECT_EQ(SchedulePathFromArguments(1, alone), dir.File("yotei.dat"));
   EXPECT_EQ(SiblingPath("QX3YOTEI.CFG", "yotei.tmp"), "yotei.tmp");
   EXPECT_EQ(SiblingPath("/a/b/QX3YOTEI.CFG", "yotei.old"), "/a/b/yotei.old");
+}
+
+// An installed editor, whose directory the user cannot write, edits the launcher's schedule.
+TEST(SchedulePath, WithoutArgumentAnInstalledEditorTakesTheLaunchersScheduleInItsHome) {
+  const char* installed[] = {"/nonexistent-qx/bin/planedt"};
+  const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+  std::string savedXdg = oldXdg != nullptr ? oldXdg : "";
+  setenv("XDG_CONFIG_HOME", "/users/u/.cfg", 1);
+  std::string perUser = SchedulePathFromArguments(1, installed);
+  setenv("QX_HOME", "/users/u/qx", 1);
+  std::string fromQxHome = SchedulePathFromArguments(1, installed);
+  unsetenv("QX_HOME");
+  if (oldXdg != nullptr) setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(perUser, "/users/u/.cfg/qxmenu/QX3YOTEI.CFG");
+  EXPECT_EQ(fromQxHome, "/users/u/qx/QX3YOTEI.CFG");
 }
 
 TEST(SchedulePath, AProgramNameWithoutDirectoryIsFoundThroughThePathList) {
