@@ -1,0 +1,25 @@
+#!/bin/bash
+# The manual pages render as man -l renders them (UTF-8 input, the utf8 device) without a single
+# groff warning, and each has the sections a user looks for.
+set -euo pipefail
+man_dir="$(cd "$(dirname "$0")/../../man" && pwd)"
+if ! command -v groff >/dev/null 2>&1; then
+  echo "groff is not installed: the manual pages are not checked" >&2
+  exit 77
+fi
+status=0
+for page in qxmenu qx planedt; do
+  file="$man_dir/$page.1"
+  warnings="$(groff -ww -z -man -k -T utf8 "$file" 2>&1 >/dev/null)"
+  if [[ -n "$warnings" ]]; then
+    echo "FAIL: $page.1 has warnings:" >&2
+    echo "$warnings" >&2
+    status=1
+  fi
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS" EXAMPLES; do
+    grep -qx "\.SH \"\?$section\"\?" "$file" || { echo "FAIL: $page.1 has no $section section" >&2; status=1; }
+  done
+  grep -qE "^\.TH $(tr a-z A-Z <<<"$page") 1 " "$file" || { echo "FAIL: $page.1 has no .TH line for $page(1)" >&2; status=1; }
+done
+[[ "$status" == 0 ]] && echo "manual pages: ok"
+exit "$status"
