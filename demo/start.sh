@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the programs and starts the wrapper qx on a demo home with a few useful entries.
+# Installs what is missing (setup.sh), builds the programs and starts the wrapper qx on a demo
+# home with a few useful entries.
 #
 # The demo home is $QX_DEMO_DIR, by default $HOME/qxmenu-demo. A fresh one is made from
 # demo/home-src (UTF-8 sources, turned into Shift-JIS with CR LF line ends as the programs keep
@@ -11,6 +12,7 @@ repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 demo="${QX_DEMO_DIR:-$HOME/qxmenu-demo}"
 marker="$demo/.qxmenu-demo"
 
+bash "$repo/setup.sh"
 cmake -S "$repo" -B "$repo/build" -G Ninja
 cmake --build "$repo/build"
 
@@ -36,4 +38,7 @@ cp "$repo/build/bin/qxmenu" "$repo/build/bin/qx" "$repo/build/bin/planedt" "$dem
 
 echo "Demo home: $demo"
 cd "$demo"
+# The demo is a portable copy: its files are those beside the programs, whatever the user's own
+# launcher home is.
+unset QX_HOME
 exec ./qx

@@ -1,0 +1,42 @@
+#!/bin/bash
+# Installs the Debian packages that building and testing need, those that are missing only, as
+# root or through sudo; does nothing when all are there. Used by demo/start.sh, by the test
+# command of the README and by .ci/run.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build pkg-config   # the build
+  libncurses-dev                     # the terminal back end (ncursesw)
+  libgtest-dev libgmock-dev          # unit and screen tests
+  libbenchmark-dev                   # benchmarks
+  tmux faketime procps               # whole-program tests (ps finds a program's pid)
+  groff-base                         # the manual pages' test
+  clang libclang-rt-14-dev           # the libFuzzer targets
+)
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "setup.sh: no dpkg-query, so not Debian: install by hand what is missing of ${packages[*]}" >&2
+  exit 0
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  status="$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)"
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+if [[ ${#missing[@]} == 0 ]]; then
+  echo "setup.sh: all prerequisites are installed"
+  exit 0
+fi
+
+echo "setup.sh: installing ${missing[*]}"
+as_root=()
+if [[ "$(id -u)" != 0 ]]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "setup.sh: these packages are missing; install them as root: ${missing[*]}" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
