@@ -76,9 +76,12 @@ int ReadCommandLine(const ProgramSpec& program, int argc, const char* const* arg
       }
       value = argv[++i];
     }
-    help = help || name == "help";
-    version = version || name == "version";
-    line.options.emplace_back(name, value);
+    if (builtIn) {
+      help = help || name == "help";
+      version = version || name == "version";
+    } else {
+      line.options.emplace_back(name, value);
+    }
   }
   if (help) {
     std::fputs(program.help(line.programPath).c_str(), stdout);

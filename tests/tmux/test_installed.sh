@@ -1,7 +1,8 @@
 #!/bin/bash
 # cmake --install into a prefix, then the installed programs as an ordinary user with a
 # read-only bin directory: the launcher's files appear in $XDG_CONFIG_HOME/qxmenu/, f·1 starts
-# the installed planedt on the schedule there, and a launch through the installed qx comes back.
+# the installed planedt on the schedule there, and a launch through the installed qx comes back,
+# also with a relative QX_HOME.
 set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
@@ -63,6 +64,19 @@ tmx_wait_for "1. Marker"
 tmx_keys q
 tmx_wait_for "[qx ended: 0]"
 tmx_assert_sane
+
+# A relative QX_HOME names the same home after the launch has changed qx's directory.
+tmx_run "clear; cd $(printf '%q' "$TMX_DIR") && $as_user env QX_HOME=config/qxmenu XDG_CONFIG_HOME=/nonexistent \
+$(printf '%q' "$prefix/bin/qx"); echo \"[qx ended: \$?]\""
+tmx_wait_for "1. Marker"
+rm "$work/marker.txt"
+tmx_keys Enter
+tmx_wait_file "$work/marker.txt" "$work"
+tmx_wait_for "ran"
+tmx_wait_for "1. Marker"
+tmx_keys q
+tmx_wait_for "[qx ended: 0]"
+[[ ! -e "$work/config" ]] || tmx_fail "the launcher came back with a home under the entry's directory"
 
 [[ ! -e "$home/QX3_TEMP.BAT" ]] || tmx_fail "QX3_TEMP.BAT is left behind"
 [[ "$(ls -la "$prefix/bin")" == "$bin_before" ]] || tmx_fail "the bin directory changed: $(ls -la "$prefix/bin")"
