@@ -1,7 +1,7 @@
 #!/bin/bash
-# Installs the Debian packages that building and testing need, those that are missing only, as
-# root or through sudo; does nothing when all are there. Used by demo/start.sh, by the test
-# command of the README and by .ci/run.
+# Installs the Debian packages that building and testing need, and any named as arguments, those
+# that are missing only, as root or through sudo; does nothing when all are there. Used by
+# demo/start.sh, by the test command of the README and by .ci/run.
 set -euo pipefail
 
 packages=(
@@ -11,7 +11,7 @@ packages=(
   libbenchmark-dev                   # benchmarks
   tmux faketime procps               # whole-program tests (ps finds a program's pid)
   groff-base                         # the manual pages' test
-  clang libclang-rt-14-dev           # the libFuzzer targets
+  "$@"
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -1,7 +1,7 @@
 #!/bin/bash
 # setup.sh against a stubbed package system: with every package there it installs nothing; with
-# some missing it installs exactly those, as root directly, else through sudo, and without sudo
-# it names them and fails.
+# some missing (of its list or named as arguments) it installs exactly those, as root directly,
+# else through sudo, and without sudo it names them and fails.
 set -euo pipefail
 setup="$(cd "$(dirname "$0")/../.." && pwd)/setup.sh"
 work="$(mktemp -d "${TMPDIR:-/tmp}/qx-setup.XXXXXX")"
@@ -45,20 +45,23 @@ STUB
 chmod +x "$stubs"/*
 
 # The packages the script asks for, one a line, from its own list.
-all_packages="$(sed -n '/^packages=(/,/^)/p' "$setup" | sed '1d;$d;s/#.*//' | tr -s ' ' '\n' | sed '/^$/d')"
+all_packages="$(sed -n '/^packages=(/,/^)/p' "$setup" | sed '1d;$d;s/#.*//;/"\$@"/d' | tr -s ' ' '\n' | sed '/^$/d')"
 [[ "$(wc -l <<<"$all_packages")" -ge 5 ]] || fail "the package list was not found in setup.sh"
 
-# run UID [NO-SUDO]: setup.sh's exit status; its output in $work/out, the stubs' log in $work/log.
+# run UID [no-sudo] [PACKAGE...]: setup.sh's exit status; its output in $work/out, the stubs' log
+# in $work/log.
 run() {
   echo "$1" >"$work/uid"
+  shift
   : >"$work/log"
   local path="$stubs" status=0
-  if [[ "${2:-}" == no-sudo ]]; then
+  if [[ "${1:-}" == no-sudo ]]; then
+    shift
     path="$work/nosudo"
     rm -rf "$path" && mkdir "$path"
     for tool in dpkg-query apt-get id env; do ln -s "$stubs/$tool" "$path/$tool"; done
   fi
-  PATH="$path" /bin/bash "$setup" >"$work/out" 2>&1 || status=$?
+  PATH="$path" /bin/bash "$setup" "$@" >"$work/out" 2>&1 || status=$?
   echo "$status"
 }
 
@@ -67,6 +70,13 @@ echo "$all_packages" >"$work/installed"
 [[ "$(run 1000)" == 0 ]] || fail "all there: $(cat "$work/out")"
 [[ ! -s "$work/log" ]] || fail "all there, and still: $(cat "$work/log")"
 grep -q "all prerequisites are installed" "$work/out" || fail "all there: $(cat "$work/out")"
+grep -qx cmake <<<"$all_packages" || fail "cmake is not in the list: $all_packages"
+
+# A package named as an argument is installed with the missing ones of the list.
+[[ "$(run 0 clang)" == 0 ]] || fail "with an argument: $(cat "$work/out")"
+expected="apt-get [noninteractive] update
+apt-get [noninteractive] install -y --no-install-recommends clang"
+[[ "$(cat "$work/log")" == "$expected" ]] || fail "with an argument: $(cat "$work/log")"
 
 # cmake and tmux missing, as root: update, then exactly these two, without questions.
 grep -vx -e cmake -e tmux <<<"$all_packages" >"$work/installed"
