@@ -48,19 +48,7 @@ std::string WithSlash(std::string directory) {
   return directory;
 }
 
-}  // namespace
-
-std::string ProgramDirectory(const std::string& programPath) {
-  size_t slash = programPath.rfind('/');
-  std::string directory;
-  if (slash == std::string::npos) directory = SearchPath(programPath);
-  else directory = slash == 0 ? "/" : programPath.substr(0, slash);
-  return WithSlash(Absolute(directory));
-}
-
-namespace {
-
-// With the effective ids, which are those files are made with.
+// Judged with the effective ids, those that new files are made with.
 bool IsWritableDirectory(const std::string& directory) {
   return faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
@@ -89,6 +77,14 @@ std::string UserConfigDirectory() {
 }
 
 }  // namespace
+
+std::string ProgramDirectory(const std::string& programPath) {
+  size_t slash = programPath.rfind('/');
+  std::string directory;
+  if (slash == std::string::npos) directory = SearchPath(programPath);
+  else directory = slash == 0 ? "/" : programPath.substr(0, slash);
+  return WithSlash(Absolute(directory));
+}
 
 LauncherHome FindLauncherHome(const std::string& programDirectory) {
   // Made absolute here: qx changes directory between launches and must keep finding the same home.
