@@ -16,23 +16,27 @@ std::string LauncherHelp(const std::string& programPath) {
   LauncherHome home = FindLauncherHome(ProgramDirectory(programPath));
   return "Usage: qxmenu [PAGE [ENTRY [MODE]]]\n"
          "       qxmenu --help | --version\n"
-         "The launcher: 10 pages of 9 entries, a clock, a calendar with Japanese holidays and the\n"
-         "schedule. Start it through qx, which runs the chosen entry and starts it again on the\n"
-         "same PAGE (0-9) and ENTRY (0-8); MODE is the screen mode qx passes back.\n"
+         "The launcher: 10 pages of 9 entries, a clock, a calendar with Japanese\n"
+         "holidays and the schedule. Start it through qx, which runs the chosen entry\n"
+         "and starts it again on the same PAGE (0-9) and ENTRY (0-8); MODE is the\n"
+         "screen mode qx passes back.\n"
          "\n"
-         "Keys: Up Down entry, Left Right page, Return or 1-9 launch, E edit, D M C delete, move,\n"
-         "copy, Space page list, @ settings, / schedule day, O coming schedule, PageDown PageUp\n"
-         "Home calendar month, F1 schedule editor (planedt), H or End help, ESC quit after\n"
-         "asking, Q quit.\n"
+         "Keys: Up Down entry, Left Right page, Return or 1-9 launch, E edit,\n"
+         "D M C delete, move, copy, Space page list, @ settings, / schedule day,\n"
+         "O coming schedule, PageDown PageUp Home calendar month, F1 schedule editor\n"
+         "(planedt), H or End help, ESC quit after asking, Q quit.\n"
          "\n"
-         "Files, in " + DescribeLauncherHome(home) + ":\n"
+         + DescribeLauncherHome(home) +
+         "Files there:\n"
          "  QX3_MENU.CFG  pages, entries and settings (made at the first start)\n"
          "  QX3YOTEI.CFG  the schedule, edited with F1\n"
          "  QX3_BAT.CFG   the collective batch file (optional)\n"
-         "  QX3_TEMP.BAT  the launch for qx; QX3YOTEI.TMP the schedule cache\n"
-         "Environment: QX_HOME (the home, always), XDG_CONFIG_HOME (the home is its qxmenu/ when the\n"
-         "programs' directory is not writable).\n"
-         "Exit status: 0 after a launch, 1 after quitting, 2 on a usage error or without a terminal.\n";
+         "  QX3_TEMP.BAT  the launch for qx\n"
+         "  QX3YOTEI.TMP  the schedule cache\n"
+         "Environment: QX_HOME the home, always; XDG_CONFIG_HOME the home is its\n"
+         "qxmenu/ when the programs' directory is not writable.\n"
+         "Exit status: 0 after a launch, 1 after quitting, 2 on a usage error or\n"
+         "without a terminal.\n";
 }
 
 }  // namespace

@@ -12,16 +12,18 @@ std::string WrapperHelp(const std::string& programPath) {
   LauncherHome home = FindLauncherHome(ProgramDirectory(programPath));
   return "Usage: qx [PAGE [ENTRY [MODE]]]\n"
          "       qx --help | --version\n"
-         "Starts the launcher qxmenu beside it and, after each launch, runs QX3_TEMP.BAT (the\n"
-         "entry's directory and command) and starts the launcher again on the same page and entry,\n"
-         "until the launcher is quit. PAGE, ENTRY and MODE are passed on to qxmenu. Ctrl-C stops\n"
-         "only the program launched. The keys are the launcher's: see qxmenu --help.\n"
+         "Starts the launcher qxmenu beside it and, after each launch, runs\n"
+         "QX3_TEMP.BAT (the entry's directory and command) and starts the launcher\n"
+         "again on the same page and entry, until the launcher is quit. PAGE, ENTRY\n"
+         "and MODE are passed on to qxmenu. Ctrl-C stops only the program launched.\n"
+         "The keys are the launcher's: see qxmenu --help.\n"
          "\n"
-         "Files, in " + DescribeLauncherHome(home) + ":\n"
+         + DescribeLauncherHome(home) +
+         "Files there:\n"
          "  QX3_TEMP.BAT  the launch the launcher wrote\n"
          "Environment: QX_HOME, XDG_CONFIG_HOME (as for qxmenu).\n"
-         "Exit status: 0 after the launcher was quit, 1 when the launcher failed or QX3_TEMP.BAT\n"
-         "could not be run, 2 on a usage error.\n";
+         "Exit status: 0 after the launcher was quit, 1 when the launcher failed or\n"
+         "QX3_TEMP.BAT could not be run, 2 on a usage error.\n";
 }
 
 }  // namespace

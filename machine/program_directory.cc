@@ -110,7 +110,7 @@ int CreateLauncherHome(const LauncherHome& home) {
 
 std::string DescribeLauncherHome(const LauncherHome& home) {
   const char* why = home.kind == HOME_FROM_QX_HOME ? "set by QX_HOME"
-                    : home.kind == HOME_PER_USER   ? "per user, as the programs' directory is not writable"
-                                                   : "a portable copy, beside the programs";
-  return home.directory + " (" + why + ")";
+                    : home.kind == HOME_PER_USER   ? "per user: the programs' directory is not writable"
+                                                   : "beside the programs: a portable copy";
+  return "The launcher's home: " + home.directory + "\n  (" + why + ")\n";
 }

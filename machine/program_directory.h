@@ -26,5 +26,5 @@ LauncherHome FindLauncherHome(const std::string& programDirectory);
 // a configuration directory). 0 when the directory is there afterwards, else the errno.
 int CreateLauncherHome(const LauncherHome& home);
 
-// One line for --help: the directory and why it is the one in use.
+// For --help: the directory on one line, why it is the one in use on the next.
 std::string DescribeLauncherHome(const LauncherHome& home);

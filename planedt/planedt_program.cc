@@ -18,21 +18,22 @@ std::string PlanEditorHelp(const std::string& programPath) {
   LauncherHome home = FindLauncherHome(ProgramDirectory(programPath));
   return "Usage: planedt [--] [FILE]\n"
          "       planedt --help | --version\n"
-         "The schedule editor: adds, edits, copies, deletes and sorts the lines of the schedule FILE\n"
-         "(Shift-JIS, CR LF) and moves past entries out to yotei.old beside it. \"--\" lets FILE\n"
-         "begin with \"-\".\n"
+         "The schedule editor: adds, edits, copies, deletes and sorts the lines of the\n"
+         "schedule FILE (Shift-JIS, CR LF) and moves past entries out to yotei.old\n"
+         "beside it. \"--\" lets FILE begin with \"-\".\n"
          "\n"
-         "Keys: Up Down line, Left Right or PageUp PageDown page, Home End start and end, A or F1\n"
-         "add, E F2 Insert or Return edit, C or F3 copy, D F4 or Delete delete, S or F5 sort, O or\n"
-         "F6 move past entries out, ESC end.\n"
+         "Keys: Up Down line, Left Right or PageUp PageDown page, Home End start and\n"
+         "end, A or F1 add, E F2 Insert or Return edit, C or F3 copy, D F4 or Delete\n"
+         "delete, S or F5 sort, O or F6 move past entries out, ESC end.\n"
          "\n"
          "Without FILE: " + SchedulePathFromArguments(1, argv) + "\n"
-         "  (the launcher's schedule in its home, or yotei.dat beside planedt in a portable copy)\n"
-         "Launcher home: " + DescribeLauncherHome(home) + "\n"
-         "Files beside FILE: yotei.tmp while a change is written, yotei.old for past entries.\n"
+         "  (the launcher's schedule in its home when installed, yotei.dat beside\n"
+         "  planedt in a portable copy)\n"
+         + DescribeLauncherHome(home) +
+         "Beside FILE: yotei.tmp while a change is written, yotei.old for past entries.\n"
          "Environment: QX_HOME, XDG_CONFIG_HOME (as for qxmenu).\n"
-         "Exit status: 0 after ESC, 1 when FILE can be neither read nor made, 2 on a usage error\n"
-         "or without a terminal.\n";
+         "Exit status: 0 after ESC, 1 when FILE can be neither read nor made, 2 on a\n"
+         "usage error or without a terminal.\n";
 }
 
 }  // namespace

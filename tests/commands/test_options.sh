@@ -50,11 +50,14 @@ for dir in "$portable" "$installed"; do
     grep -q "^Usage: $program " "$work/out" || fail "$what --help shows no usage"
     [[ ! -s "$work/err" ]] || fail "$what --help wrote to standard error"
     if [[ "$dir" == "$portable" ]]; then
-      grep -qF "$portable/ (a portable copy" "$work/out" || fail "$what --help does not name the portable home"
+      grep -qxF "The launcher's home: $portable/" "$work/out" || fail "$what --help does not name the portable home"
+      grep -qF "(beside the programs: a portable copy)" "$work/out" || fail "$what --help: not as a portable copy"
     else
-      grep -qF "$installed_home" "$work/out" || fail "$what --help does not name the home $installed_home"
+      grep -qxF "The launcher's home: $installed_home" "$work/out" || fail "$what --help does not name the home $installed_home"
     fi
     [[ "$program" == qx ]] || grep -q "^Keys: " "$work/out" || fail "$what --help shows no keys"
+    long_line="$(awk 'length($0) > 79' "$work/out" | grep -vF "$work" || true)"
+    [[ -z "$long_line" ]] || fail "$what --help has a line wider than 79 columns: $long_line"
 
     expect_status "$what --version" 0 "$(run "$dir" "$program" --version)"
     grep -qxE "$program [0-9]+\.[0-9]+\.[0-9]+" "$work/out" || fail "$what --version: $(cat "$work/out")"
