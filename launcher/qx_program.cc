@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "launcher/launcher_program.h"
 #include "wrapper/qx_wrapper.h"
 #include "machine/program_directory.h"
 
@@ -16,9 +17,8 @@ std::string WrapperHelp(const std::string& programPath) {
          "QX3_TEMP.BAT (the entry's directory and command) and starts the launcher\n"
          "again on the same page and entry, until the launcher is quit. PAGE, ENTRY\n"
          "and MODE are passed on to qxmenu. Ctrl-C stops only the program launched.\n"
-         "The keys are the launcher's: see qxmenu --help.\n"
          "\n"
-         + DescribeLauncherHome(home) +
+         + std::string(LAUNCHER_KEYS_HELP) + "\n" + DescribeLauncherHome(home) +
          "Files there:\n"
          "  QX3_TEMP.BAT  the launch the launcher wrote\n"
          "Environment: QX_HOME, XDG_CONFIG_HOME (as for qxmenu).\n"

@@ -55,7 +55,7 @@ for dir in "$portable" "$installed"; do
     else
       grep -qxF "The launcher's home: $installed_home" "$work/out" || fail "$what --help does not name the home $installed_home"
     fi
-    [[ "$program" == qx ]] || grep -q "^Keys: " "$work/out" || fail "$what --help shows no keys"
+    grep -q "^Keys: " "$work/out" || fail "$what --help shows no keys"
     long_line="$(awk 'length($0) > 79' "$work/out" | grep -vF "$work" || true)"
     [[ -z "$long_line" ]] || fail "$what --help has a line wider than 79 columns: $long_line"
 
