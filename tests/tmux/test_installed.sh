@@ -33,6 +33,17 @@ bin_before="$(ls -la "$prefix/bin")"
 qx_line="cd $(printf '%q' "$TMX_DIR/cwd") && $as_user env QX_HOME= XDG_CONFIG_HOME=$(printf '%q' "$config") \
 HOME=/nonexistent $(printf '%q' "$prefix/bin/qx"); echo \"[qx ended: \$?]\""
 
+# Return launches the entry; the launcher comes back on it and "q" ends qx.
+launch_and_quit() {
+  rm -f "$work/marker.txt"
+  tmx_keys Enter
+  tmx_wait_file "$work/marker.txt" "$work"
+  tmx_wait_for "ran"
+  tmx_wait_for "1. Marker"
+  tmx_keys q
+  tmx_wait_for "[qx ended: 0]"
+}
+
 tmx_start_shell
 
 # The first start makes the home and its configuration there.
@@ -57,25 +68,14 @@ tmx_wait_for "1 個の予定があります。"
 tmx_wait_for "Weekly check"
 tmx_keys Escape
 tmx_wait_for "1. Marker"
-tmx_keys Enter
-tmx_wait_file "$work/marker.txt" "$work"
-tmx_wait_for "ran"
-tmx_wait_for "1. Marker"
-tmx_keys q
-tmx_wait_for "[qx ended: 0]"
+launch_and_quit
 tmx_assert_sane
 
 # A relative QX_HOME names the same home after the launch has changed qx's directory.
 tmx_run "clear; cd $(printf '%q' "$TMX_DIR") && $as_user env QX_HOME=config/qxmenu XDG_CONFIG_HOME=/nonexistent \
 $(printf '%q' "$prefix/bin/qx"); echo \"[qx ended: \$?]\""
 tmx_wait_for "1. Marker"
-rm "$work/marker.txt"
-tmx_keys Enter
-tmx_wait_file "$work/marker.txt" "$work"
-tmx_wait_for "ran"
-tmx_wait_for "1. Marker"
-tmx_keys q
-tmx_wait_for "[qx ended: 0]"
+launch_and_quit
 [[ ! -e "$work/config" ]] || tmx_fail "the launcher came back with a home under the entry's directory"
 
 [[ ! -e "$home/QX3_TEMP.BAT" ]] || tmx_fail "QX3_TEMP.BAT is left behind"
