@@ -2,7 +2,7 @@
 # cmake --install into a prefix, then the installed programs as an ordinary user with a
 # read-only bin directory: the launcher's files appear in $XDG_CONFIG_HOME/qxmenu/, f·1 starts
 # the installed planedt on the schedule there, and a launch through the installed qx comes back,
-# also with a relative QX_HOME.
+# also with a relative QX_HOME; a home that cannot be made stops the launcher with a message.
 set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
@@ -77,6 +77,13 @@ $(printf '%q' "$prefix/bin/qx"); echo \"[qx ended: \$?]\""
 tmx_wait_for "1. Marker"
 launch_and_quit
 [[ ! -e "$work/config" ]] || tmx_fail "the launcher came back with a home under the entry's directory"
+
+# A home that cannot be made ends the launcher at once, saying so, with the terminal given back.
+tmx_run "clear; $as_user env QX_HOME= XDG_CONFIG_HOME=/nonexistent-qx-config $(printf '%q' "$prefix/bin/qxmenu"); \
+echo \"[qxmenu ended: \$?]\""
+tmx_wait_for "[qxmenu ended: 2]"
+tmx_wait_for "qxmenu: cannot make the directory /nonexistent-qx-config/qxmenu/"
+tmx_assert_sane
 
 [[ ! -e "$home/QX3_TEMP.BAT" ]] || tmx_fail "QX3_TEMP.BAT is left behind"
 [[ "$(ls -la "$prefix/bin")" == "$bin_before" ]] || tmx_fail "the bin directory changed: $(ls -la "$prefix/bin")"
