@@ -8,12 +8,6 @@
 #include "machine/program_directory.h"
 #include "machine/terminal.h"
 
-const char* const LAUNCHER_KEYS_HELP =
-    "Keys: Up Down entry, Left Right page, Return or 1-9 launch, E edit,\n"
-    "D M C delete, move, copy, Space page list, @ settings, / schedule day,\n"
-    "O coming schedule, PageDown PageUp Home calendar month, F1 schedule editor\n"
-    "(planedt), H or End help, ESC quit after asking, Q quit.\n";
-
 namespace {
 
 constexpr int START_FAILED = 2;
@@ -27,7 +21,12 @@ std::string LauncherHelp(const std::string& programPath) {
          "and starts it again on the same PAGE (0-9) and ENTRY (0-8); MODE is the\n"
          "screen mode qx passes back.\n"
          "\n"
-         + std::string(LAUNCHER_KEYS_HELP) + "\n" + DescribeLauncherHome(home) +
+         "Keys: Up Down entry, Left Right page, Return or 1-9 launch, E edit,\n"
+         "D M C delete, move, copy, Space page list, @ settings, / schedule day,\n"
+         "O coming schedule, PageDown PageUp Home calendar month, F1 schedule editor\n"
+         "(planedt), H or End help, ESC quit after asking, Q quit.\n"
+         "\n"
+         + DescribeLauncherHome(home) +
          "Files there:\n"
          "  QX3_MENU.CFG  pages, entries and settings (made at the first start)\n"
          "  QX3YOTEI.CFG  the schedule, edited with F1\n"

@@ -5,9 +5,6 @@
 
 const ProgramSpec& LauncherProgram();
 
-// The launcher's keys in brief, for the --help of qxmenu and of qx.
-extern const char* const LAUNCHER_KEYS_HELP;
-
 // The run with the numbers of `line`: the launcher's exit code (0 launched, 1 quit), or 2 when
 // there is no terminal or the home cannot be made.
 int RunLauncherProgram(const CommandLine& line);

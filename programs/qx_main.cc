@@ -1,6 +1,6 @@
 // The wrapper qx: reads its command line, then runs the launcher, and the programs it launches,
 // until the user quits.
-#include "launcher/qx_program.h"
+#include "wrapper/qx_program.h"
 
 int main(int argc, char** argv) {
   CommandLine line;

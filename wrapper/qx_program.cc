@@ -1,11 +1,10 @@
 // The wrapper qx as a command.
-#include "launcher/qx_program.h"
+#include "wrapper/qx_program.h"
 
 #include <cstdlib>
 
-#include "launcher/launcher_program.h"
-#include "wrapper/qx_wrapper.h"
 #include "machine/program_directory.h"
+#include "wrapper/qx_wrapper.h"
 
 namespace {
 
@@ -16,9 +15,12 @@ std::string WrapperHelp(const std::string& programPath) {
          "Starts the launcher qxmenu beside it and, after each launch, runs\n"
          "QX3_TEMP.BAT (the entry's directory and command) and starts the launcher\n"
          "again on the same page and entry, until the launcher is quit. PAGE, ENTRY\n"
-         "and MODE are passed on to qxmenu. Ctrl-C stops only the program launched.\n"
+         "and MODE are passed on to qxmenu.\n"
          "\n"
-         + std::string(LAUNCHER_KEYS_HELP) + "\n" + DescribeLauncherHome(home) +
+         "Keys: the launcher's, listed by qxmenu --help. Ctrl-C stops only the\n"
+         "program launched, never the way back to the launcher.\n"
+         "\n"
+         + DescribeLauncherHome(home) +
          "Files there:\n"
          "  QX3_TEMP.BAT  the launch the launcher wrote\n"
          "Environment: QX_HOME, XDG_CONFIG_HOME (as for qxmenu).\n"
