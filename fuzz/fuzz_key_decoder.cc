@@ -1,24 +1,97 @@
-// Fuzzes the terminal key decoder on random bytes: every answer uses bytes it was given, makes
-// progress, and hands over only whole Shift-JIS characters.
+// Fuzzes the terminal key decoder on random bytes cut into random reads: every input byte is used
+// exactly once, only whole Shift-JIS characters are handed over, and no byte of a well-formed
+// sequence that names no key ever comes out as a key, whatever came before it.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "machine/key_decoder.h"
 #include "machine/sjis.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  while (!bytes.empty()) {
-    DecodedKey key = DecodeKey(bytes);
-    if (key.status == KEY_NEED_MORE) key = DecodeKeyAfterTimeout(bytes);
-    if (key.status == KEY_NEED_MORE || key.used == 0 || key.used > bytes.size()) std::abort();
-    if (key.status == KEY_DECODED) {
-      if (key.count < 1 || key.count > 2) std::abort();
-      if (key.count == 2 && !(IsSjisLead(KeyChar(key.keys[0])) && IsSjisTrail(KeyChar(key.keys[1])))) std::abort();
-      if (key.count == 1 && IsSjisLead(KeyChar(key.keys[0])) && (key.keys[0] >> 8) == 0) std::abort();
-    }
-    bytes.remove_prefix(key.used);
+namespace {
+
+constexpr char ESC = '\x1b';
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+void CheckKeys(const InputEvent& event) {
+  if (event.kind != INPUT_KEY) return;
+  Check(event.count == 1 || event.count == 2);
+  if (event.count == 2) Check(IsSjisLead(KeyChar(event.keys[0])) && IsSjisTrail(KeyChar(event.keys[1])));
+  if (event.count == 1) Check(!(IsSjisLead(KeyChar(event.keys[0])) && (event.keys[0] >> 8) == 0));
+}
+
+// Feeds `bytes` in reads of `readSize` bytes; answers the bytes the new events stand for.
+size_t Feed(KeyDecoder& decoder, std::string_view bytes, size_t readSize, std::vector<InputEvent>& events) {
+  size_t first = events.size();
+  for (size_t at = 0; at < bytes.size(); at += readSize) DecodeInput(decoder, bytes.substr(at, readSize), events);
+  size_t used = 0;
+  for (size_t k = first; k < events.size(); ++k) {
+    Check(events[k].bytes > 0);
+    CheckKeys(events[k]);
+    used += events[k].bytes;
   }
+  return used;
+}
+
+// A sequence that no terminal key sends, built around `body`: a control sequence with a private
+// marker, an old-style mouse report, or a string ended by BEL or by ESC backslash.
+std::string UnknownSequence(uint8_t kind, std::string_view body) {
+  std::string clean;
+  for (char c : body) {
+    if (c == ESC || c == '\x07') continue;
+    clean += c;
+  }
+  switch (kind % 5) {
+    case 0: {
+      std::string parameters = "?";
+      for (char c : clean) parameters += static_cast<char>(0x30 + static_cast<uint8_t>(c) % 16);
+      return std::string("\x1b[") + parameters + static_cast<char>(0x40 + kind % 63);
+    }
+    case 1: {
+      std::string report = "\x1b[M";
+      for (size_t k = 0; k < 3; ++k) report += k < clean.size() ? clean[k] : ' ';
+      return report;
+    }
+    case 2: return "\x1b]" + clean + "\x07";
+    case 3: return "\x1bP" + clean + "\x1b\\";
+    default: return "\x1b_" + clean + "\x1b\\";
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  uint8_t kind = data[0];
+  size_t readSize = 1 + data[1] % 64;
+  std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
+  std::string_view before = rest.substr(0, rest.size() / 2);
+  std::string sequence = UnknownSequence(kind, rest.substr(rest.size() / 2));
+
+  KeyDecoder decoder;
+  std::vector<InputEvent> events;
+  // Whatever the random bytes left open ends at the timeout; all of them are used once.
+  size_t used = Feed(decoder, before, readSize, events);
+  Check(used + decoder.pending == before.size());
+  size_t first = events.size();
+  DecodeTimeout(decoder, events);
+  for (size_t k = first; k < events.size(); ++k) used += events[k].bytes;
+  Check(used == before.size() && decoder.pending == 0 && DecoderWaitMs(decoder) == -1);
+
+  // The unknown sequence is dropped whole, and by the time its last byte is in, nothing is open.
+  first = events.size();
+  Check(Feed(decoder, sequence, readSize, events) == sequence.size());
+  for (size_t k = first; k < events.size(); ++k) Check(events[k].kind == INPUT_DROPPED);
+  Check(decoder.pending == 0);
+
+  // Random bytes right after it, without a timeout in between, cannot reach back into it.
+  events.clear();
+  used = Feed(decoder, before, readSize, events);
+  Check(used + decoder.pending == before.size());
   return 0;
 }

@@ -131,9 +131,11 @@ std::string ScreenRowUtf8(int row) {
       char pair[2] = {static_cast<char>(cell.byte), static_cast<char>(CellAt(col + 1, row).byte)};
       out += SjisToUtf8(std::string_view(pair, 2));
       ++col;
-    } else if (cell.kind == CELL_SINGLE && cell.byte >= 0x95 && cell.byte <= 0x9F) {
+    } else if (cell.kind != CELL_SINGLE) {
+      out += ' ';   // the half of a character that something was drawn over
+    } else if (cell.byte >= 0x95 && cell.byte <= 0x9F) {
       out += frameGlyphs[cell.byte - 0x95];
-    } else if (cell.kind == CELL_SINGLE && (cell.byte < 0x80 || (cell.byte >= 0xA1 && cell.byte <= 0xDF))) {
+    } else if (cell.byte < 0x80 || (cell.byte >= 0xA1 && cell.byte <= 0xDF)) {
       out += SjisToUtf8(std::string_view(reinterpret_cast<const char*>(&cell.byte), 1));
     } else {
       out += "\xEF\xBF\xBD";

@@ -1,40 +1,18 @@
 // Decoding of terminal input: escape sequences of the special keys, control bytes, ASCII and
-// UTF-8 text converted to Shift-JIS key codes.
+// UTF-8 text converted to Shift-JIS key codes. Sequences are framed as ECMA-48 frames them; ESC
+// anywhere ends what was open and begins a new sequence, as in a terminal's own parser.
 #include "machine/key_decoder.h"
 
-#include <cstdint>
 #include <string>
 #include "machine/sjis.h"
 
 namespace {
 
 constexpr uint8_t ESC = 0x1B;
-// Escape sequences of keys are short; anything longer is line noise and is skipped.
-constexpr size_t MAX_SEQUENCE = 32;
-constexpr int MAX_PARAMETERS = 4;
-
-DecodedKey Key(KeyCode key, size_t used, bool shift = false) {
-  DecodedKey result;
-  result.status = KEY_DECODED;
-  result.used = used;
-  result.count = 1;
-  result.keys[0] = key;
-  result.shift = shift;
-  return result;
-}
-
-DecodedKey Skip(size_t used) {
-  DecodedKey result;
-  result.status = KEY_SKIPPED;
-  result.used = used;
-  return result;
-}
-
-DecodedKey NeedMore() {
-  DecodedKey result;
-  result.status = KEY_NEED_MORE;
-  return result;
-}
+constexpr uint8_t BEL = 0x07;
+constexpr uint8_t CTRL_L = 0x0C;
+constexpr int ESCAPE_WAIT_MS = 35;
+constexpr int SEQUENCE_WAIT_MS = 500;
 
 // Keys of the sequences ESC [ n ~ by their number n (xterm, VT220, rxvt and the Linux console).
 struct NumberedKey {
@@ -74,92 +52,83 @@ KeyCode KeyOfNumber(int number) {
 // The xterm modifier parameter: 1 + a bit mask in which bit 0 is SHIFT.
 bool ShiftInModifier(int modifier) { return modifier >= 2 && ((modifier - 1) & 1) != 0; }
 
-struct Parameters {
-  int values[MAX_PARAMETERS] = {0, 0, 0, 0};
-  int count = 0;
-  bool valid = true;
+bool IsFinal(uint8_t c) { return c >= 0x40 && c <= 0x7E; }
+
+// Keeps a number read digit by digit within reach of an int, however many digits come.
+void AddDigit(int& value, uint8_t digit) {
+  if (value < 1000) value = value * 10 + (digit - '0');
+}
+
+// Events are made here only; each closes the bytes open so far plus the byte that closed it.
+struct Emitter {
+  KeyDecoder& d;
+  std::vector<InputEvent>& events;
+
+  // Closes the open bytes with the current one (`withByte`) or without it.
+  void Close(InputKind kind, bool withByte, KeyCode key = 0, bool shift = false) {
+    InputEvent event;
+    event.kind = kind;
+    event.bytes = d.pending + (withByte ? 1 : 0);
+    if (kind == INPUT_KEY) {
+      event.count = 1;
+      event.keys[0] = key;
+      event.shift = shift;
+    }
+    events.push_back(event);
+    d.pending = 0;
+    d.state = IN_GROUND;
+  }
+  void Key(KeyCode key, bool shift = false) { Close(INPUT_KEY, true, key, shift); }
+  void Drop() { Close(INPUT_DROPPED, true); }
+  // What was open ends before the current byte, which is then decoded on its own.
+  void DropOpen() {
+    if (d.pending > 0) Close(INPUT_DROPPED, false);
+    d.state = IN_GROUND;
+  }
+  void Open(DecoderState state) {
+    d.state = state;
+    ++d.pending;
+  }
 };
 
-// Digits separated by ';'; anything else (private markers, sub-parameters) makes them invalid.
-Parameters ParseParameters(std::string_view text) {
-  Parameters result;
-  if (text.empty()) return result;
-  result.count = 1;
-  for (char c : text) {
-    if (c == ';') {
-      if (result.count == MAX_PARAMETERS) {
-        result.valid = false;
-        return result;
-      }
-      ++result.count;
-    } else if (c >= '0' && c <= '9') {
-      int& value = result.values[result.count - 1];
-      if (value < 1000) value = value * 10 + (c - '0');
+void BeginCsi(KeyDecoder& d) {
+  for (int& value : d.parameters) value = 0;
+  d.parameterCount = 0;
+  d.parametersValid = true;
+}
+
+// Digits separated by ';'; anything else (private markers, sub-parameters) makes them no key's.
+void CsiParameter(KeyDecoder& d, uint8_t c) {
+  if (d.parameterCount == 0) d.parameterCount = 1;
+  if (c == ';') {
+    if (d.parameterCount == DECODER_PARAMETERS) {
+      d.parametersValid = false;
     } else {
-      result.valid = false;
+      ++d.parameterCount;
     }
+  } else if (c >= '0' && c <= '9') {
+    AddDigit(d.parameters[d.parameterCount - 1], c);
+  } else {
+    d.parametersValid = false;
   }
-  return result;
 }
 
-// The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
-DecodedKey DecodeLinuxFunctionKey(std::string_view bytes) {
-  if (bytes.size() < 4) return NeedMore();
-  uint8_t final = static_cast<uint8_t>(bytes[3]);
-  if (final >= 'A' && final <= 'E') return Key(static_cast<KeyCode>(KC_F1 + ((final - 'A') << 8)), 4);
-  return Skip(final >= 0x40 && final <= 0x7E ? 4 : 3);
-}
-
-// ESC [ parameters intermediates final, as ECMA-48 frames it.
-DecodedKey DecodeCsi(std::string_view bytes) {
-  if (bytes.size() > 2 && bytes[2] == '[') return DecodeLinuxFunctionKey(bytes);
-  size_t i = 2;
-  while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) ++i;
-  size_t parametersEnd = i;
-  while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F) ++i;
-  if (i >= MAX_SEQUENCE) return Skip(i);
-  if (i == bytes.size()) return NeedMore();
-  uint8_t final = static_cast<uint8_t>(bytes[i]);
-  if (final < 0x40 || final > 0x7E) return Skip(i);
-  size_t used = i + 1;
-  Parameters parameters = ParseParameters(bytes.substr(2, parametersEnd - 2));
-  if (!parameters.valid || parametersEnd != i) return Skip(used);
-  bool shift = ShiftInModifier(parameters.values[1]);
+void CsiFinal(Emitter& out, uint8_t final) {
+  KeyDecoder& d = out.d;
+  if (!d.parametersValid) return out.Drop();
+  bool shift = ShiftInModifier(d.parameters[1]);
   KeyCode key = 0;
   if (final == '~') {
-    key = KeyOfNumber(parameters.values[0]);
+    key = KeyOfNumber(d.parameters[0]);
   } else if (final == 'Z') {
     key = KC_TAB;
     shift = true;
-  } else if (parameters.values[0] <= 1) {
+  } else if (d.parameters[0] <= 1) {
     // Lettered keys carry 1 (or nothing) first; other numbers are reports such as a cursor position.
     key = KeyOfFinal(final);
   }
-  return key != 0 ? Key(key, used, shift) : Skip(used);
-}
-
-// ESC O final, with an optional modifier digit before the final byte.
-DecodedKey DecodeSs3(std::string_view bytes) {
-  size_t i = 2;
-  int modifier = 0;
-  while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' && i < MAX_SEQUENCE) {
-    if (modifier < 1000) modifier = modifier * 10 + (bytes[i] - '0');
-    ++i;
-  }
-  if (i >= MAX_SEQUENCE) return Skip(i);
-  if (i == bytes.size()) return NeedMore();
-  uint8_t final = static_cast<uint8_t>(bytes[i]);
-  if (final < 0x40 || final > 0x7E) return Skip(i);
-  KeyCode key = KeyOfFinal(final);
-  return key != 0 ? Key(key, i + 1, ShiftInModifier(modifier)) : Skip(i + 1);
-}
-
-DecodedKey DecodeEscape(std::string_view bytes) {
-  if (bytes.size() == 1) return NeedMore();
-  if (bytes[1] == '[') return DecodeCsi(bytes);
-  if (bytes[1] == 'O') return DecodeSs3(bytes);
-  // ESC before anything else is the ESC key pressed on its own; the next byte is a key of its own.
-  return Key(KC_ESC, 1);
+  if (key == 0) return out.Drop();
+  out.Key(key, shift);
 }
 
 size_t Utf8Length(uint8_t lead) {
@@ -181,50 +150,150 @@ bool IsUtf8Continuation(uint8_t lead, size_t index, uint8_t c) {
   return c >= 0x80 && c <= 0xBF;
 }
 
-// One UTF-8 character as the key codes of its Shift-JIS bytes; one without a Shift-JIS form is
-// skipped whole so that no half of it is ever typed.
-DecodedKey DecodeUtf8(std::string_view bytes) {
-  uint8_t lead = static_cast<uint8_t>(bytes[0]);
-  size_t length = Utf8Length(lead);
-  if (length == 0) return Skip(1);
-  for (size_t k = 1; k < length; ++k) {
-    if (k == bytes.size()) return NeedMore();
-    if (!IsUtf8Continuation(lead, k, static_cast<uint8_t>(bytes[k]))) return Skip(k);
-  }
-  std::string sjis = Utf8ToSjis(bytes.substr(0, length));
+// A whole UTF-8 character as the key codes of its Shift-JIS bytes; one without a Shift-JIS form
+// is dropped whole so that no half of it is ever typed.
+void Utf8Character(Emitter& out) {
+  KeyDecoder& d = out.d;
+  std::string sjis = Utf8ToSjis(std::string_view(d.utf8, d.utf8Length));
   if (sjis.size() == 1) {
     uint8_t c = static_cast<uint8_t>(sjis[0]);
     bool typable = (c >= 0x20 && c <= 0x7E) || (c >= 0xA1 && c <= 0xDF);
-    return typable ? Key(CharKey(c), length) : Skip(length);
+    return typable ? out.Key(CharKey(c)) : out.Drop();
   }
-  if (sjis.size() == 2) {
-    uint8_t first = static_cast<uint8_t>(sjis[0]);
-    uint8_t second = static_cast<uint8_t>(sjis[1]);
-    if (!IsSjisLead(first) || !IsSjisTrail(second)) return Skip(length);
-    DecodedKey result = Key(first, length);
-    result.keys[1] = second;
-    result.count = 2;
-    return result;
+  uint8_t first = sjis.size() == 2 ? static_cast<uint8_t>(sjis[0]) : 0;
+  uint8_t second = sjis.size() == 2 ? static_cast<uint8_t>(sjis[1]) : 0;
+  if (!IsSjisLead(first) || !IsSjisTrail(second)) return out.Drop();
+  out.Key(first);
+  out.events.back().keys[1] = second;
+  out.events.back().count = 2;
+}
+
+void Ground(Emitter& out, uint8_t c) {
+  KeyDecoder& d = out.d;
+  if (c == ESC) return out.Open(IN_ESCAPE);
+  if (c == CTRL_L) return out.Close(INPUT_REPAINT, true);
+  if (c == 0x7F || c == 0x08) return out.Key(KC_BS);
+  if (c == 0x09) return out.Key(KC_TAB);
+  if (c == 0x0D || c == 0x0A) return out.Key(KC_RETURN);
+  if (c < 0x20) return out.Drop();
+  if (c < 0x7F) return out.Key(CharKey(c));
+  d.utf8Length = Utf8Length(c);
+  if (d.utf8Length == 0) return out.Drop();
+  d.utf8[0] = static_cast<char>(c);
+  out.Open(IN_UTF8);
+}
+
+void Escape(Emitter& out, uint8_t c) {
+  KeyDecoder& d = out.d;
+  switch (c) {
+    case '[':
+      BeginCsi(d);
+      return out.Open(IN_CSI);
+    case 'O':
+      BeginCsi(d);
+      return out.Open(IN_SS3);
+    case ']': case 'P': case 'X': case '^': case '_':
+      return out.Open(IN_STRING);
+    default:
+      break;
   }
-  return Skip(length);
+  // ESC before anything else is the ESC key pressed on its own; the next byte is a key of its own.
+  out.Close(INPUT_KEY, false, KC_ESC);
+  Ground(out, c);
+}
+
+// One byte in the state the decoder is in. ESC is handled before this, everywhere.
+void Step(Emitter& out, uint8_t c) {
+  KeyDecoder& d = out.d;
+  switch (d.state) {
+    case IN_GROUND:
+      return Ground(out, c);
+    case IN_ESCAPE:
+      return Escape(out, c);
+    case IN_CSI:
+      if (d.pending == 2 && c == '[') return out.Open(IN_LINUX_KEY);
+      if (d.pending == 2 && c == 'M') {
+        d.bytesLeft = 3;
+        return out.Open(IN_X10_MOUSE);
+      }
+      if (c >= 0x30 && c <= 0x3F) {
+        // A parameter byte after an intermediate one breaks no framing but names no key.
+        CsiParameter(d, c);
+        return out.Open(IN_CSI);
+      }
+      if (c >= 0x20 && c <= 0x2F) {
+        d.parametersValid = false;
+        return out.Open(IN_CSI);
+      }
+      if (IsFinal(c)) return CsiFinal(out, c);
+      break;
+    case IN_LINUX_KEY:
+      if (c >= 'A' && c <= 'E') return out.Key(static_cast<KeyCode>(KC_F1 + ((c - 'A') << 8)));
+      if (IsFinal(c)) return out.Drop();
+      break;
+    case IN_X10_MOUSE:
+      // Its three bytes are button and position, any value at all.
+      if (--d.bytesLeft == 0) return out.Drop();
+      return out.Open(IN_X10_MOUSE);
+    case IN_SS3:
+      if (c >= '0' && c <= '9') {
+        AddDigit(d.parameters[1], c);
+        return out.Open(IN_SS3);
+      }
+      if (IsFinal(c)) {
+        KeyCode key = KeyOfFinal(c);
+        return key != 0 ? out.Key(key, ShiftInModifier(d.parameters[1])) : out.Drop();
+      }
+      break;
+    case IN_STRING:
+      if (c == BEL) return out.Drop();
+      return out.Open(IN_STRING);
+    case IN_STRING_ESCAPE:
+      if (c == '\\') return out.Drop();
+      // The ESC ended the string and begins a sequence of its own.
+      --d.pending;
+      out.DropOpen();
+      out.Open(IN_ESCAPE);
+      return Step(out, c);
+    case IN_UTF8:
+      if (!IsUtf8Continuation(static_cast<uint8_t>(d.utf8[0]), d.pending, c)) break;
+      d.utf8[d.pending] = static_cast<char>(c);
+      if (d.pending + 1 < d.utf8Length) return out.Open(IN_UTF8);
+      return Utf8Character(out);
+  }
+  // A byte that cannot continue the open sequence or character ends it and is decoded itself.
+  out.DropOpen();
+  Ground(out, c);
+}
+
+void Feed(Emitter& out, uint8_t c) {
+  if (c == ESC && out.d.state == IN_STRING) return out.Open(IN_STRING_ESCAPE);
+  if (c == ESC && out.d.state == IN_ESCAPE) {
+    out.Close(INPUT_KEY, false, KC_ESC);
+    return out.Open(IN_ESCAPE);
+  }
+  if (c == ESC && out.d.state != IN_GROUND) out.DropOpen();
+  Step(out, c);
 }
 
 }  // namespace
 
-DecodedKey DecodeKey(std::string_view bytes) {
-  uint8_t c = static_cast<uint8_t>(bytes[0]);
-  if (c == ESC) return DecodeEscape(bytes);
-  if (c == 0x7F || c == 0x08) return Key(KC_BS, 1);
-  if (c == 0x09) return Key(KC_TAB, 1);
-  if (c == 0x0D || c == 0x0A) return Key(KC_RETURN, 1);
-  if (c < 0x20) return Skip(1);
-  if (c < 0x7F) return Key(CharKey(c), 1);
-  return DecodeUtf8(bytes);
+void DecodeInput(KeyDecoder& decoder, std::string_view bytes, std::vector<InputEvent>& events) {
+  Emitter out{decoder, events};
+  for (char c : bytes) Feed(out, static_cast<uint8_t>(c));
 }
 
-DecodedKey DecodeKeyAfterTimeout(std::string_view bytes) {
-  DecodedKey result = DecodeKey(bytes);
-  if (result.status != KEY_NEED_MORE) return result;
-  if (bytes.size() == 1 && static_cast<uint8_t>(bytes[0]) == ESC) return Key(KC_ESC, 1);
-  return Skip(bytes.size());
+int DecoderWaitMs(const KeyDecoder& decoder) {
+  switch (decoder.state) {
+    case IN_GROUND: return -1;
+    case IN_ESCAPE:
+    case IN_UTF8: return ESCAPE_WAIT_MS;
+    default: return SEQUENCE_WAIT_MS;
+  }
+}
+
+void DecodeTimeout(KeyDecoder& decoder, std::vector<InputEvent>& events) {
+  Emitter out{decoder, events};
+  if (decoder.state == IN_ESCAPE) return out.Close(INPUT_KEY, false, KC_ESC);
+  out.DropOpen();
 }

@@ -1,28 +1,62 @@
-// Decoding of the bytes a terminal sends for key presses into the keyboard's KeyCodes.
+// Decoding of the bytes a terminal sends into the keyboard's KeyCodes: one state machine that
+// takes every control sequence whole, whatever its length and however the reads cut it.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 #include "machine/key_code.h"
 
-enum KeyDecodeStatus {
-  KEY_DECODED,    // `keys` holds the key codes of the bytes used
-  KEY_NEED_MORE,  // the bytes begin a sequence that is not complete yet; nothing is used
-  KEY_SKIPPED,    // the bytes used are no key (unknown sequence, invalid or unconvertible text)
+enum InputKind : uint8_t {
+  INPUT_KEY,      // `keys` holds the key codes
+  INPUT_DROPPED,  // bytes that stand for nothing: an unknown sequence, invalid or unconvertible
+                  // text, a control byte without a key
+  INPUT_REPAINT,  // Ctrl-L: the whole screen is to be sent again
 };
 
-struct DecodedKey {
-  KeyDecodeStatus status = KEY_SKIPPED;
-  size_t used = 0;        // bytes taken from the front of the input
-  int count = 0;          // key codes in `keys`: 1, or 2 for a double-byte Shift-JIS character
+struct InputEvent {
+  InputKind kind = INPUT_DROPPED;
+  size_t bytes = 0;      // input bytes it stands for, counted across reads
+  int count = 0;         // key codes in `keys`: 1, or 2 for a double-byte Shift-JIS character
   KeyCode keys[2] = {0, 0};
-  bool shift = false;     // SHIFT was held with the key
+  bool shift = false;    // SHIFT was held with the key
 };
 
-// Decodes the key at the front of `bytes` (which must not be empty). A lone ESC, an escape
-// sequence cut short and a UTF-8 character cut short answer KEY_NEED_MORE: the caller waits a
-// short while for more bytes and, when none come, asks DecodeKeyAfterTimeout.
-DecodedKey DecodeKey(std::string_view bytes);
+enum DecoderState : uint8_t {
+  IN_GROUND,
+  IN_ESCAPE,         // after ESC
+  IN_CSI,            // ESC [ and parameter or intermediate bytes, up to the final byte
+  IN_LINUX_KEY,      // ESC [ [, the Linux console's F1 to F5, one byte to come
+  IN_X10_MOUSE,      // ESC [ M, an old-style mouse report, three bytes to come
+  IN_SS3,            // ESC O and modifier digits, up to the final byte
+  IN_STRING,         // OSC, DCS, SOS, PM or APC, up to BEL or ESC backslash
+  IN_STRING_ESCAPE,  // ESC inside such a string
+  IN_UTF8,           // a UTF-8 character begun
+};
 
-// The answer for bytes that DecodeKey found incomplete and that no more bytes followed in time:
-// a lone ESC is the ESC key; a sequence cut short is skipped whole.
-DecodedKey DecodeKeyAfterTimeout(std::string_view bytes);
+constexpr int DECODER_PARAMETERS = 4;
+
+// What the decoder keeps between reads. Only the decoding functions change it.
+struct KeyDecoder {
+  DecoderState state = IN_GROUND;
+  size_t pending = 0;                   // bytes of the open sequence or character
+  int parameters[DECODER_PARAMETERS] = {0, 0, 0, 0};
+  int parameterCount = 0;
+  bool parametersValid = true;          // only digits and ';', no intermediate bytes
+  int bytesLeft = 0;                    // of a mouse report
+  char utf8[4] = {0, 0, 0, 0};
+  size_t utf8Length = 0;                // of the character begun
+};
+
+// Decodes `bytes` after those decoded before, appending what they complete to `events`; a
+// sequence or character they leave open stays in the decoder for the next read.
+void DecodeInput(KeyDecoder& decoder, std::string_view bytes, std::vector<InputEvent>& events);
+
+// How long the decoder waits for more bytes, counted from the last byte: -1 when nothing is open.
+// A lone ESC or a character cut short waits briefly; a sequence begun waits longer, so that its
+// rest, arriving late, is not taken for keys.
+int DecoderWaitMs(const KeyDecoder& decoder);
+
+// No more bytes came within DecoderWaitMs: a lone ESC is the ESC key; anything else open is
+// dropped whole.
+void DecodeTimeout(KeyDecoder& decoder, std::vector<InputEvent>& events);

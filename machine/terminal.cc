@@ -24,6 +24,7 @@
 #include <ctime>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "machine/ambiguous_probe.h"
 #include "machine/backend.h"
@@ -35,8 +36,6 @@
 
 namespace {
 
-// How long the bytes after an ESC may take to arrive before the ESC counts as the key alone.
-constexpr int ESC_TIMEOUT_MS = 35;
 // While keys typed ahead (a paste) are waiting, the screen is sent at most this often.
 constexpr int TYPED_AHEAD_FRAME_MS = 50;
 constexpr const char* TOO_SMALL_NOTICE = "Please enlarge the terminal to 80 x 25.";
@@ -51,8 +50,9 @@ constexpr short CURSES_COLOURS[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  C
 
 constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
-// Every signal whose action is changed while the terminal is taken over (SIGTSTP by curses).
-constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGWINCH, SIGTSTP};
+// Every signal whose action is changed while the terminal is taken over.
+constexpr int HANDLED_SIGNALS[] = {SIGINT,  SIGTERM,  SIGHUP,  SIGSEGV, SIGABRT,
+                                   SIGBUS,  SIGFPE,   SIGWINCH, SIGTSTP, SIGCONT};
 constexpr int SIGNAL_COUNT = sizeof HANDLED_SIGNALS / sizeof HANDLED_SIGNALS[0];
 
 struct QueuedKey {
@@ -67,8 +67,9 @@ struct TerminalState {
   AmbiguousWidth ambiguous = AMBIGUOUS_NARROW;
   const char* cursorStyle = nullptr;     // DECSCUSR (terminfo Ss), when the terminal has it
   const char* cursorStyleReset = nullptr;  // and its reset to the terminal's own style (Se)
-  std::string input;                     // bytes read and not decoded yet
-  int64_t inputSinceMs = 0;              // when they last grew
+  KeyDecoder decoder;                    // holds a sequence or character the reads left open
+  int64_t inputSinceMs = 0;              // when the last bytes came
+  uint64_t bytesRead = 0;
   std::deque<QueuedKey> keys;
   Glyph shown[SCREEN_ROWS][SCREEN_COLUMNS];
   bool shownValid = false;               // false: the next present sends every cell
@@ -85,9 +86,12 @@ struct sigaction savedActions[SIGNAL_COUNT];   // as they were before the termin
 struct termios savedTermios;
 char resetSequence[256];
 size_t resetLength = 0;
+char enterSequence[64];   // what takes the terminal back after a stop
+size_t enterLength = 0;
 int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t pendingSignal = 0;
-volatile sig_atomic_t resizePending = 0;
+volatile sig_atomic_t repaintPending = 0;  // the next present sends the whole screen (size taken anew)
+volatile sig_atomic_t resumePending = 0;   // continued after a stop: the terminal is to be taken back
 volatile sig_atomic_t waitingForKeys = 0;   // the waiting code handles an ending signal itself
 volatile sig_atomic_t commandRunning = 0;   // the terminal is handed over to a command
 
@@ -98,10 +102,17 @@ int64_t NowMs() {
 }
 
 // Async-signal-safe: the bytes that leave the full-screen state, and the modes of the start.
+// SIGTTOU is held off, so that the modes are set even when the shell has taken the terminal
+// back already (a stop of the whole job).
 void WriteResetSequence() {
   ssize_t ignored = write(STDOUT_FILENO, resetSequence, resetLength);
   (void)ignored;
+  sigset_t ttou, saved;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &saved);
   tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+  sigprocmask(SIG_SETMASK, &saved, nullptr);
 }
 
 void WakeWaiter() {
@@ -113,7 +124,34 @@ void WakeWaiter() {
 }
 
 void OnResize(int) {
-  resizePending = 1;
+  repaintPending = 1;
+  WakeWaiter();
+}
+
+// Ctrl-Z: the terminal is given back before the stop; a command that has it keeps it, and only
+// the stop itself happens here, so that the shell sees the whole job stopped.
+void OnSuspend(int) {
+  int savedErrno = errno;
+  if (!commandRunning) WriteResetSequence();
+  struct sigaction stop {}, mine {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &mine);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  raise(SIGTSTP);   // stopped here until SIGCONT
+  sigaction(SIGTSTP, &mine, nullptr);
+  errno = savedErrno;
+}
+
+// After `fg` the waiting code takes the terminal back and repaints; while a command runs the
+// screen is the command's, so nothing is drawn until it has ended.
+void OnContinue(int) {
+  if (commandRunning) return;
+  resumePending = 1;
+  repaintPending = 1;
   WakeWaiter();
 }
 
@@ -161,17 +199,26 @@ void InstallSignalHandlers() {
   for (int signal : ENDING_SIGNALS) Install(signal, OnEndingSignal);
   for (int signal : FATAL_SIGNALS) Install(signal, OnFatalSignal);
   Install(SIGWINCH, OnResize);
+  Install(SIGTSTP, OnSuspend);
+  Install(SIGCONT, OnContinue);
 }
 
 void RestoreSignalHandlers() {
   for (int i = 0; i < SIGNAL_COUNT; ++i) sigaction(HANDLED_SIGNALS[i], &savedActions[i], nullptr);
 }
 
-// Kept in static storage for the signal handlers, which may not build it.
-void BuildResetSequence() {
-  std::string bytes = TerminalResetBytes();
-  resetLength = std::min(bytes.size(), sizeof resetSequence);
-  std::memcpy(resetSequence, bytes.data(), resetLength);
+// Kept in static storage for the signal handlers, which may not build them: the way out, and the
+// way back in after a stop (the program's own screen, which curses sends at the start).
+template <size_t N>
+void Keep(const std::string& bytes, char (&sequence)[N], size_t& length) {
+  length = std::min(bytes.size(), N);
+  std::memcpy(sequence, bytes.data(), length);
+}
+
+void BuildModeSequences() {
+  Keep(TerminalResetBytes(), resetSequence, resetLength);
+  const char* enterScreen = TerminalCapability("smcup");
+  Keep(enterScreen != nullptr ? enterScreen : "", enterSequence, enterLength);
 }
 
 void SetUpColours() {
@@ -249,9 +296,20 @@ void SendCursorShape(int shape) {
   state.cursorShape = shape;
 }
 
-// Takes the new size; too small a terminal shows a notice instead of the grid until it grows.
-void ApplyResize() {
-  resizePending = 0;
+// Back from a stop: the program's terminal modes and its screen again; every cell follows.
+void TakeTerminalBack() {
+  resumePending = 0;
+  reset_prog_mode();
+  ssize_t ignored = write(STDOUT_FILENO, enterSequence, enterLength);
+  (void)ignored;
+  state.cursorShape = -1;
+  repaintPending = 1;
+}
+
+// Takes the size anew and sends every cell at the next present; too small a terminal shows a
+// notice instead of the grid until it grows.
+void RepaintWhole() {
+  repaintPending = 0;
   struct winsize size {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
     resize_term(size.ws_row, size.ws_col);
@@ -275,7 +333,8 @@ void TerminalPresent() {
   int64_t now = NowMs();
   if (!state.keys.empty() && now - state.presentedMs < TYPED_AHEAD_FRAME_MS) return;
   state.presentedMs = now;
-  if (resizePending) ApplyResize();
+  if (resumePending) TakeTerminalBack();
+  if (repaintPending) RepaintWhole();
   if (state.tooSmall) return;
   bool changed = !state.shownValid;
   bool rowsDrawn[SCREEN_ROWS] = {};
@@ -311,12 +370,12 @@ void TerminalPresent() {
   SendWiderGlyphs(rowsDrawn);
 }
 
-void DecodeInput(bool timedOut) {
-  while (!state.input.empty()) {
-    DecodedKey decoded = timedOut ? DecodeKeyAfterTimeout(state.input) : DecodeKey(state.input);
-    if (decoded.status == KEY_NEED_MORE) return;
-    for (int k = 0; k < decoded.count; ++k) state.keys.push_back(QueuedKey{decoded.keys[k], decoded.shift});
-    state.input.erase(0, decoded.used);
+// Keys are queued; Ctrl-L is the terminal's own and repaints wherever the program waits.
+void TakeEvents(const std::vector<InputEvent>& events) {
+  for (const InputEvent& event : events) {
+    if (event.kind == INPUT_REPAINT) repaintPending = 1;
+    if (event.kind != INPUT_KEY) continue;
+    for (int k = 0; k < event.count; ++k) state.keys.push_back(QueuedKey{event.keys[k], event.shift});
   }
 }
 
@@ -331,7 +390,10 @@ void ReadInput() {
   char buffer[512];
   ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
   if (count > 0) {
-    state.input.append(buffer, static_cast<size_t>(count));
+    std::vector<InputEvent> events;
+    DecodeInput(state.decoder, std::string_view(buffer, static_cast<size_t>(count)), events);
+    TakeEvents(events);
+    state.bytesRead += static_cast<uint64_t>(count);
     state.inputSinceMs = NowMs();
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
     EndProgram(SIGHUP);
@@ -359,22 +421,26 @@ void WaitForInput(int timeoutMs) {
 bool TerminalWaitKey(int64_t deadlineMs) {
   bool looked = false;
   while (true) {
-    DecodeInput(false);
     if (!state.keys.empty()) return true;
     int64_t now = NowMs();
-    int64_t escapeDeadline = state.inputSinceMs + ESC_TIMEOUT_MS;
-    if (!state.input.empty() && now >= escapeDeadline) {
+    int decoderWait = DecoderWaitMs(state.decoder);
+    int64_t decoderDeadline = state.inputSinceMs + decoderWait;
+    if (decoderWait >= 0 && now >= decoderDeadline) {
       // Bytes that came while the program was busy are taken in before the rest counts as cut.
-      size_t before = state.input.size();
+      uint64_t before = state.bytesRead;
       WaitForInput(0);
-      if (state.input.size() == before) DecodeInput(true);
+      if (state.bytesRead == before) {
+        std::vector<InputEvent> events;
+        DecodeTimeout(state.decoder, events);
+        TakeEvents(events);
+      }
       continue;
     }
     // Past the deadline the input is still looked at once, so a key already typed is found.
     if (looked && deadlineMs >= 0 && now >= deadlineMs) return false;
     TerminalPresent();
     int64_t wait = deadlineMs < 0 ? -1 : deadlineMs > now ? deadlineMs - now : 0;
-    if (!state.input.empty() && (wait < 0 || wait > escapeDeadline - now)) wait = escapeDeadline - now;
+    if (decoderWait >= 0 && (wait < 0 || wait > decoderDeadline - now)) wait = decoderDeadline - now;
     WaitForInput(static_cast<int>(wait));
     looked = true;
   }
@@ -406,7 +472,7 @@ int TerminalRunCommand(const std::string& commandLine) {
   reset_prog_mode();
   state.cursorShape = -1;
   state.cursorColumn = 0;
-  resizePending = 1;
+  repaintPending = 1;
   TerminalPresent();
   return status;
 }
@@ -454,20 +520,24 @@ bool StartTerminal() {
   SetUpColours();
   state.cursorStyle = TerminalCapability("Ss");
   state.cursorStyleReset = state.cursorStyle != nullptr ? TerminalCapability("Se") : nullptr;
-  BuildResetSequence();
+  BuildModeSequences();
   InstallSignalHandlers();
   static bool exitHandlerSet = false;
   if (!exitHandlerSet) exitHandlerSet = std::atexit(StopAtExit) == 0;
   state.active = true;
-  state.input.clear();
+  state.decoder = KeyDecoder{};
   state.keys.clear();
   // The probe draws on the alternate screen, which the first refresh puts up.
   wrefresh(stdscr);
-  state.ambiguous = FindAmbiguousWidth(&state.input);
+  std::string typedAhead;
+  state.ambiguous = FindAmbiguousWidth(&typedAhead);
+  std::vector<InputEvent> events;
+  DecodeInput(state.decoder, typedAhead, events);
+  TakeEvents(events);
   state.inputSinceMs = NowMs();
   state.cursorShape = -1;
   state.cursorColumn = 0;
-  resizePending = 1;
+  repaintPending = 1;
   SetBackend(terminalBackend);
   TerminalPresent();
   return true;

@@ -87,9 +87,10 @@ void RowGlyphs(const Cell cells[SCREEN_COLUMNS], Glyph glyphs[SCREEN_COLUMNS], A
       column += 2;
       continue;
     }
-    // An orphan lead or trail cell is no character of its own.
+    // The half left of a character that something was drawn over shows as a blank: what the
+    // terminal shows there is nothing, not a broken byte.
     glyphs[column] = cell.kind == CELL_SINGLE ? Narrow(SingleChar(cell.byte, ambiguous), cell.attr, ambiguous)
-                                              : Replacement(cell.attr, ambiguous);
+                                              : Glyph{L' ', cell.attr, 1};
     ++column;
   }
 }

@@ -1,6 +1,7 @@
 // What each column of a console row shows on a Unicode terminal: Shift-JIS cells as wide
 // characters, the frame bytes as box-drawing characters (or ASCII where the terminal draws
-// those wide), and invalid bytes as a replacement.
+// those wide), the half of a character that something covered as a blank, and bytes that are no
+// Shift-JIS as a replacement.
 #pragma once
 #include <cstdint>
 #include "machine/text_console.h"

@@ -10,25 +10,36 @@ namespace {
 struct Typed {
   std::vector<KeyCode> keys;
   std::vector<bool> shifts;
-  size_t pending = 0;   // bytes left undecoded at the end (an incomplete sequence)
+  std::vector<InputEvent> events;
+  size_t pending = 0;   // bytes left open at the end (an incomplete sequence or character)
 };
 
-// Decodes the whole input the way the terminal's reader does, without any timeout.
-Typed DecodeAll(std::string_view bytes) {
+// Decodes the reads one after the other the way the terminal's reader does, then lets the wait
+// for more bytes run out when `timeout` is set. Every byte is accounted for exactly once.
+Typed DecodeReads(std::initializer_list<std::string_view> reads, bool timeout = false) {
+  KeyDecoder decoder;
   Typed typed;
-  while (!bytes.empty()) {
-    DecodedKey decoded = DecodeKey(bytes);
-    if (decoded.status == KEY_NEED_MORE) break;
-    EXPECT_GT(decoded.used, 0u);
-    for (int k = 0; k < decoded.count; ++k) {
-      typed.keys.push_back(decoded.keys[k]);
-      typed.shifts.push_back(decoded.shift);
-    }
-    bytes.remove_prefix(decoded.used);
+  size_t total = 0;
+  for (std::string_view read : reads) {
+    DecodeInput(decoder, read, typed.events);
+    total += read.size();
   }
-  typed.pending = bytes.size();
+  if (timeout) DecodeTimeout(decoder, typed.events);
+  size_t used = decoder.pending;
+  for (const InputEvent& event : typed.events) {
+    EXPECT_GT(event.bytes, 0u);
+    used += event.bytes;
+    for (int k = 0; k < event.count; ++k) {
+      typed.keys.push_back(event.keys[k]);
+      typed.shifts.push_back(event.shift);
+    }
+  }
+  EXPECT_EQ(used, total);
+  typed.pending = decoder.pending;
   return typed;
 }
+
+Typed DecodeAll(std::string_view bytes) { return DecodeReads({bytes}); }
 
 struct SequenceCase {
   const char* what;
@@ -97,9 +108,11 @@ class KeySequenceTest : public testing::TestWithParam<SequenceCase> {};
 
 TEST_P(KeySequenceTest, DecodesToItsKeyUsingEveryByte) {
   const SequenceCase& c = GetParam();
-  DecodedKey decoded = DecodeKey(c.bytes);
-  ASSERT_EQ(decoded.status, KEY_DECODED) << c.what;
-  EXPECT_EQ(decoded.used, c.bytes.size()) << c.what;
+  Typed typed = DecodeAll(c.bytes);
+  ASSERT_EQ(typed.events.size(), 1u) << c.what;
+  const InputEvent& decoded = typed.events[0];
+  ASSERT_EQ(decoded.kind, INPUT_KEY) << c.what;
+  EXPECT_EQ(decoded.bytes, c.bytes.size()) << c.what;
   ASSERT_EQ(decoded.count, 1) << c.what;
   EXPECT_EQ(decoded.keys[0], c.key) << c.what;
   EXPECT_EQ(decoded.shift, c.shift) << c.what;
@@ -110,18 +123,20 @@ INSTANTIATE_TEST_SUITE_P(TerminalKeys, KeySequenceTest, testing::ValuesIn(SEQUEN
 TEST(KeyDecoderTest, EveryProperPrefixOfAnEscapeSequenceAsksForMore) {
   for (const SequenceCase& c : SEQUENCE_CASES) {
     for (size_t n = 1; n < c.bytes.size(); ++n) {
-      EXPECT_EQ(DecodeKey(std::string_view(c.bytes).substr(0, n)).status, KEY_NEED_MORE)
-          << c.what << " cut to " << n << " bytes";
+      Typed typed = DecodeAll(std::string_view(c.bytes).substr(0, n));
+      EXPECT_TRUE(typed.events.empty()) << c.what << " cut to " << n << " bytes";
+      EXPECT_EQ(typed.pending, n) << c.what << " cut to " << n << " bytes";
     }
   }
 }
 
 TEST(KeyDecoderTest, LoneEscWaitsAndBecomesEscWhenNothingFollows) {
-  EXPECT_EQ(DecodeKey("\x1b").status, KEY_NEED_MORE);
-  DecodedKey decoded = DecodeKeyAfterTimeout("\x1b");
-  ASSERT_EQ(decoded.status, KEY_DECODED);
-  EXPECT_EQ(decoded.keys[0], KC_ESC);
-  EXPECT_EQ(decoded.used, 1u);
+  EXPECT_TRUE(DecodeAll("\x1b").events.empty());
+  Typed typed = DecodeReads({"\x1b"}, true);
+  ASSERT_EQ(typed.events.size(), 1u);
+  EXPECT_EQ(typed.events[0].kind, INPUT_KEY);
+  EXPECT_EQ(typed.events[0].keys[0], KC_ESC);
+  EXPECT_EQ(typed.events[0].bytes, 1u);
 }
 
 TEST(KeyDecoderTest, EscFollowedByAnotherKeyIsEscThenThatKey) {
@@ -131,9 +146,10 @@ TEST(KeyDecoderTest, EscFollowedByAnotherKeyIsEscThenThatKey) {
 }
 
 TEST(KeyDecoderTest, SequenceCutShortIsDroppedWholeAfterTheTimeout) {
-  DecodedKey decoded = DecodeKeyAfterTimeout("\x1b[1;2");
-  EXPECT_EQ(decoded.status, KEY_SKIPPED);
-  EXPECT_EQ(decoded.used, 5u);
+  Typed typed = DecodeReads({"\x1b[1;2"}, true);
+  ASSERT_EQ(typed.events.size(), 1u);
+  EXPECT_EQ(typed.events[0].kind, INPUT_DROPPED);
+  EXPECT_EQ(typed.events[0].bytes, 5u);
 }
 
 TEST(KeyDecoderTest, UnknownSequencesAreConsumedAndNeverTyped) {
@@ -149,26 +165,104 @@ TEST(KeyDecoderTest, BrokenSequenceEndsBeforeTheByteThatBrokeItAndThatByteIsDeco
   EXPECT_EQ(typed.keys, (std::vector<KeyCode>{KC_RETURN, CharKey('A')}));
 }
 
-TEST(KeyDecoderTest, OverlongEscapeSequenceIsSkippedWithoutWaitingForItsEnd) {
-  std::string noise = "\x1b[" + std::string(40, '1');
-  DecodedKey decoded = DecodeKey(noise);
-  EXPECT_EQ(decoded.status, KEY_SKIPPED);
-  EXPECT_GT(decoded.used, 2u);
+// Sequences that are no key, as terminals send them, each cut into reads somewhere: every one is
+// dropped whole, and the key typed after it comes through alone.
+struct DroppedCase {
+  const char* what;
+  std::vector<std::string> reads;
+};
+
+std::vector<std::string> CutEvery(const std::string& bytes, size_t size) {
+  std::vector<std::string> reads;
+  for (size_t at = 0; at < bytes.size(); at += size) reads.push_back(bytes.substr(at, size));
+  return reads;
+}
+
+const DroppedCase DROPPED_CASES[] = {
+    {"old-style mouse press at (1,1)", {"\x1b[M !!"}},
+    {"old-style mouse release at column 17", {"\x1b[M#1!"}},
+    {"old-style mouse report cut after its M", {"\x1b[M", " 1", "!"}},
+    {"CSI of 40 digits", {"\x1b[" + std::string(20, '1'), std::string(20, '1') + "e"}},
+    {"CSI of 600 digits read 512 bytes at a time", CutEvery("\x1b[" + std::string(600, '1') + "A", 512)},
+    {"OSC ended by BEL", {"\x1b]0;title\x07"}},
+    {"OSC ended by ESC backslash", {"\x1b]11;rgb:0000/", "0000/0000\x1b", "\\"}},
+    {"DCS", {"\x1bP1$r", "0m\x1b\\"}},
+    {"APC", {"\x1b_Gi=1;OK\x1b\\"}},
+    {"PM and SOS", {"\x1b^note\x1b\\\x1bXtext\x07"}},
+    {"CSI with an intermediate byte", {"\x1b[2 q"}},
+};
+
+class DroppedSequenceTest : public testing::TestWithParam<DroppedCase> {};
+
+TEST_P(DroppedSequenceTest, IsDroppedWholeAndTheNextKeyComesAlone) {
+  const DroppedCase& c = GetParam();
+  KeyDecoder decoder;
+  std::vector<InputEvent> events;
+  size_t total = 0;
+  for (const std::string& read : c.reads) {
+    DecodeInput(decoder, read, events);
+    total += read.size();
+  }
+  DecodeInput(decoder, "5", events);
+  size_t dropped = 0;
+  for (size_t k = 0; k + 1 < events.size(); ++k) {
+    EXPECT_EQ(events[k].kind, INPUT_DROPPED) << c.what;
+    dropped += events[k].bytes;
+  }
+  EXPECT_EQ(dropped, total) << c.what;
+  ASSERT_FALSE(events.empty()) << c.what;
+  EXPECT_EQ(events.back().kind, INPUT_KEY) << c.what;
+  EXPECT_EQ(events.back().keys[0], CharKey('5')) << c.what;
+  EXPECT_EQ(decoder.pending, 0u) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalReports, DroppedSequenceTest, testing::ValuesIn(DROPPED_CASES));
+
+TEST(KeyDecoderTest, ASequenceBegunWaitsLongerForItsRestThanALoneEsc) {
+  KeyDecoder decoder;
+  std::vector<InputEvent> events;
+  DecodeInput(decoder, "\x1b", events);
+  int escWait = DecoderWaitMs(decoder);
+  DecodeInput(decoder, "[12", events);
+  EXPECT_GT(DecoderWaitMs(decoder), escWait);
+  DecodeInput(decoder, "3", events);
+  DecodeInput(decoder, "4~", events);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, INPUT_DROPPED);
+  EXPECT_EQ(events[0].bytes, 7u);
+  EXPECT_EQ(DecoderWaitMs(decoder), -1);
+}
+
+TEST(KeyDecoderTest, EscInsideAStringEndsItAndBeginsTheNextSequence) {
+  Typed typed = DecodeAll("\x1b]0;cut short\x1b[A");
+  EXPECT_EQ(typed.keys, (std::vector<KeyCode>{KC_UP}));
+  ASSERT_EQ(typed.events.size(), 2u);
+  EXPECT_EQ(typed.events[0].kind, INPUT_DROPPED);
+  EXPECT_EQ(typed.events[0].bytes, 13u);
+}
+
+TEST(KeyDecoderTest, CtrlLAsksForARepaintAndIsNoKey) {
+  Typed typed = DecodeAll("a\x0c" "b\x1b[1\x0c");
+  EXPECT_EQ(typed.keys, (std::vector<KeyCode>{CharKey('a'), CharKey('b')}));
+  int repaints = 0;
+  for (const InputEvent& event : typed.events) repaints += event.kind == INPUT_REPAINT ? 1 : 0;
+  EXPECT_EQ(repaints, 2);
 }
 
 TEST(KeyDecoderTest, ModifierWithManyDigitsIsReadWithoutOverflow) {
   // Found by fuzzing: the digits of a modifier were summed past the range of an int.
   std::string bytes = "\x1bO1234567890123P";
-  DecodedKey key = DecodeKey(bytes);
-  EXPECT_EQ(key.used, bytes.size());
-  EXPECT_NE(key.status, KEY_NEED_MORE);
+  Typed typed = DecodeAll(bytes);
+  ASSERT_EQ(typed.events.size(), 1u);
+  EXPECT_EQ(typed.events[0].bytes, bytes.size());
 }
 
 TEST(KeyDecoderTest, OtherControlBytesAreNoKeys) {
-  for (char c : std::string("\x01\x03\x07\x0c\x1a\x1f")) {
-    DecodedKey decoded = DecodeKey(std::string(1, c));
-    EXPECT_EQ(decoded.status, KEY_SKIPPED) << int(c);
-    EXPECT_EQ(decoded.used, 1u);
+  for (char c : std::string("\x01\x03\x07\x1a\x1f")) {
+    Typed typed = DecodeAll(std::string(1, c));
+    ASSERT_EQ(typed.events.size(), 1u) << int(c);
+    EXPECT_EQ(typed.events[0].kind, INPUT_DROPPED) << int(c);
+    EXPECT_EQ(typed.events[0].bytes, 1u);
   }
 }
 
@@ -179,9 +273,11 @@ TEST(KeyDecoderTest, JapaneseTextArrivesAsItsShiftJisBytesOneKeyEach) {
 }
 
 TEST(KeyDecoderTest, DoubleByteCharacterIsOneDecodeOfTwoKeys) {
-  DecodedKey decoded = DecodeKey("予定");
-  ASSERT_EQ(decoded.status, KEY_DECODED);
-  EXPECT_EQ(decoded.used, 3u);
+  Typed typed = DecodeAll("予定");
+  ASSERT_EQ(typed.events.size(), 2u);
+  const InputEvent& decoded = typed.events[0];
+  ASSERT_EQ(decoded.kind, INPUT_KEY);
+  EXPECT_EQ(decoded.bytes, 3u);
   ASSERT_EQ(decoded.count, 2);
   EXPECT_EQ(decoded.keys[0], 0x97);
   EXPECT_EQ(decoded.keys[1], 0x5C);   // a second byte in the ASCII range stays a second byte
@@ -195,9 +291,10 @@ TEST(KeyDecoderTest, HalfWidthKatakanaIsOneByteEach) {
 TEST(KeyDecoderTest, CharacterWithoutShiftJisFormIsDroppedWhole) {
   Typed typed = DecodeAll("a😀b€c");
   EXPECT_EQ(typed.keys, (std::vector<KeyCode>{CharKey('a'), CharKey('b'), CharKey('c')}));
-  DecodedKey emoji = DecodeKey("😀");
-  EXPECT_EQ(emoji.status, KEY_SKIPPED);
-  EXPECT_EQ(emoji.used, 4u);
+  Typed emoji = DecodeAll("😀");
+  ASSERT_EQ(emoji.events.size(), 1u);
+  EXPECT_EQ(emoji.events[0].kind, INPUT_DROPPED);
+  EXPECT_EQ(emoji.events[0].bytes, 4u);
 }
 
 TEST(KeyDecoderTest, InvalidUtf8IsSkippedAndTheTextAroundItStays) {
@@ -209,11 +306,12 @@ TEST(KeyDecoderTest, InvalidUtf8IsSkippedAndTheTextAroundItStays) {
 }
 
 TEST(KeyDecoderTest, Utf8CharacterCutShortAsksForMoreAndIsDroppedAfterTheTimeout) {
-  EXPECT_EQ(DecodeKey("\xE6").status, KEY_NEED_MORE);
-  EXPECT_EQ(DecodeKey("\xE6\x97").status, KEY_NEED_MORE);
-  DecodedKey decoded = DecodeKeyAfterTimeout("\xE6\x97");
-  EXPECT_EQ(decoded.status, KEY_SKIPPED);
-  EXPECT_EQ(decoded.used, 2u);
+  EXPECT_EQ(DecodeAll("\xE6").pending, 1u);
+  EXPECT_EQ(DecodeAll("\xE6\x97").pending, 2u);
+  Typed typed = DecodeReads({"\xE6", "\x97"}, true);
+  ASSERT_EQ(typed.events.size(), 1u);
+  EXPECT_EQ(typed.events[0].kind, INPUT_DROPPED);
+  EXPECT_EQ(typed.events[0].bytes, 2u);
 }
 
 TEST(KeyDecoderTest, PasteOfMixedTextArrivesInOrder) {

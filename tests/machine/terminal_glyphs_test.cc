@@ -59,25 +59,25 @@ TEST_F(TerminalGlyphsTest, FrameBytesAreNeverPairedWithTheByteAfterThem) {
   EXPECT_EQ(row.glyphs[3].ch, L'│');
 }
 
-TEST_F(TerminalGlyphsTest, InvalidBytesShowAsReplacementInTheirOwnColumnsAndNothingShifts) {
+TEST_F(TerminalGlyphsTest, InvalidBytesAndUncoveredHalvesKeepTheirOwnColumnsAndNothingShifts) {
   struct Case {
     const char* what;
     std::string bytes;
     std::string kinds;
-    int broken;   // columns shown as replacement, starting at column 0
+    wchar_t shown;   // what each of the columns before the X shows
   };
   const Case cases[] = {
-      {"orphan trail cell", "\x7b", "t", 1},
-      {"orphan lead cell before a single byte", "\x93", "l", 1},
-      {"pair without a character", "\x85\x40", "lt", 2},
-      {"single cell holding a lead byte that is no frame byte", "\x88", "s", 1},
-      {"control byte", "\x07", "s", 1},
+      {"trail cell whose lead a box covers", "\x7b", "t", L' '},
+      {"lead cell whose trail a box covers", "\x93", "l", L' '},
+      {"pair without a character", "\x85\x40", "lt", GLYPH_REPLACEMENT},
+      {"single cell holding a lead byte that is no frame byte", "\x88", "s", GLYPH_REPLACEMENT},
+      {"control byte", "\x07", "s", GLYPH_REPLACEMENT},
   };
   for (const Case& c : cases) {
     Row row;
-    Fill(row, c.bytes + "X\x93\xfa" + "Y", c.kinds + "sl" + "t" + "s");
-    for (int k = 0; k < c.broken; ++k) EXPECT_EQ(row.glyphs[k].ch, GLYPH_REPLACEMENT) << c.what;
+    Fill(row, c.bytes + "X\x93\xfa" + "Y", c.kinds + "sl" + "t" + "s", 0x20E);
     int x = static_cast<int>(c.bytes.size());
+    for (int k = 0; k < x; ++k) EXPECT_EQ(row.glyphs[k], (Glyph{c.shown, 0x20E, 1})) << c.what;
     EXPECT_EQ(row.glyphs[x].ch, L'X') << c.what;
     EXPECT_EQ(TerminalColumnOf(row, x), x) << c.what;
     EXPECT_EQ(row.glyphs[x + 1].ch, L'日') << c.what;
@@ -87,11 +87,11 @@ TEST_F(TerminalGlyphsTest, InvalidBytesShowAsReplacementInTheirOwnColumnsAndNoth
   }
 }
 
-TEST_F(TerminalGlyphsTest, LeadCellInTheLastColumnIsNoCharacter) {
+TEST_F(TerminalGlyphsTest, LeadCellInTheLastColumnShowsAsABlank) {
   Row row;
   row.cells[SCREEN_COLUMNS - 1] = Cell{0x93, CELL_LEAD, 0x0F};
   RowGlyphs(row.cells, row.glyphs, AMBIGUOUS_NARROW);
-  EXPECT_EQ(row.glyphs[SCREEN_COLUMNS - 1].ch, GLYPH_REPLACEMENT);
+  EXPECT_EQ(row.glyphs[SCREEN_COLUMNS - 1].ch, L' ');
   EXPECT_EQ(TerminalColumnOf(row, SCREEN_COLUMNS), SCREEN_COLUMNS);
 }
 
@@ -147,7 +147,8 @@ TEST_F(TerminalGlyphsTest, EachTerminalWidthGetsGlyphsThatKeepEveryColumnInPlace
       {"Shift-JIS ○ (0x819B)", "\x81\x9b", "lt", L"○ ", L"○"},
       {"a kanji is wide on every terminal", "\x93\xfa", "lt", L"日", L"日"},
       {"half-width katakana and ASCII stay single", "\xb1" "A", "ss", L"ｱA", L"ｱA"},
-      {"the replacement of an orphan trail cell", "\x7b", "t", L"\xFFFD", L"?"},
+      {"the replacement of a byte pair that is no character", "\x85\x40", "lt", L"\xFFFD\xFFFD", L"??"},
+      {"the trail cell left of a covered character", "\x7b", "t", L" ", L" "},
   };
   for (const Case& c : cases) {
     for (AmbiguousWidth ambiguous : {AMBIGUOUS_NARROW, AMBIGUOUS_WIDE}) {
