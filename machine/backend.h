@@ -10,8 +10,9 @@ struct Backend {
   // True when a key is waiting; otherwise waits for one until `deadlineMs` (milliseconds of
   // NowMs; -1 waits without end) and answers whether one came.
   bool (*waitKey)(int64_t deadlineMs);
-  // Takes the waiting key; `shift` receives 1 when SHIFT was held with it.
-  KeyCode (*takeKey)(int* shift);
+  // The waiting key, left waiting, and the waiting key taken (both only after waitKey said yes).
+  TypedKey (*peekKey)();
+  TypedKey (*takeKey)();
   // Brings the display up to date with the console grid (only changed cells are sent).
   void (*present)();
   // Runs a command line through the shell with the terminal handed over; its exit status.

@@ -6,14 +6,14 @@
 
 #include "machine/backend.h"
 #include "machine/ems.h"
+#include "machine/key_decoder.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 
 namespace {
 
 struct ScriptItem {
-  KeyCode key = 0;
-  bool shift = false;
+  TypedKey key;
   int idleSeconds = 0;   // > 0: seconds without a key
 };
 
@@ -39,12 +39,15 @@ bool HeadlessWaitKey(int64_t deadlineMs) {
   }
 }
 
-KeyCode HeadlessTakeKey(int* shift) {
+TypedKey HeadlessPeekKey() {
   HeadlessWaitKey(-1);
-  ScriptItem item = state.script.front();
+  return state.script.front().key;
+}
+
+TypedKey HeadlessTakeKey() {
+  TypedKey key = HeadlessPeekKey();
   state.script.pop_front();
-  *shift = item.shift ? 1 : 0;
-  return item.key;
+  return key;
 }
 
 void HeadlessPresent() {}
@@ -66,8 +69,8 @@ DateTime HeadlessLocalTime(int64_t seconds) {
 
 void HeadlessSleepMs(int milliseconds) { state.nowMs += milliseconds; }
 
-const Backend headlessBackend{HeadlessWaitKey, HeadlessTakeKey, HeadlessPresent, HeadlessRunCommand,
-                              HeadlessNowMs,   HeadlessLocalTime, HeadlessSleepMs};
+const Backend headlessBackend{HeadlessWaitKey,    HeadlessPeekKey, HeadlessTakeKey,   HeadlessPresent,
+                              HeadlessRunCommand, HeadlessNowMs,   HeadlessLocalTime, HeadlessSleepMs};
 
 }  // namespace
 
@@ -79,7 +82,7 @@ void StartHeadless() {
   SetFakeTime(2026, 12, 20, 10, 0, 0);
 }
 
-void PushKey(KeyCode key, bool shift) { state.script.push_back(ScriptItem{key, shift, 0}); }
+void PushKey(KeyCode key, bool shift) { state.script.push_back(ScriptItem{TypedKey{key, shift, false}, 0}); }
 
 void PushKeys(std::initializer_list<KeyCode> keys) {
   for (KeyCode key : keys) PushKey(key);
@@ -89,8 +92,19 @@ void PushBytes(std::string_view bytes) {
   for (char c : bytes) PushKey(CharKey(static_cast<uint8_t>(c)));
 }
 
+void PushTerminalInput(std::string_view bytes) {
+  KeyDecoder decoder;
+  std::vector<InputEvent> events;
+  DecodeInput(decoder, bytes, events);
+  DecodeTimeout(decoder, events);
+  for (const InputEvent& event : events) {
+    for (int k = 0; k < event.count; ++k)
+      state.script.push_back(ScriptItem{TypedKey{event.keys[k], event.shift, event.pasted}, 0});
+  }
+}
+
 void PushIdle(int seconds) {
-  if (seconds > 0) state.script.push_back(ScriptItem{0, false, seconds});
+  if (seconds > 0) state.script.push_back(ScriptItem{TypedKey{}, seconds});
 }
 
 int KeysLeft() {

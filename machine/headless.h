@@ -21,6 +21,9 @@ void PushKey(KeyCode key, bool shift = false);
 void PushKeys(std::initializer_list<KeyCode> keys);
 // Every byte as one key code, as the keyboard hands over typed text (Shift-JIS bytes).
 void PushBytes(std::string_view bytes);
+// The keys of bytes as a terminal sends them (UTF-8 text, escape sequences, paste markers),
+// decoded as the terminal back end decodes them, pasted keys marked.
+void PushTerminalInput(std::string_view bytes);
 // Seconds in which no key is pressed: each look for a key in them moves the clock to the next
 // whole second and finds none.
 void PushIdle(int seconds);

@@ -26,6 +26,13 @@ constexpr KeyCode KC_F4 = 0x6500;
 constexpr KeyCode KC_F5 = 0x6600;
 constexpr KeyCode KC_F6 = 0x6700;
 
+// A key as read, with how it came: SHIFT held, or part of a text pasted into the terminal.
+struct TypedKey {
+  KeyCode key = 0;
+  bool shift = false;
+  bool pasted = false;
+};
+
 // The character byte of a key; letters, digits and symbols are matched on it alone.
 constexpr uint8_t KeyChar(KeyCode key) { return static_cast<uint8_t>(key & 0xFF); }
 

@@ -1,6 +1,7 @@
 // Decoding of terminal input: escape sequences of the special keys, control bytes, ASCII and
 // UTF-8 text converted to Shift-JIS key codes. Sequences are framed as ECMA-48 frames them; ESC
-// anywhere ends what was open and begins a new sequence, as in a terminal's own parser.
+// anywhere ends what was open and begins a new sequence, as in a terminal's own parser. A pasted
+// text gives characters only: its line ends and tabs become blanks and nothing else in it is a key.
 #include "machine/key_decoder.h"
 
 #include <string>
@@ -13,6 +14,9 @@ constexpr uint8_t BEL = 0x07;
 constexpr uint8_t CTRL_L = 0x0C;
 constexpr int ESCAPE_WAIT_MS = 35;
 constexpr int SEQUENCE_WAIT_MS = 500;
+constexpr int PASTE_WAIT_MS = 1000;
+constexpr int PASTE_START = 200;
+constexpr int PASTE_END = 201;
 
 // Keys of the sequences ESC [ n ~ by their number n (xterm, VT220, rxvt and the Linux console).
 struct NumberedKey {
@@ -54,6 +58,9 @@ bool ShiftInModifier(int modifier) { return modifier >= 2 && ((modifier - 1) & 1
 
 bool IsFinal(uint8_t c) { return c >= 0x40 && c <= 0x7E; }
 
+// Keys that type a character: a blank, ASCII text and the bytes of Shift-JIS characters.
+bool IsTextKey(KeyCode key) { return key == KC_SPACE || (key >= 0x20 && key <= 0xFF && key != 0x7F); }
+
 // Keeps a number read digit by digit within reach of an int, however many digits come.
 void AddDigit(int& value, uint8_t digit) {
   if (value < 1000) value = value * 10 + (digit - '0');
@@ -64,10 +71,13 @@ struct Emitter {
   KeyDecoder& d;
   std::vector<InputEvent>& events;
 
-  // Closes the open bytes with the current one (`withByte`) or without it.
+  // Closes the open bytes with the current one (`withByte`) or without it. Inside a paste this is
+  // the one place that lets characters through as pasted and turns everything else into nothing.
   void Close(InputKind kind, bool withByte, KeyCode key = 0, bool shift = false) {
+    if (d.inPaste && (kind != INPUT_KEY || !IsTextKey(key))) kind = INPUT_DROPPED;
     InputEvent event;
     event.kind = kind;
+    event.pasted = kind == INPUT_KEY && d.inPaste;
     event.bytes = d.pending + (withByte ? 1 : 0);
     if (kind == INPUT_KEY) {
       event.count = 1;
@@ -116,6 +126,13 @@ void CsiParameter(KeyDecoder& d, uint8_t c) {
 void CsiFinal(Emitter& out, uint8_t final) {
   KeyDecoder& d = out.d;
   if (!d.parametersValid) return out.Drop();
+  bool marker = final == '~' && d.parameterCount == 1;
+  if (marker && (d.parameters[0] == PASTE_START || d.parameters[0] == PASTE_END)) {
+    out.Drop();
+    d.inPaste = d.parameters[0] == PASTE_START;
+    d.pasteAfterCr = false;
+    return;
+  }
   bool shift = ShiftInModifier(d.parameters[1]);
   KeyCode key = 0;
   if (final == '~') {
@@ -168,8 +185,23 @@ void Utf8Character(Emitter& out) {
   out.events.back().count = 2;
 }
 
+// A pasted line end (CR, LF or CR LF) and a pasted tab are each one blank.
+bool PastedBlank(Emitter& out, uint8_t c) {
+  KeyDecoder& d = out.d;
+  bool afterCr = d.pasteAfterCr;
+  d.pasteAfterCr = c == 0x0D;
+  if (c == 0x0A && afterCr) {
+    out.Drop();
+    return true;
+  }
+  if (c != 0x0D && c != 0x0A && c != 0x09) return false;
+  out.Key(KC_SPACE);
+  return true;
+}
+
 void Ground(Emitter& out, uint8_t c) {
   KeyDecoder& d = out.d;
+  if (d.inPaste && PastedBlank(out, c)) return;
   if (c == ESC) return out.Open(IN_ESCAPE);
   if (c == CTRL_L) return out.Close(INPUT_REPAINT, true);
   if (c == 0x7F || c == 0x08) return out.Key(KC_BS);
@@ -284,6 +316,7 @@ void DecodeInput(KeyDecoder& decoder, std::string_view bytes, std::vector<InputE
 }
 
 int DecoderWaitMs(const KeyDecoder& decoder) {
+  if (decoder.inPaste) return PASTE_WAIT_MS;
   switch (decoder.state) {
     case IN_GROUND: return -1;
     case IN_ESCAPE:
@@ -294,6 +327,7 @@ int DecoderWaitMs(const KeyDecoder& decoder) {
 
 void DecodeTimeout(KeyDecoder& decoder, std::vector<InputEvent>& events) {
   Emitter out{decoder, events};
-  if (decoder.state == IN_ESCAPE) return out.Close(INPUT_KEY, false, KC_ESC);
+  if (decoder.state == IN_ESCAPE) out.Close(INPUT_KEY, false, KC_ESC);
   out.DropOpen();
+  decoder.inPaste = false;
 }

@@ -1,5 +1,6 @@
 // Decoding of the bytes a terminal sends into the keyboard's KeyCodes: one state machine that
-// takes every control sequence whole, whatever its length and however the reads cut it.
+// takes every control sequence whole, whatever its length and however the reads cut it, and
+// marks the text of a bracketed paste as pasted.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,7 @@ struct InputEvent {
   int count = 0;         // key codes in `keys`: 1, or 2 for a double-byte Shift-JIS character
   KeyCode keys[2] = {0, 0};
   bool shift = false;    // SHIFT was held with the key
+  bool pasted = false;   // the key is a character of a pasted text
 };
 
 enum DecoderState : uint8_t {
@@ -46,6 +48,8 @@ struct KeyDecoder {
   int bytesLeft = 0;                    // of a mouse report
   char utf8[4] = {0, 0, 0, 0};
   size_t utf8Length = 0;                // of the character begun
+  bool inPaste = false;                 // between the paste markers ESC [ 200 ~ and ESC [ 201 ~
+  bool pasteAfterCr = false;            // a pasted CR came last, so an LF after it is the same line end
 };
 
 // Decodes `bytes` after those decoded before, appending what they complete to `events`; a
@@ -54,9 +58,9 @@ void DecodeInput(KeyDecoder& decoder, std::string_view bytes, std::vector<InputE
 
 // How long the decoder waits for more bytes, counted from the last byte: -1 when nothing is open.
 // A lone ESC or a character cut short waits briefly; a sequence begun waits longer, so that its
-// rest, arriving late, is not taken for keys.
+// rest, arriving late, is not taken for keys; a paste waits a second for its end marker.
 int DecoderWaitMs(const KeyDecoder& decoder);
 
 // No more bytes came within DecoderWaitMs: a lone ESC is the ESC key; anything else open is
-// dropped whole.
+// dropped whole, and a paste ends as if its end marker had come.
 void DecodeTimeout(KeyDecoder& decoder, std::vector<InputEvent>& events);

@@ -55,11 +55,6 @@ constexpr int HANDLED_SIGNALS[] = {SIGINT,  SIGTERM,  SIGHUP,  SIGSEGV, SIGABRT,
                                    SIGBUS,  SIGFPE,   SIGWINCH, SIGTSTP, SIGCONT};
 constexpr int SIGNAL_COUNT = sizeof HANDLED_SIGNALS / sizeof HANDLED_SIGNALS[0];
 
-struct QueuedKey {
-  KeyCode key;
-  bool shift;
-};
-
 struct TerminalState {
   bool active = false;
   SCREEN* screen = nullptr;
@@ -70,7 +65,7 @@ struct TerminalState {
   KeyDecoder decoder;                    // holds a sequence or character the reads left open
   int64_t inputSinceMs = 0;              // when the last bytes came
   uint64_t bytesRead = 0;
-  std::deque<QueuedKey> keys;
+  std::deque<TypedKey> keys;
   Glyph shown[SCREEN_ROWS][SCREEN_COLUMNS];
   bool shownValid = false;               // false: the next present sends every cell
   bool tooSmall = false;
@@ -218,7 +213,14 @@ void Keep(const std::string& bytes, char (&sequence)[N], size_t& length) {
 void BuildModeSequences() {
   Keep(TerminalResetBytes(), resetSequence, resetLength);
   const char* enterScreen = TerminalCapability("smcup");
-  Keep(enterScreen != nullptr ? enterScreen : "", enterSequence, enterLength);
+  Keep(std::string(enterScreen != nullptr ? enterScreen : "") + INPUT_MODES_ON, enterSequence, enterLength);
+}
+
+// The input modes where curses puts the terminal into the program's state and takes it out.
+void WriteInputModes(bool on) {
+  const char* modes = on ? INPUT_MODES_ON : INPUT_MODES_OFF;
+  ssize_t ignored = write(STDOUT_FILENO, modes, std::strlen(modes));
+  (void)ignored;
 }
 
 void SetUpColours() {
@@ -375,7 +377,7 @@ void TakeEvents(const std::vector<InputEvent>& events) {
   for (const InputEvent& event : events) {
     if (event.kind == INPUT_REPAINT) repaintPending = 1;
     if (event.kind != INPUT_KEY) continue;
-    for (int k = 0; k < event.count; ++k) state.keys.push_back(QueuedKey{event.keys[k], event.shift});
+    for (int k = 0; k < event.count; ++k) state.keys.push_back(TypedKey{event.keys[k], event.shift, event.pasted});
   }
 }
 
@@ -446,12 +448,15 @@ bool TerminalWaitKey(int64_t deadlineMs) {
   }
 }
 
-KeyCode TerminalTakeKey(int* shift) {
+TypedKey TerminalPeekKey() {
   while (state.keys.empty()) TerminalWaitKey(-1);
-  QueuedKey key = state.keys.front();
+  return state.keys.front();
+}
+
+TypedKey TerminalTakeKey() {
+  TypedKey key = TerminalPeekKey();
   state.keys.pop_front();
-  *shift = key.shift ? 1 : 0;
-  return key.key;
+  return key;
 }
 
 int RunThroughShell(const std::string& commandLine) {
@@ -464,12 +469,14 @@ int TerminalRunCommand(const std::string& commandLine) {
   if (!state.active) return RunThroughShell(commandLine);
   commandRunning = 1;
   if (state.cursorStyleReset != nullptr) putp(state.cursorStyleReset);
+  WriteInputModes(false);
   def_prog_mode();
   endwin();
   int status = RunThroughShell(commandLine);
   commandRunning = 0;
   if (pendingSignal) EndProgram(pendingSignal);
   reset_prog_mode();
+  WriteInputModes(true);
   state.cursorShape = -1;
   state.cursorColumn = 0;
   repaintPending = 1;
@@ -490,8 +497,8 @@ void TerminalSleepMs(int milliseconds) {
   }
 }
 
-const Backend terminalBackend{TerminalWaitKey, TerminalTakeKey, TerminalPresent, TerminalRunCommand,
-                              NowMs,           TerminalLocalTime, TerminalSleepMs};
+const Backend terminalBackend{TerminalWaitKey, TerminalPeekKey,   TerminalTakeKey, TerminalPresent,
+                              TerminalRunCommand, NowMs,        TerminalLocalTime, TerminalSleepMs};
 
 void StopAtExit() { StopTerminal(); }
 
@@ -525,6 +532,7 @@ bool StartTerminal() {
   static bool exitHandlerSet = false;
   if (!exitHandlerSet) exitHandlerSet = std::atexit(StopAtExit) == 0;
   state.active = true;
+  WriteInputModes(true);
   state.decoder = KeyDecoder{};
   state.keys.clear();
   // The probe draws on the alternate screen, which the first refresh puts up.
@@ -546,6 +554,7 @@ bool StartTerminal() {
 void StopTerminal() {
   if (!state.active) return;
   state.active = false;
+  WriteInputModes(false);
   if (!isendwin()) {
     if (state.cursorStyleReset != nullptr) putp(state.cursorStyleReset);
     curs_set(1);

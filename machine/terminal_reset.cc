@@ -19,7 +19,7 @@ void Append(std::string& bytes, const char* name) {
 }  // namespace
 
 std::string TerminalResetBytes() {
-  std::string bytes;
+  std::string bytes = INPUT_MODES_OFF;
   Append(bytes, "sgr0");
   // Only a terminal that can change the cursor's style has it changed, and gets it reset.
   if (TerminalCapability("Ss") != nullptr) Append(bytes, "Se");

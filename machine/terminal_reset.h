@@ -3,11 +3,16 @@
 #pragma once
 #include <string>
 
+// The input modes the programs run with: bracketed paste, so that a pasted text comes between
+// markers and is never taken for keys.
+constexpr const char* INPUT_MODES_ON = "\x1b[?2004h";
+constexpr const char* INPUT_MODES_OFF = "\x1b[?2004l";
+
 // A string capability of the terminfo entry loaded now, or null when it has none.
 const char* TerminalCapability(const char* name);
 
-// Normal attributes, the cursor's own style, the cursor shown, and back to the normal screen, as
-// the entry loaded now (by curses, or by ResetTerminalScreen) writes them.
+// The input modes off, normal attributes, the cursor's own style, the cursor shown, and back to
+// the normal screen, as the entry loaded now (by curses, or by ResetTerminalScreen) writes them.
 std::string TerminalResetBytes();
 
 // For a program that does not draw itself, after a child ended in full-screen use without putting

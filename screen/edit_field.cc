@@ -95,7 +95,7 @@ void MoveRight(FieldState& s, bool shift) {
 void TypeInsert(FieldState& s, uint8_t c) {
   if (s.len >= s.width) return;
   if (!s.pendingSecond && s.width - s.len == 1 && IsSjisLead(c)) {
-    ReadKey();   // the second byte of a character that does not fit
+    ReadTextKey();   // the second byte of a character that does not fit
     return;
   }
   if (IsSjisLead(c) && !s.pendingSecond) {
@@ -115,7 +115,7 @@ KeyCode TypeOverwrite(FieldState& s, uint8_t c) {
   uint8_t bytes[2] = {c, 0};
   int count = 1;
   if (IsSjisLead(c)) {
-    KeyCode second = ReadKey();
+    KeyCode second = ReadTextKey();
     if (!IsSjisTrail(KeyChar(second))) return second;
     bytes[1] = KeyChar(second);
     count = 2;
@@ -178,7 +178,7 @@ KeyCode EditField(int x, int y, int width, uint16_t exitKeys, int16_t& cursor, c
   KeyCode key = 0;
   KeyCode next = 0;
   for (;;) {
-    key = next != 0 ? next : ReadKey();
+    key = next != 0 ? next : ReadTextKey();
     if ((ExitBit(key) & exitKeys) != 0) break;
     next = HandleKey(s, key);
     Redraw(s, x, y);

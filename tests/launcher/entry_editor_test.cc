@@ -159,4 +159,13 @@ TEST_F(EntryEditorTest, ATextLongerThanItsFieldShowsCutAndGoesBackWholeUnlessCha
   }
 }
 
+TEST_F(EntryEditorTest, APasteIntoTheTitleIsTypedThereWithItsLineEndAsABlank) {
+  Entry() = MenuEntry{};
+  PushTerminalInput("\x1b[200~abc\r1q\x1b[201~");
+  PushKey(KC_RETURN);
+  EXPECT_EQ(EditEntry(config, PAGE, SLOT), 1);
+  EXPECT_TRUE(SameEntry(Entry(), MenuEntry{"abc 1q", "", "", false}));
+  EXPECT_EQ(KeysLeft(), 0);
+}
+
 }  // namespace

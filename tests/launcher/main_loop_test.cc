@@ -16,6 +16,7 @@
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "tests/launcher/temp_home.h"
+#include "tests/screen_cells.h"
 
 namespace {
 
@@ -396,6 +397,35 @@ TEST(ProgramDirectory, ProgramWithoutSlashIsFoundThroughPath) {
   std::string home = ProgramDirectory("qx-probe");
   setenv("PATH", oldPath.c_str(), 1);
   EXPECT_EQ(home, std::filesystem::canonical(dir.path).string() + "/");
+}
+
+// A pasted text is no commands: its letters, digits and line ends do nothing on the main screen,
+// in the page list and in a question, while the keys typed around it still act.
+TEST_F(MainLoopTest, APasteOnTheMainScreenChangesNothing) {
+  WriteConfig("[Program]\nTitle[0]=First\nProgram[0]=first\nTitle[1]=Second\nProgram[1]=second\n");
+  Start();
+  ScreenCells before = TakeScreen();
+  PushTerminalInput("\x1b[200~q1e\rpd2\x1b[201~");
+  PassesUntilScriptEnds();
+  EXPECT_EQ(state.running, 1);
+  ExpectSameScreen(before);
+  EXPECT_TRUE(CommandsRun().empty());
+}
+
+TEST_F(MainLoopTest, APasteInThePageListOrAQuestionDoesNothing) {
+  WriteConfig("[Program]\nTitle[0]=First\nProgram[0]=first\nTitle[1]=Second\nProgram[1]=second\n");
+  PushKey('p');
+  PushTerminalInput("\x1b[200~m\r2 \x1b[201~");
+  PushKeys({KC_ESC, 'd'});
+  PushTerminalInput("\x1b[200~y\r\x1b[201~");
+  PushKey(KC_ESC);
+  Start();
+  PassesUntilScriptEnds();
+  EXPECT_EQ(state.running, 1);
+  EXPECT_EQ(EntryAt(state.config, 0, 0).title, "First");
+  EXPECT_EQ(EntryAt(state.config, 0, 1).title, "Second");
+  EXPECT_TRUE(CommandsRun().empty());
+  EXPECT_FALSE(home.Exists("QX3_TEMP.BAT"));
 }
 
 }  // namespace

@@ -342,3 +342,59 @@ TEST(KeyDecoderTest, PasteEndingInTheMiddleOfACharacterKeepsItsStartPending) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr const char* PASTE_START = "\x1b[200~";
+constexpr const char* PASTE_END = "\x1b[201~";
+
+std::vector<bool> PastedFlags(const Typed& typed) {
+  std::vector<bool> flags;
+  for (const InputEvent& event : typed.events) {
+    for (int k = 0; k < event.count; ++k) flags.push_back(event.pasted);
+  }
+  return flags;
+}
+
+TEST(PasteDecoderTest, PasteCutIntoReadsIsItsCharactersWithLineEndsAndTabsAsBlanks) {
+  Typed typed = DecodeReads({"x\x1b[20", "0~ab", "\r\n", "c\r1q\t日", "\xe6\x9c", "\xac\n\n\x1b[2", "01~", "q"});
+  std::vector<KeyCode> expected = {CharKey('x'), CharKey('a'), CharKey('b'), KC_SPACE, CharKey('c'),
+                                   KC_SPACE, CharKey('1'), CharKey('q'), KC_SPACE, 0x93, 0xFA,
+                                   0x96, 0x7B, KC_SPACE, KC_SPACE, CharKey('q')};
+  EXPECT_EQ(typed.keys, expected);
+  std::vector<bool> pasted(expected.size(), true);
+  pasted.front() = false;
+  pasted.back() = false;
+  EXPECT_EQ(PastedFlags(typed), pasted);
+}
+
+TEST(PasteDecoderTest, EscapeSequencesAndControlBytesInAPasteAreNoKeys) {
+  std::string paste = std::string(PASTE_START) + "a\x1b[Ab\x1bOPc\x1b]0;t\x07" "d\x1b[M !!e\x1b" "f\x0c\x08\x7f\x03" "g" +
+                      PASTE_END + "\x1b[A";
+  Typed typed = DecodeAll(paste);
+  std::vector<KeyCode> expected = {CharKey('a'), CharKey('b'), CharKey('c'), CharKey('d'),
+                                   CharKey('e'), CharKey('f'), CharKey('g'), KC_UP};
+  EXPECT_EQ(typed.keys, expected);
+  std::vector<bool> pasted(expected.size(), true);
+  pasted.back() = false;
+  EXPECT_EQ(PastedFlags(typed), pasted);
+  for (const InputEvent& event : typed.events) EXPECT_NE(event.kind, INPUT_REPAINT);
+}
+
+TEST(PasteDecoderTest, APasteWithoutItsEndMarkerEndsAfterASecondWithoutBytes) {
+  KeyDecoder decoder;
+  std::vector<InputEvent> events;
+  DecodeInput(decoder, std::string(PASTE_START) + "ab\x1b[20", events);
+  EXPECT_EQ(DecoderWaitMs(decoder), 1000);
+  DecodeTimeout(decoder, events);
+  EXPECT_EQ(DecoderWaitMs(decoder), -1);
+  DecodeInput(decoder, "q", events);
+  ASSERT_EQ(events.size(), 5u);   // the marker, a, b, the cut sequence, q
+  EXPECT_TRUE(events[1].pasted && events[2].pasted);
+  EXPECT_EQ(events[3].kind, INPUT_DROPPED);
+  EXPECT_EQ(events[3].bytes, 4u);
+  EXPECT_EQ(events[4].keys[0], CharKey('q'));
+  EXPECT_FALSE(events[4].pasted);
+}
+
+}  // namespace

@@ -47,6 +47,22 @@ TEST_F(KeyboardTest, ShiftIsReportedForTheKeyItWasHeldWith) {
   EXPECT_EQ(ShiftState() & 1, 0);
 }
 
+TEST_F(KeyboardTest, APasteReachesOnlyTheReaderOfTextAndEveryOtherReaderNeverSeesIt) {
+  const std::string paste = "\x1b[200~q1\r\x1b[201~";
+  PushTerminalInput(paste + "x" + paste);
+  PushKey(KC_RETURN);
+  EXPECT_EQ(KeyAvailable(), 1);
+  EXPECT_EQ(ReadKey(), 'x');
+  EXPECT_EQ(ReadKey(), KC_RETURN);
+  EXPECT_EQ(KeysLeft(), 0);
+
+  PushTerminalInput(paste + "x");
+  EXPECT_EQ(ReadTextKey(), 'q');
+  EXPECT_EQ(ReadTextKey(), '1');
+  EXPECT_EQ(ReadTextKey(), KC_SPACE);
+  EXPECT_EQ(ReadTextKey(), 'x');
+}
+
 TEST_F(KeyboardTest, AnExhaustedScriptFailsInsteadOfHanging) {
   EXPECT_THROW(ReadKey(), ScriptExhausted);
   EXPECT_THROW(KeyAvailable(), ScriptExhausted);

@@ -265,4 +265,18 @@ TEST(SchedulePath, AProgramNameWithoutDirectoryIsFoundThroughThePathList) {
   EXPECT_EQ(inCurrentDirectory, std::filesystem::current_path().string() + "/yotei.dat");
 }
 
+// A paste on the list and on the form's choices does nothing; in the form's text it is typed.
+TEST_F(EditorTest, APasteIsTypedOnlyIntoTheTextOfTheForm) {
+  WriteBytes(path, Lines(0, 2));
+  PushTerminalInput("\x1b[200~ad\r\x1b[201~");
+  PushKey('a');
+  PushTerminalInput("\x1b[200~i\r\x1b[201~");
+  PushKeys({KC_DOWN, KC_DOWN, KC_DOWN, KC_RIGHT, KC_RIGHT});   // weekday mon
+  for (int k = 0; k < 5; ++k) PushKey(KC_DOWN);
+  PushTerminalInput("\x1b[200~gym\r1q\x1b[201~");
+  PushKeys({KC_DOWN, KC_RETURN, KC_RETURN});
+  RunUntilKeysRunOut();
+  EXPECT_EQ(ReadBytes(path), "mon,gym 1q\r\n" + Lines(0, 2));
+}
+
 }  // namespace

@@ -267,3 +267,37 @@ TEST(EditField, TheFieldIsPlacedInTheCurrentWindowAndKeepsTheAttribute) {
 }
 
 }  // namespace
+
+namespace {
+
+class PasteFieldTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StartHeadless(); }
+};
+
+TEST_F(PasteFieldTest, APasteIsTypedWithItsLineEndAsABlankAndWhatPassesTheWidthIsDropped) {
+  struct Case {
+    const char* what;
+    std::string before;
+    int width;
+    std::string paste;   // as the terminal sends it, UTF-8
+    std::string after;   // Shift-JIS
+  };
+  const Case cases[] = {
+      {"line end and command letters", "", 39, "abc\r1q", "abc 1q"},
+      {"text that does not fit", "xy", 6, "abc\r\n1q789", "xyabc "},
+      {"a double-byte character that would pass the end", "abcd", 5, "日本", "abcd"},
+      {"Japanese with a tab", "", 10, "会議\t1", SJ("会議 1")},
+  };
+  for (const Case& c : cases) {
+    StartHeadless();
+    PushTerminalInput("\x1b[200~" + c.paste + "\x1b[201~");
+    PushKey(KC_RETURN);
+    FieldResult result = Edit(c.before, c.width, -1);
+    EXPECT_EQ(result.key, KC_RETURN) << c.what;
+    EXPECT_EQ(result.text, c.after) << c.what;
+    EXPECT_EQ(KeysLeft(), 0) << c.what;
+  }
+}
+
+}  // namespace
