@@ -1,6 +1,7 @@
 // Fuzzes the terminal key decoder on random bytes cut into random reads: every input byte is used
-// exactly once, only whole Shift-JIS characters are handed over, and no byte of a well-formed
-// sequence that names no key ever comes out as a key, whatever came before it.
+// exactly once, only whole Shift-JIS characters are handed over, no byte of a well-formed
+// sequence that names no key ever comes out as a key, and no byte inside a paste ever comes out
+// as anything but a pasted character, whatever came before it.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -93,5 +94,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   events.clear();
   used = Feed(decoder, before, readSize, events);
   Check(used + decoder.pending == before.size());
+
+  // A paste of the random bytes (without '~', so that none of them makes an end marker), right
+  // after them: whatever they left open, nothing inside the paste comes out but pasted
+  // characters, and the end marker always ends it.
+  std::string paste;
+  for (char c : before) {
+    if (c != '~') paste += c;
+  }
+  Feed(decoder, "\x1b[200~", readSize, events);
+  events.clear();
+  Feed(decoder, paste + "\x1b[201~", readSize, events);
+  for (const InputEvent& event : events) {
+    if (event.kind == INPUT_KEY) Check(event.pasted && (event.keys[0] == KC_SPACE || event.keys[0] <= 0xFF));
+    Check(event.kind != INPUT_REPAINT);
+  }
+  events.clear();
+  Feed(decoder, "x", readSize, events);
+  Check(events.size() == 1 && events[0].kind == INPUT_KEY && !events[0].pasted && events[0].keys[0] == 'x');
   return 0;
 }
