@@ -249,7 +249,8 @@ void Step(Emitter& out, uint8_t c) {
         return out.Open(IN_X10_MOUSE);
       }
       if (c >= 0x30 && c <= 0x3F) {
-        // A parameter byte after an intermediate one breaks no framing but names no key.
+        // After an intermediate byte a parameter byte still belongs to the sequence, which then
+        // names no key.
         CsiParameter(d, c);
         return out.Open(IN_CSI);
       }
