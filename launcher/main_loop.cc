@@ -290,18 +290,19 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
   RedrawSchedulePanel(state);
   DrawClock(55, 2);
   if (scheduleNotShown == 1) WarnScheduleNotShown();
-  state.loopStart = state.lastKey = state.lastWallpaperChange = ClockSeconds();
+  state.loopStart = state.lastKey = state.lastKeyPressed = state.lastWallpaperChange = ClockSeconds();
 }
 
 void RunLoopPass(LoopState& state) {
   if (ClockSeconds() - state.loopStart >= 1) KeepClockCurrent(state);
-  if (ClockSeconds() - state.lastKey >= DELAYED_WRITE_SECONDS) WriteIfDirty(state);
+  // Not the saver's stamp: with SaverTime=0 its rule moves that every second.
+  if (ClockSeconds() - state.lastKeyPressed >= DELAYED_WRITE_SECONDS) WriteIfDirty(state);
   RunSaverWhenDue(state);
   RotateWallpaperWhenDue(state);
   // The wait for a key ends at the next whole second at the latest: the loop's idle call.
   if (KeyAvailable()) {
     DispatchKey(state, ReadKey());
-    state.lastKey = ClockSeconds();
+    state.lastKey = state.lastKeyPressed = ClockSeconds();
   }
 }
 

@@ -43,7 +43,7 @@ class LauncherRun : public ::testing::Test {
 };
 
 // A configuration with a hand-made comment long enough that no small file-size limit lets its
-// rewrite through, and a saver time, without which the idle loop never writes.
+// rewrite through, and a saver time far off, so the saver never runs in a test.
 inline std::string LargeConfig() {
   std::string comment = "; " + std::string(3000, 'x') + "\r\n";
   return "[Config]\r\n" + comment + "SaverTime=100\r\n[Program]\r\nTitle[0]=Editor\r\nProgram[0]=vi\r\n";

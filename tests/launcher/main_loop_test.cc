@@ -246,14 +246,18 @@ TEST_F(MainLoopTest, ChangesReachTheFileTwoSecondsAfterTheLastKey) {
   EXPECT_EQ(state.dirty, 0);
 }
 
-TEST_F(MainLoopTest, WithoutSaverTimeTheIdleClockRestartsAndTheLoopNeverWrites) {
-  Start();
-  EntryAt(state.config, 0, 0).title = "Pending";
-  state.dirty = 1;
-  PushIdle(5);
+TEST_F(MainLoopTest, WithoutSaverTimeAnEditStillReachesTheFileTwoSecondsAfterTheLastKey) {
+  Start();   // the first-start configuration: SaverTime=0, whose idle rule restarts every second
+  PushKey('e');
+  PushBytes("Pending");
+  PushKey(KC_RETURN);
+  PushIdle(1);
   PassesUntilScriptEnds();
-  EXPECT_EQ(home.Read("QX3_MENU.CFG").find("Pending"), std::string::npos);
-  EXPECT_EQ(state.dirty, 1);
+  EXPECT_EQ(home.Read("QX3_MENU.CFG").find("Pending"), std::string::npos) << "one second: not yet";
+  PushIdle(2);
+  PassesUntilScriptEnds();
+  EXPECT_NE(home.Read("QX3_MENU.CFG").find("Title[0]=Pending\r\n"), std::string::npos);
+  EXPECT_EQ(state.dirty, 0);
 }
 
 TEST_F(MainLoopTest, SaverStartsInTheExactSecondAndPutsTheScreenBack) {
