@@ -3,6 +3,8 @@
 
 namespace {
 
+constexpr int DOS_END_OF_FILE = 0x1A;
+
 // The next character with CR LF turned into "\n"; EOF at the end or after an error.
 int TakeChar(PieceReader& reader) {
   if (reader.ahead != -2) {
@@ -11,6 +13,12 @@ int TakeChar(PieceReader& reader) {
     return c;
   }
   int c = getc_unlocked(reader.file);
+  // DOS editors ended a text file with Ctrl-Z; only as the very last byte is it the end.
+  if (c == DOS_END_OF_FILE) {
+    int next = getc_unlocked(reader.file);
+    if (next == EOF) c = EOF;
+    else ungetc(next, reader.file);
+  }
   if (c == '\r') {
     int next = getc_unlocked(reader.file);
     if (next == '\n') return '\n';

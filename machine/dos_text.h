@@ -1,6 +1,7 @@
 // DOS text files: CR LF on disk, "\n" in memory; read in pieces of a fixed size or as whole lines,
-// and written back with every "\n" as CR LF. Every reader returns 0 when it gave something and 1
-// at the end of the file or when it failed.
+// and written back with every "\n" as CR LF. A Ctrl-Z (0x1A) as the file's last byte is the DOS
+// end-of-file mark and is not read; anywhere else it is an ordinary byte. Every reader returns 0
+// when it gave something and 1 at the end of the file or when it failed.
 #pragma once
 #include <cstddef>
 #include <cstdio>

@@ -102,6 +102,12 @@ TEST_F(LaunchEntryTest, BlockCallsCopyTheBodyWithTheirWordsFilledIn) {
   }
 }
 
+TEST_F(LaunchEntryTest, TheEndOfFileMarkOfADosCollectiveBatchFileIsNoBatchLine) {
+  home.Write("QX3_BAT.CFG", "#Build\r\nmake %1\x1A");
+  ASSERT_EQ(Write("", "#build all"), 0);
+  EXPECT_EQ(Batch(), Dos("echo off\nmake all\nqx 0 0\n"));
+}
+
 TEST_F(LaunchEntryTest, ReturnOnAnEntryWithoutCommandLineWritesNothing) {
   EXPECT_EQ(Write("/somewhere", ""), LAUNCH_NO_COMMAND);
   EXPECT_FALSE(home.Exists("QX3_TEMP.BAT"));

@@ -227,6 +227,14 @@ TEST_F(MenuConfigTest, HeaderOnTheLastLineWithoutLineEndStillGetsItsValuesOnThei
   EXPECT_EQ(home.Read("QX3_MENU.CFG"), Dos("[Program]\nMenuTitle[0]=Top\n"));
 }
 
+TEST_F(MenuConfigTest, TheEndOfFileMarkOfADosConfigurationIsNoPartOfTheLastValue) {
+  home.Write("QX3_MENU.CFG", "[Program]\r\nProgram[0]=edit\x1A");
+  ASSERT_EQ(ReadMenuConfig(config, home.path), 0);
+  EXPECT_EQ(EntryAt(config, 0, 0).commandLine, "edit");
+  ASSERT_EQ(WriteMenuConfig(config, home.path), 0);
+  EXPECT_EQ(home.Read("QX3_MENU.CFG"), Dos("[Program]\nProgram[0]=edit\n"));
+}
+
 TEST_F(MenuConfigTest, WriteWithoutAConfigurationFileWritesNothing) {
   config.entries[0].title = "x";
   EXPECT_EQ(WriteMenuConfig(config, home.path), 1);

@@ -41,6 +41,28 @@ TEST(TextFile, AFileThatCannotBeOpenedOrReadIsReportedAsSuch) {
   EXPECT_EQ(ReadAllPieces(dir.path, 99, pieces), 1);   // a directory opens but cannot be read
 }
 
+TEST(TextFile, ACtrlZAsTheLastByteEndsTheFileAndAnywhereElseIsText) {
+  const struct {
+    const char* story;
+    std::string bytes;
+    Pieces pieces;
+  } cases[] = {
+      {"after the last line end", "mon,a\r\n\x1A", {"mon,a\n"}},
+      {"right after the last text", "mon,a\r\ntue,b\x1A", {"mon,a\n", "tue,b"}},
+      {"alone in the file", "\x1A", {}},
+      {"inside a line", "mon,a\x1A" "b\r\n", {"mon,a\x1A" "b\n"}},
+      {"before the last line", "\x1A\r\nmon,a", {"\x1A\n", "mon,a"}},
+      {"two at the end: only the last goes", "mon,a\x1A\x1A", {"mon,a\x1A"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PiecesOf(c.bytes, 99), c.pieces) << c.story;
+  TempDir dir;
+  dir.Write("f", "[Program]\r\nTitle[0]=x\r\n\x1A");
+  std::vector<TextLine> lines;
+  ASSERT_EQ(ReadTextLines(dir.File("f"), lines), 0);
+  ASSERT_EQ(lines.size(), 2u) << "whole lines use the same reader";
+  EXPECT_EQ(lines[1].text, "Title[0]=x");
+}
+
 TEST(TextFile, WritingTurnsEveryLineEndIntoCrLf) {
   std::string out = "x";
   AppendCrLfText(out, "mon,a\n\nb\rc");
