@@ -141,20 +141,33 @@ void AppendProgramValues(std::string& out, const MenuConfig& config) {
 }
 
 // The new file content: every line of the old one, own-key lines left out and the values in
-// memory put right after each section header.
+// memory put right after each section header. A section the file lacks (an empty or damaged
+// file) is added at its end with its values, so no edit goes nowhere.
 std::string MergedConfig(const MenuConfig& config, const std::vector<TextLine>& lines) {
   std::string out;
+  bool hasConfig = false, hasProgram = false;
   for (const TextLine& line : lines) {
     std::string cleaned = CleanConfigLine(line.text);
     if (IsOwnKeyLine(cleaned)) continue;
     bool configHeader = StartsWithNoCase(cleaned, "[config]");
     bool programHeader = StartsWithNoCase(cleaned, "[program]");
+    hasConfig = hasConfig || configHeader;
+    hasProgram = hasProgram || programHeader;
     // A header always gets its line end, so a header on the last line cannot swallow the
     // first value written after it.
     out += line.text;
     if (line.ended || configHeader || programHeader) out += "\r\n";
     if (configHeader) AppendConfigValues(out, config);
     if (programHeader) AppendProgramValues(out, config);
+  }
+  if ((!hasConfig || !hasProgram) && !out.empty() && out.back() != '\n') out += "\r\n";
+  if (!hasConfig) {
+    AppendLine(out, "[Config]");
+    AppendConfigValues(out, config);
+  }
+  if (!hasProgram) {
+    AppendLine(out, "[Program]");
+    AppendProgramValues(out, config);
   }
   return out;
 }

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr const char* FIRST_START = "[Config]\n\n[Program]\n\n";
+// What the writer adds at the end of a file without a [Config] line: the header and the values.
+const std::string CONFIG_ADDED = "[Config]\nWallChangeTime=0\n30Line=0\nSaverTime=0\nSaverExec=\nSelPlan=0\n";
 
 // Fresh defaults in memory, numbers included, in every test.
 class MenuConfigTest : public ::testing::Test {
@@ -125,7 +127,7 @@ TEST_F(MenuConfigTest, ForceTwentyFiveValuesReadAsYesOrNoAndWriteBackAsBefore) {
   EXPECT_TRUE(config.entries[3].force25);
   EXPECT_FALSE(config.entries[4].force25);
   ASSERT_EQ(WriteMenuConfig(config, home.path), 0);
-  EXPECT_EQ(home.Read("QX3_MENU.CFG"), Dos("[Program]\n25Line[1]=1\n25Line[3]=1\n"));
+  EXPECT_EQ(home.Read("QX3_MENU.CFG"), Dos("[Program]\n25Line[1]=1\n25Line[3]=1\n" + CONFIG_ADDED));
 }
 
 TEST_F(MenuConfigTest, ConfigLinesFillTheSettingsWhateverTheirCase) {
@@ -190,7 +192,7 @@ TEST_F(MenuConfigTest, EntryLineInAnotherSectionIsIgnoredButRemovedByTheWriter) 
   ASSERT_EQ(ReadFile("[Program]\n\n[Other]\nTitle[2]=stray\nColour=blue\n"), 0);
   EXPECT_EQ(EntryAt(config, 0, 2).title, "");
   ASSERT_EQ(WriteMenuConfig(config, home.path), 0);
-  EXPECT_EQ(home.Read("QX3_MENU.CFG"), Dos("[Program]\n\n[Other]\nColour=blue\n"));
+  EXPECT_EQ(home.Read("QX3_MENU.CFG"), Dos("[Program]\n\n[Other]\nColour=blue\n" + CONFIG_ADDED));
 }
 
 TEST_F(MenuConfigTest, HandMadeLinesKeepTheirPlaceThroughManyWrites) {
@@ -216,7 +218,7 @@ TEST_F(MenuConfigTest, LongHandMadeLinesAreReadAndWrittenWhole) {
   EXPECT_EQ(EntryAt(config, 0, 2).commandLine, longValue);
   ASSERT_EQ(WriteMenuConfig(config, home.path), 0);
   EXPECT_EQ(home.Read("QX3_MENU.CFG"),
-            Dos("[Program]\nProgram[2]=" + longValue + "\n" + longComment + "\n"));
+            Dos("[Program]\nProgram[2]=" + longValue + "\n" + longComment + "\n" + CONFIG_ADDED));
 }
 
 TEST_F(MenuConfigTest, HeaderOnTheLastLineWithoutLineEndStillGetsItsValuesOnTheirOwnLines) {
@@ -224,7 +226,7 @@ TEST_F(MenuConfigTest, HeaderOnTheLastLineWithoutLineEndStillGetsItsValuesOnThei
   ASSERT_EQ(ReadMenuConfig(config, home.path), 0);
   config.pageTitles[0] = "Top";
   ASSERT_EQ(WriteMenuConfig(config, home.path), 0);
-  EXPECT_EQ(home.Read("QX3_MENU.CFG"), Dos("[Program]\nMenuTitle[0]=Top\n"));
+  EXPECT_EQ(home.Read("QX3_MENU.CFG"), Dos("[Program]\nMenuTitle[0]=Top\n" + CONFIG_ADDED));
 }
 
 TEST_F(MenuConfigTest, TheEndOfFileMarkOfADosConfigurationIsNoPartOfTheLastValue) {
@@ -232,7 +234,47 @@ TEST_F(MenuConfigTest, TheEndOfFileMarkOfADosConfigurationIsNoPartOfTheLastValue
   ASSERT_EQ(ReadMenuConfig(config, home.path), 0);
   EXPECT_EQ(EntryAt(config, 0, 0).commandLine, "edit");
   ASSERT_EQ(WriteMenuConfig(config, home.path), 0);
-  EXPECT_EQ(home.Read("QX3_MENU.CFG"), Dos("[Program]\nProgram[0]=edit\n"));
+  EXPECT_EQ(home.Read("QX3_MENU.CFG"), Dos("[Program]\nProgram[0]=edit\n" + CONFIG_ADDED));
+}
+
+// An empty file (a first start cut short), binary junk or CR-only line ends hold no header; the
+// values go under headers added at the end, after every byte that was there, and read back.
+TEST_F(MenuConfigTest, AFileWithoutSectionHeadersGetsThemAtItsEndWithTheValues) {
+  const struct {
+    const char* story;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"binary", std::string("\x00\xFF\x81junk", 7)},
+      {"CR-only line ends", "; saved elsewhere\rSaverTime=5\rTitle[0]=old\r"},
+      {"a hand-made line with its line end", "; mine\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    home.Write("QX3_MENU.CFG", c.bytes);
+    ASSERT_EQ(ReadMenuConfig(config, home.path), 0);
+    EntryAt(config, 0, 0).title = "Editor";
+    config.saverTime = 7;
+    ASSERT_EQ(WriteMenuConfig(config, home.path), 0);
+    std::string separator = c.bytes.empty() || c.bytes.back() == '\n' ? "" : "\r\n";
+    EXPECT_EQ(home.Read("QX3_MENU.CFG"),
+              c.bytes + separator +
+                  Dos("[Config]\nWallChangeTime=0\n30Line=0\nSaverTime=7\nSaverExec=\nSelPlan=0\n"
+                      "[Program]\nTitle[0]=Editor\n"));
+    MenuConfig again;
+    ASSERT_EQ(ReadMenuConfig(again, home.path), 0);
+    EXPECT_EQ(EntryAt(again, 0, 0).title, "Editor");
+    EXPECT_EQ(again.saverTime, 7);
+  }
+}
+
+TEST_F(MenuConfigTest, OnlyTheMissingSectionIsAdded) {
+  ASSERT_EQ(ReadFile("[Config]\nSaverTime=3\n; kept\n"), 0);
+  config.pageTitles[1] = "Games";
+  ASSERT_EQ(WriteMenuConfig(config, home.path), 0);
+  EXPECT_EQ(home.Read("QX3_MENU.CFG"),
+            Dos("[Config]\nWallChangeTime=0\n30Line=0\nSaverTime=3\nSaverExec=\nSelPlan=0\n; kept\n"
+                "[Program]\nMenuTitle[1]=Games\n"));
 }
 
 TEST_F(MenuConfigTest, WriteWithoutAConfigurationFileWritesNothing) {
