@@ -77,11 +77,15 @@ bool WriteRecords(PieceReader& schedule, std::FILE* cache, const DayTable& days)
 
 int BuildScheduleCache(const std::string& home) {
   DayTable days = BuildDayTable(ReadDateTime());
+  std::string cachePath = home + "QX3YOTEI.TMP";
   PieceReader schedule;
-  if (OpenPieceReader(home + "QX3YOTEI.CFG", schedule) != 0) return 1;
+  // Without a schedule an old cache would show days that have gone by as today's.
+  if (OpenPieceReader(home + "QX3YOTEI.CFG", schedule) != 0) {
+    std::remove(cachePath.c_str());
+    return 1;
+  }
   // Written beside the cache and renamed over it, so no reader ever sees half a cache; a cache
   // that cannot be written leaves none, as if the schedule were missing.
-  std::string cachePath = home + "QX3YOTEI.TMP";
   std::string partPath = home + "QX3YOTEI.NEW";
   std::FILE* cache = std::fopen(partPath.c_str(), "wb");
   bool written = cache != nullptr && WriteRecords(schedule, cache, days);

@@ -21,7 +21,7 @@ struct ScheduleRecord {
 };
 
 // 0 when the cache was written, 1 when QX3YOTEI.CFG cannot be opened or read or the cache not be
-// written.
+// written; there is no cache afterwards then.
 int BuildScheduleCache(const std::string& home);
 // The file's length in bytes, -1 when it cannot be opened.
 int32_t FileLength(const std::string& path);

@@ -185,6 +185,19 @@ TEST_F(MainLoopTest, AtMidnightTheCalendarJumpsBackToTheCurrentMonth) {
   EXPECT_EQ(ScreenText(2, 55, 78), "1997/12/01(mon) 00:00:01");
 }
 
+TEST_F(MainLoopTest, AfterMidnightAScheduleThatHasGoneLeavesNoStaleDayOnThePanel) {
+  SetFakeTime(2026, 12, 20, 23, 59, 59);   // a Sunday
+  home.Write("QX3YOTEI.CFG", Dos("sun,sunday meeting\n"));
+  Start();
+  ASSERT_NE(ScreenRow(15).find("sunday meeting"), std::string::npos);
+  std::remove(home.File("QX3YOTEI.CFG").c_str());
+  PushIdle(2);
+  PassesUntilScriptEnds();
+  EXPECT_EQ(state.today, 21);
+  EXPECT_FALSE(home.Exists("QX3YOTEI.TMP"));
+  for (int row = 14; row <= 24; ++row) EXPECT_EQ(ScreenRow(row).find("sunday meeting"), std::string::npos) << row;
+}
+
 TEST_F(MainLoopTest, IdleLoopMakesOnePassPerSecondAndKeepsTheClockRunning) {
   Start();
   PushIdle(10);

@@ -138,10 +138,13 @@ TEST_F(ScheduleCacheTest, JunkBytesAndNulNeverBreakTheBuild) {
                        Record(0, 14, -1, -1, -1, -1, "\x81"));
 }
 
-TEST_F(ScheduleCacheTest, MissingScheduleLeavesThePreviousCache) {
-  home.Write("QX3YOTEI.TMP", "previous");
+TEST_F(ScheduleCacheTest, AScheduleThatHasGoneTakesTheStaleCacheWithIt) {
+  BuildOn(2026, 9, 21, "mon,yesterday's today\n");
+  ASSERT_TRUE(home.Exists("QX3YOTEI.TMP"));
+  std::filesystem::remove(home.File("QX3YOTEI.CFG"));
   EXPECT_EQ(BuildScheduleCache(home.path), 1);
-  EXPECT_EQ(home.Read("QX3YOTEI.TMP"), "previous");
+  EXPECT_FALSE(home.Exists("QX3YOTEI.TMP"));
+  EXPECT_FALSE(home.Exists("QX3YOTEI.NEW"));
 }
 
 TEST_F(ScheduleCacheTest, ACacheThatCannotBeWrittenLeavesNoCache) {
