@@ -244,7 +244,7 @@ void DeleteCurrentEntry(LoopState& state) {
 
 void ChoosePage(LoopState& state) {
   int page = state.page;
-  state.page = SelectPage(state.config, 9, 8, page, state.home);
+  state.page = SelectPage(state.config, 9, 8, page, state.home, state.dirty);
   if (state.page != page) state.entry = 0;
   RedrawMenu(state);
   RedrawSchedulePanel(state);

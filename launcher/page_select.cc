@@ -57,15 +57,16 @@ void ExchangePages(MenuConfig& config, int a, int b) {
   for (int slot = 0; slot < ENTRIES_PER_PAGE; ++slot) std::swap(EntryAt(config, a, slot), EntryAt(config, b, slot));
 }
 
-// The list writes its changes at once; nothing marks them for a later write, so a write that
-// failed is said here.
-void WriteChanges(const MenuConfig& config, const std::string& home) {
-  if (WriteMenuConfig(config, home) != 0) ShowMessage(9, 11, SJ("設定ファイルに書き込めませんでした"));
+// The list writes its changes at once; one that could not be written is said here and left
+// marked, so the next write tries again and quitting warns.
+void WriteChanges(const MenuConfig& config, const std::string& home, bool& dirty) {
+  dirty = WriteMenuConfig(config, home) != 0;
+  if (dirty) ShowMessage(9, 11, SJ("設定ファイルに書き込めませんでした"));
 }
 
 }  // namespace
 
-int SelectPage(MenuConfig& config, int x, int y, int currentPage, const std::string& home) {
+int SelectPage(MenuConfig& config, int x, int y, int currentPage, const std::string& home, bool& dirty) {
   SavedRect saved;
   if (!SaveScreenRect(saved, ListBox(x, y))) return currentPage;
   DrawListBox(x, y, FRAME_CYAN);
@@ -81,8 +82,8 @@ int SelectPage(MenuConfig& config, int x, int y, int currentPage, const std::str
       chosen = c == '0' ? PAGE_COUNT - 1 : c - '1';
       break;
     }
-    if (std::tolower(c) == 'e' && EditPageTitles(config, x, y, highlighted) == 1) WriteChanges(config, home);
-    if (std::tolower(c) == 'm' && MovePage(config, x, y, highlighted) == 1) WriteChanges(config, home);
+    if (std::tolower(c) == 'e' && EditPageTitles(config, x, y, highlighted) == 1) WriteChanges(config, home, dirty);
+    if (std::tolower(c) == 'm' && MovePage(config, x, y, highlighted) == 1) WriteChanges(config, home, dirty);
     highlighted = Wrap(highlighted);
     if (key == KC_RETURN) chosen = highlighted;
     if (key == KC_RETURN || key == KC_ESC || key == KC_SPACE) break;

@@ -4,7 +4,8 @@
 
 struct MenuConfig;
 
-// The page to show, 0-9.
-int SelectPage(MenuConfig& config, int x, int y, int currentPage, const std::string& home);
+// The page to show, 0-9. Title edits and page exchanges are written at once; `dirty` (the
+// configuration's unsaved mark) is cleared by such a write and set when it failed.
+int SelectPage(MenuConfig& config, int x, int y, int currentPage, const std::string& home, bool& dirty);
 int EditPageTitles(MenuConfig& config, int x, int y, int& highlighted);
 int MovePage(MenuConfig& config, int x, int y, int& highlighted);

@@ -39,10 +39,16 @@ void ShowMessage(int x, int y, const char* text) {
   if (box.x2 > SCREEN_COLUMNS) box.x2 = SCREEN_COLUMNS;
   SavedRect saved;
   if (!SaveScreenRect(saved, box)) return;
+  // A box opened over a list goes on drawing in its own window after the message.
+  Rect window{};
+  GetWindow(&window.x1, &window.y1, &window.x2, &window.y2);
+  uint16_t attr = GetAttribute();
   DrawFrame(box, FRAME_RED);
   GotoXY(2, 2);
   ConsolePrintf("%s", text);
   FullScreenWindow();
   ReadKey();
   RestoreScreenRect(saved);
+  SetWindow(window.x1, window.y1, window.x2, window.y2);
+  SetAttribute(attr);
 }

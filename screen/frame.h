@@ -15,5 +15,6 @@ constexpr uint8_t FRAME_BOTTOM_RIGHT = 0x9F;
 void DrawFrame(int x1, int y1, int x2, int y2, uint16_t attr);
 inline void DrawFrame(const Rect& r, uint16_t attr) { DrawFrame(r.x1, r.y1, r.x2, r.y2, attr); }
 
-// Shows `text` in a red box at (x, y), waits for a key and puts back what the box covered.
+// Shows `text` in a red box at (x, y), waits for a key and puts back what the box covered, and
+// the window and attribute of the call.
 void ShowMessage(int x, int y, const char* text);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "launcher/menu_config.h"
 #include "launcher/schedule_cache.h"
@@ -88,6 +89,46 @@ TEST_F(LauncherRun, PageTitlesThatMeetAFullDiskLeaveTheFileAndTheUserIsTold) {
   EXPECT_EQ(home.Read("QX3_MENU.CFG"), LargeConfig());
   EXPECT_TRUE(RowShows(12, "設定ファイルに書き込めませんでした"))
       << "the page list writes its changes itself, so it must say when that failed";
+}
+
+// After the message the list is drawn in its box again, not from the screen's top-left corner
+// over the title bar; the change stays marked, so the next write tries again and quitting warns.
+TEST_F(LauncherRun, APageChangeThatMeetsAFullDiskIsKeptPendingAndTheListStaysInItsBox) {
+  const struct {
+    const char* story;
+    std::vector<KeyCode> keys;
+  } cases[] = {
+      {"an exchange of pages", {'m', KC_DOWN, KC_RETURN}},
+      {"a title edit", {'e', 'T', KC_RETURN}},
+  };
+  for (const auto& c : cases) {
+    for (bool closeTheList : {false, true}) {
+      SCOPED_TRACE(c.story);
+      StartHeadless();
+      state = LoopState{};
+      home.Write("QX3_MENU.CFG", LargeConfig());
+      Start();
+      std::string titleBar = ScreenRow(2);
+      FullDisk disk(1024);
+      PushKey(KC_SPACE);
+      for (KeyCode key : c.keys) PushKey(key);
+      PushKey(KC_SPACE);   // takes the message away
+      if (!closeTheList) {
+        RunUntilKeysRunOut();   // the list waits for its next key
+        EXPECT_EQ(ScreenRow(2), titleBar);
+        EXPECT_EQ(ScreenText(9, 11, 13), "1.[");
+        EXPECT_EQ(ScreenText(18, 11, 13), "0.[");
+        continue;
+      }
+      PushKeys({KC_ESC, 'q'});
+      RunUntilKeysRunOut();
+      EXPECT_EQ(state.running, 0);
+      EXPECT_EQ(state.dirty, 1);
+      EXPECT_EQ(home.Read("QX3_MENU.CFG"), LargeConfig());
+      EXPECT_THROW(QuitLauncher(state), ScriptExhausted) << "quitting warns of the unsaved change";
+      EXPECT_TRUE(RowShows(12, "設定ファイルに書き込めませんでした"));
+    }
+  }
 }
 
 TEST_F(LauncherRun, AScheduleCacheThatMeetsAFullDiskLeavesNoHalfCacheAndTheScheduleUntouched) {

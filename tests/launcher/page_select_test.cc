@@ -30,11 +30,12 @@ class PageSelectTest : public ::testing::Test {
     DrawMainScreen(config, page, 0);
     before = TakeScreen();
   }
-  int Select(int current) { return SelectPage(config, 9, 8, current, home.path); }
+  int Select(int current) { return SelectPage(config, 9, 8, current, home.path, dirty); }
   std::string ConfigFile() const { return home.Read("QX3_MENU.CFG"); }
   MenuConfig config;
   TempHome home;
   ScreenCells before;
+  bool dirty = false;
 };
 
 // The list row of page i lies on screen row 9 + i from column 11: number, point, bracketed title.
