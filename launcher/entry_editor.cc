@@ -67,7 +67,7 @@ int EditEntry(MenuConfig& config, int page, int slot) {
   while (key != KC_RETURN && key != KC_ESC) {
     DrawRows(texts, choice, row);
     if (row < TEXT_ROWS) {
-      key = EditField(17, row + 2, FIELD_WIDTH, FORM_KEYS, texts[row].cursor, texts[row].buffer);
+      key = EditConfigField(17, row + 2, FIELD_WIDTH, FORM_KEYS, texts[row]);
     } else {
       key = ReadKey();
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "machine/sjis.h"
+#include "screen/edit_field.h"
 
 void LoadFieldText(FieldText& field, const std::string& text, int width) {
   field.original = text;
@@ -15,4 +16,9 @@ void LoadFieldText(FieldText& field, const std::string& text, int width) {
 
 std::string StoredText(const FieldText& field) {
   return field.shown == field.buffer ? field.original : std::string(field.buffer);
+}
+
+KeyCode EditConfigField(int x, int y, int width, uint16_t exitKeys, FieldText& field) {
+  static const RefusedChar semicolon = {';', SJ("「;」は設定ファイルに書けません（&& か QX3_BAT.CFG を使ってください）")};
+  return EditField(x, y, width, exitKeys, field.cursor, field.buffer, &semicolon);
 }

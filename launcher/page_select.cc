@@ -103,7 +103,7 @@ int EditPageTitles(MenuConfig& config, int x, int y, int& highlighted) {
   KeyCode key = 0;
   while (key != KC_RETURN && key != KC_ESC) {
     for (int page = 0; page < PAGE_COUNT; ++page) DrawPageRow(page, titles[page].buffer, ATTR_NORMAL);
-    key = EditField(5, row + 2, TITLE_WIDTH, FORM_KEYS, titles[row].cursor, titles[row].buffer);
+    key = EditConfigField(5, row + 2, TITLE_WIDTH, FORM_KEYS, titles[row]);
     if (key == KC_UP) row = Wrap(row - 1);
     if (key == KC_DOWN) row = Wrap(row + 1);
   }

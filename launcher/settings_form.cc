@@ -149,7 +149,7 @@ void StoreSettings(const Settings& s, MenuConfig& config) {
 KeyCode KeyOnRow(Settings& s, int row) {
   if (row >= TEXT_ROWS) return ReadKey();
   FieldPlace place = PlaceOf(row);
-  return EditField(place.x, place.y, place.width, FORM_KEYS, s.texts[row].cursor, s.texts[row].buffer);
+  return EditConfigField(place.x, place.y, place.width, FORM_KEYS, s.texts[row]);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "machine/keyboard.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
+#include "screen/attributes.h"
+#include "screen/saved_rect.h"
 
 namespace {
 
@@ -162,9 +164,39 @@ void Redraw(FieldState& s, int x, int y) {
   s.map = BuildPositionMap(s.text, s.len);
 }
 
+constexpr Rect MESSAGE_LINE = {1, SCREEN_ROWS, SCREEN_COLUMNS, SCREEN_ROWS};
+
+// The refusal on line 25, over what the line held, which comes back with the next key.
+struct RefusalNotice {
+  SavedRect covered;
+  bool shown = false;
+};
+
+void ShowRefusal(RefusalNotice& notice, const char* message) {
+  if (notice.shown || !SaveScreenRect(notice.covered, MESSAGE_LINE)) return;
+  notice.shown = true;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0, column = WhereX(), row = WhereY();
+  GetWindow(&x1, &y1, &x2, &y2);
+  uint16_t attr = GetAttribute();
+  SetWindow(MESSAGE_LINE);
+  SetAttribute(ATTR_RED);
+  ClearWindow();
+  ConsolePuts(message);
+  SetWindow(x1, y1, x2, y2);
+  SetAttribute(attr);
+  GotoXY(column, row);
+}
+
+void HideRefusal(RefusalNotice& notice) {
+  if (!notice.shown) return;
+  RestoreScreenRect(notice.covered);
+  notice.shown = false;
+}
+
 }  // namespace
 
-KeyCode EditField(int x, int y, int width, uint16_t exitKeys, int16_t& cursor, char* text) {
+KeyCode EditField(int x, int y, int width, uint16_t exitKeys, int16_t& cursor, char* text,
+                  const RefusedChar* refused) {
   SetCursorShape(CURSOR_UNDERLINE);
   FieldState s{text, width, static_cast<int>(std::strlen(text)), 0, {}, false, false};
   s.pos = (cursor >= 0 && cursor <= s.len) ? cursor : s.len;
@@ -177,10 +209,14 @@ KeyCode EditField(int x, int y, int width, uint16_t exitKeys, int16_t& cursor, c
 
   KeyCode key = 0;
   KeyCode next = 0;
+  RefusalNotice notice;
   for (;;) {
     key = next != 0 ? next : ReadTextKey();
+    HideRefusal(notice);
     if ((ExitBit(key) & exitKeys) != 0) break;
-    next = HandleKey(s, key);
+    next = 0;
+    if (refused != nullptr && KeyChar(key) == refused->byte) ShowRefusal(notice, refused->message);
+    else next = HandleKey(s, key);
     Redraw(s, x, y);
   }
   SetCursorShape(CURSOR_HIDDEN);

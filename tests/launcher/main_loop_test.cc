@@ -198,6 +198,47 @@ TEST_F(MainLoopTest, AfterMidnightAScheduleThatHasGoneLeavesNoStaleDayOnThePanel
   for (int row = 14; row <= 24; ++row) EXPECT_EQ(ScreenRow(row).find("sunday meeting"), std::string::npos) << row;
 }
 
+// The file reads everything after a ";" as a comment, so no form that writes to it takes one:
+// "echo hi; sleep 1" would come back as "echo hi" at the next start.
+TEST_F(MainLoopTest, NoLauncherFormPutsASemicolonIntoTheConfiguration) {
+  const struct {
+    const char* story;
+    std::vector<KeyCode> open;       // the keys that reach the field
+    std::vector<KeyCode> close;      // the keys that accept the form
+    const char* written;
+  } cases[] = {
+      {"title", {'e'}, {KC_RETURN}, "Title[0]=a b\r\n"},
+      {"directory", {'e', KC_DOWN}, {KC_RETURN}, "Directory[0]=a b\r\n"},
+      {"command line", {'e', KC_DOWN, KC_DOWN}, {KC_RETURN}, "Program[0]=a b\r\n"},
+      {"page title", {KC_SPACE, 'e'}, {KC_RETURN, KC_ESC}, "MenuTitle[0]=a b\r\n"},
+      {"wallpaper", {'@'}, {KC_RETURN}, "WallPaper=a b\r\n"},
+      {"saver command", {'@', KC_UP, KC_UP, KC_UP}, {KC_RETURN}, "SaverExec=a b\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    StartHeadless();
+    state = LoopState{};
+    WriteConfig("[Config]\n[Program]\n");
+    Start();
+    for (KeyCode key : c.open) PushKey(key);
+    PushBytes("a; b;");
+    for (KeyCode key : c.close) PushKey(key);
+    PushKey('q');
+    PassesUntilScriptEnds();
+    std::string file = home.Read("QX3_MENU.CFG");
+    EXPECT_NE(file.find(c.written), std::string::npos) << file;
+    EXPECT_EQ(file.find(';'), std::string::npos) << file;
+  }
+}
+
+TEST_F(MainLoopTest, ASemicolonTypedIntoAFormIsRefusedWithWordsOnLine25) {
+  Start();
+  PushKey('e');
+  PushBytes(";");
+  PassesUntilScriptEnds();
+  EXPECT_NE(ScreenRow(25).find(SJ("設定ファイルに書けません")), std::string::npos);
+}
+
 TEST_F(MainLoopTest, IdleLoopMakesOnePassPerSecondAndKeepsTheClockRunning) {
   Start();
   PushIdle(10);

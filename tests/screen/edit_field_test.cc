@@ -266,6 +266,35 @@ TEST(EditField, TheFieldIsPlacedInTheCurrentWindowAndKeepsTheAttribute) {
   EXPECT_EQ(GetAttribute(), 0x0E);
 }
 
+TEST(EditFieldRefusal, ARefusedCharacterNeverEntersTheTextAndLine25SaysSoUntilTheNextKey) {
+  StartHeadless();
+  GotoXY(1, 25);
+  ConsolePuts("line 25 as it was");
+  std::string line25 = ScreenRow(25);
+  const RefusedChar refused = {';', "no semicolons here"};
+  char buffer[256] = "echo hi";
+  int16_t cursor = -1;
+  PushBytes("; x;;");
+  PushKey(KC_RETURN);
+  EXPECT_EQ(EditField(FIELD_X, FIELD_Y, 20, FORM_KEYS, cursor, buffer, &refused), KC_RETURN);
+  EXPECT_STREQ(buffer, "echo hi x");
+  EXPECT_EQ(ScreenRow(25), line25) << "the line comes back with the next key";
+  ExpectFieldShows("echo hi x", 20);
+
+  cursor = -1;
+  PushBytes("y;");
+  // The script runs out while the refusal is shown.
+  EXPECT_THROW(EditField(FIELD_X, FIELD_Y, 20, FORM_KEYS, cursor, buffer, &refused), ScriptExhausted);
+  EXPECT_EQ(ScreenText(25, 1, 18), "no semicolons here");
+  EXPECT_EQ(CellAt(1, 25).attr, 4);
+  EXPECT_EQ(ScreenText(FIELD_Y, FIELD_X + 1, FIELD_X + 10), "echo hi xy") << "the field keeps its text";
+
+  // Without a refusal the same key is ordinary text.
+  PushBytes(";");
+  PushKey(KC_RETURN);
+  EXPECT_EQ(Edit("a", 10, -1).text, "a;");
+}
+
 }  // namespace
 
 namespace {
