@@ -100,10 +100,10 @@ int ArgumentInRange(int argc, const char* const* argv, int index, int limit) {
   return value >= 0 && value < limit ? value : 0;
 }
 
-// Whole or not at all: an empty file left by a full disk would take every later write without
-// the sections the values go into, and lose them.
+// Whole or not at all, and only where nothing stands: a file the launcher could not read (no
+// permission, a dangling link) is the user's and stays.
 void CreateFirstConfig(const std::string& home) {
-  WriteWholeFile(home + "QX3_MENU.CFG", "[Config]\r\n\r\n[Program]\r\n\r\n");
+  WriteNewFile(home + "QX3_MENU.CFG", "[Config]\r\n\r\n[Program]\r\n\r\n");
 }
 
 void KeepClockCurrent(LoopState& state) {

@@ -2,11 +2,14 @@
 // 19 days from today; and reading its records back.
 #include "launcher/schedule_cache.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cstring>
 
 #include "machine/clock.h"
 #include "machine/dos_text.h"
+#include "machine/file_replace.h"
 #include "machine/sjis.h"
 #include "schedule/date_spec.h"
 #include "schedule/day_table.h"
@@ -87,7 +90,9 @@ int BuildScheduleCache(const std::string& home) {
   // Written beside the cache and renamed over it, so no reader ever sees half a cache; a cache
   // that cannot be written leaves none, as if the schedule were missing.
   std::string partPath = home + "QX3YOTEI.NEW";
-  std::FILE* cache = std::fopen(partPath.c_str(), "wb");
+  int fd = CreateExclusive(partPath, 0666);
+  std::FILE* cache = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (fd >= 0 && cache == nullptr) close(fd);
   bool written = cache != nullptr && WriteRecords(schedule, cache, days);
   // A schedule that cannot be read (a directory, a read error) gives no cache, not an empty one.
   if (ClosePieceReader(schedule) != 0) written = false;

@@ -5,53 +5,148 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-// Writes the file and, when `mode` is given, its permission bits, all on the disk before it closes.
-int WriteFlushed(const std::string& path, const std::string& content, const mode_t* mode) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return 1;
-  bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-  ok = std::fflush(file) == 0 && ok;
-  ok = ok && (mode == nullptr || fchmod(fileno(file), *mode) == 0);
-  ok = fsync(fileno(file)) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok) std::remove(path.c_str());
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Writes all of `content` at `offset` and flushes the file to the disk; false on any failure.
+bool WriteAllAt(int fd, const std::string& content, off_t offset) {
+  size_t done = 0;
+  while (done < content.size()) {
+    ssize_t count = pwrite(fd, content.data() + done, content.size() - done, offset + static_cast<off_t>(done));
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    done += static_cast<size_t>(count);
+  }
+  return fsync(fd) == 0;
+}
+
+// A new file at `path` that fails rather than open whatever already stands there, link or not.
+int OpenNew(const std::string& path, mode_t mode) {
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+// Writes the whole content to the new file `fd` stands for at `path`; a partly written file is
+// removed again.
+int WriteAndClose(int fd, const std::string& path, const std::string& content) {
+  if (fd < 0) return 1;
+  bool ok = WriteAllAt(fd, content, 0);
+  ok = close(fd) == 0 && ok;
+  if (!ok) unlink(path.c_str());
   return ok ? 0 : 1;
 }
 
 // Flushes the directory that holds `path`, so that a rename in it is on the disk too.
 int SyncDirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+  int fd = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return 1;
   bool ok = fsync(fd) == 0;
   close(fd);
   return ok ? 0 : 1;
 }
 
+// The file the path names in the end, through every symbolic link; false for a dangling link, a
+// loop of links or a missing file.
+bool FinalTarget(const std::string& path, std::string& target) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return false;
+  target = resolved;
+  std::free(resolved);
+  return true;
+}
+
+// Gives the temporary file the old file's owner and group where this process may (root editing
+// another user's file), and its permission bits.
+bool TakeOwnerAndMode(int fd, const struct stat& old) {
+  if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+    if (errno != EPERM) return false;
+    // An ordinary user may still give it the group, when a member of it.
+    if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM) return false;
+  }
+  return fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// A file with more than one name: a rename would leave the others with the old text, so the file
+// itself is overwritten, with the complete copy in `temporary` kept until it is done. Space for
+// the new length is taken first where the file system can, so a full disk stops it before the
+// first byte changes. Should the overwrite still fail, the copy is renamed into the place, so the
+// name holds the new text whole (the other names then keep the old one).
+int OverwriteLinkedFile(int fd, const std::string& target, const std::string& temporary,
+                        const std::string& content) {
+  off_t length = static_cast<off_t>(content.size());
+  if (length > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno != EOPNOTSUPP) {
+    unlink(temporary.c_str());
+    return 1;
+  }
+  if (WriteAllAt(fd, content, 0) && ftruncate(fd, length) == 0 && fsync(fd) == 0) {
+    unlink(temporary.c_str());
+    return 0;
+  }
+  if (std::rename(temporary.c_str(), target.c_str()) != 0) return 1;
+  SyncDirectoryOf(target);
+  return 0;
+}
+
 }  // namespace
 
-int WriteWholeFile(const std::string& path, const std::string& content) { return WriteFlushed(path, content, nullptr); }
+int CreateExclusive(const std::string& path, mode_t mode) {
+  // A file a crash left, or a link planted at the name, goes first; a directory there stays and
+  // makes the create fail.
+  unlink(path.c_str());
+  return OpenNew(path, mode);
+}
+
+int WriteWholeFile(const std::string& path, const std::string& content) {
+  return WriteAndClose(CreateExclusive(path, 0666), path, content);
+}
+
+int WriteNewFile(const std::string& path, const std::string& content) {
+  return WriteAndClose(OpenNew(path, 0666), path, content);
+}
 
 int ReplaceWholeFile(const std::string& path, const std::string& temporary, const std::string& content) {
+  std::string target;
+  if (!FinalTarget(path, target)) return 1;
   // The rename needs only the directory's permission; the file's own protection is asked here.
-  int probe = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+  int original = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   struct stat info {};
-  bool writable = probe >= 0 && fstat(probe, &info) == 0;
-  if (probe >= 0) close(probe);
-  if (!writable) return 1;
-  mode_t mode = info.st_mode & 07777;
-  if (WriteFlushed(temporary, content, &mode) != 0) return 1;
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
+  if (original < 0 || fstat(original, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (original >= 0) close(original);
+    return 1;
+  }
+  std::string part = DirectoryOf(target) + "/" + NameOf(temporary);
+  int fd = CreateExclusive(part, 0600);
+  bool ok = fd >= 0 && TakeOwnerAndMode(fd, info);
+  if (fd >= 0 && !ok) close(fd);
+  if (!ok || WriteAndClose(fd, part, content) != 0) {
+    if (fd >= 0) unlink(part.c_str());
+    close(original);
+    return 1;
+  }
+  if (info.st_nlink > 1) {
+    int result = OverwriteLinkedFile(original, target, part, content);
+    close(original);
+    return result;
+  }
+  close(original);
+  if (std::rename(part.c_str(), target.c_str()) != 0) {
+    unlink(part.c_str());
     return 1;
   }
   // The new file is in place whatever the directory's flush gives; it only makes the rename last.
-  SyncDirectoryOf(path);
+  SyncDirectoryOf(target);
   return 0;
 }
 

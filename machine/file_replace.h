@@ -2,16 +2,30 @@
 // before they count, put in the place of an old file only by a rename once whole, and grown by an
 // append that can be taken back.
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 
-// Writes `content` to `path`, flushed to the disk; 0 ok, 1 failed (a partly written file is
-// removed again).
-int WriteWholeFile(const std::string& path, const std::string& content);
+// Opens a new file at `path` for writing (permission bits `mode` less the umask) that is never
+// reached through a link: whatever stands at that name (a file, a link planted there) is removed
+// first, and the create fails rather than follow or reuse anything that appears meanwhile. The
+// descriptor, or -1 (also when a directory stands there).
+int CreateExclusive(const std::string& path, mode_t mode);
 
-// Puts `content` in the place of the existing file `path` through `temporary`, renamed over it
-// once complete, with the old file's permission bits, the rename itself flushed with the directory.
-// A file the user may not write is left alone. 0 ok, 1 failed (`path` exactly as it was,
-// `temporary` gone).
+// Writes `content` as a new file at `path`, put in the place of any file or link of that name,
+// flushed to the disk; 0 ok, 1 failed (a partly written file is removed again).
+int WriteWholeFile(const std::string& path, const std::string& content);
+// The same for a name that must not exist yet: anything standing there (a dangling link
+// included) is kept and the write fails.
+int WriteNewFile(const std::string& path, const std::string& content);
+
+// Puts `content` in the place of the existing file `path` names in the end (through any symbolic
+// links, which stay links), written first to `temporary`'s file name in that file's directory and
+// renamed over it once complete, with the old file's owner and group where this process may set
+// them and its permission bits, the rename itself flushed with the directory. A file with more
+// than one hard link is overwritten in place once the complete copy is on the disk, so every name
+// keeps showing it. A file the user may not write, a dangling link or a loop of links is left
+// alone. 0 ok, 1 failed (the file exactly as it was, the temporary gone).
 int ReplaceWholeFile(const std::string& path, const std::string& temporary, const std::string& content);
 
 // Appends `content` to `path` (created when missing) and flushes it to the disk; 0 ok, 1 failed.

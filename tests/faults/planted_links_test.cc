@@ -1,0 +1,92 @@
+// Links in the programs' directories: a link planted at the name of a temporary or batch file is
+// never written through, and a linked configuration or schedule stays linked with its target
+// brought up to date.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "launcher/launch_entry.h"
+#include "launcher/menu_config.h"
+#include "launcher/schedule_cache.h"
+#include "machine/headless.h"
+#include "planedt/temp_rewrite.h"
+#include "tests/launcher/temp_home.h"
+
+namespace {
+
+bool IsLink(const std::string& path) { return std::filesystem::is_symlink(std::filesystem::symlink_status(path)); }
+
+TEST(PlantedLinks, NoTemporaryOrBatchFileIsWrittenThroughALinkAtItsName) {
+  const struct {
+    const char* name;
+    std::function<int(const TempHome&)> write;   // 0 when the program's write succeeded
+  } cases[] = {
+      {"QX3_MENU.TMP",
+       [](const TempHome& home) {
+         MenuConfig config;
+         ReadMenuConfig(config, home.path);
+         EntryAt(config, 0, 0).title = "Edited";
+         return WriteMenuConfig(config, home.path);
+       }},
+      {"QX3YOTEI.NEW", [](const TempHome& home) { return BuildScheduleCache(home.path); }},
+      {"QX3_TEMP.BAT", [](const TempHome& home) { return WriteLaunchBatch("", "vi", 0, 0, home.path, false, 0); }},
+      {"yotei.tmp",
+       [](const TempHome& home) {
+         RewriteRule rule;
+         rule.newLine = "mon,added\n";
+         return TempRewrite(home.File("yotei.dat"), rule);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartHeadless();
+    TempHome home;
+    home.Write("QX3_MENU.CFG", Dos("[Config]\n[Program]\n"));
+    home.Write("QX3YOTEI.CFG", Dos("sun,meeting\n"));
+    home.Write("yotei.dat", Dos("sun,meeting\n"));
+    home.Write("victim", "precious");
+    std::filesystem::create_symlink(home.File("victim"), home.File(c.name));
+    EXPECT_EQ(c.write(home), 0);
+    EXPECT_EQ(home.Read("victim"), "precious");
+    EXPECT_FALSE(IsLink(home.File(c.name)));
+  }
+}
+
+TEST(PlantedLinks, ALinkedConfigurationAndScheduleStayLinksToTheirUpdatedTargets) {
+  TempHome home;
+  TempDir elsewhere;
+  elsewhere.Write("menu.cfg", Dos("[Config]\n[Program]\n"));
+  elsewhere.Write("yotei.dat", Dos("sun,meeting\n"));
+  std::filesystem::create_symlink(elsewhere.File("menu.cfg"), home.File("QX3_MENU.CFG"));
+  std::filesystem::create_symlink(elsewhere.File("yotei.dat"), home.File("yotei.dat"));
+
+  MenuConfig config;
+  ASSERT_EQ(ReadMenuConfig(config, home.path), 0);
+  EntryAt(config, 0, 0).title = "Edited";
+  ASSERT_EQ(WriteMenuConfig(config, home.path), 0);
+  RewriteRule rule;
+  rule.newLine = "mon,added\n";
+  ASSERT_EQ(TempRewrite(home.File("yotei.dat"), rule), REWRITE_OK);
+
+  EXPECT_TRUE(IsLink(home.File("QX3_MENU.CFG")));
+  EXPECT_TRUE(IsLink(home.File("yotei.dat")));
+  EXPECT_NE(elsewhere.Read("menu.cfg").find("Title[0]=Edited\r\n"), std::string::npos);
+  EXPECT_EQ(elsewhere.Read("yotei.dat"), Dos("mon,added\nsun,meeting\n"));
+  EXPECT_FALSE(home.Exists("QX3_MENU.TMP") || elsewhere.Exists("QX3_MENU.TMP"));
+  EXPECT_FALSE(home.Exists("yotei.tmp") || elsewhere.Exists("yotei.tmp"));
+}
+
+TEST(PlantedLinks, ADanglingConfigurationLinkIsNeitherFollowedNorReplaced) {
+  TempHome home;
+  std::filesystem::create_symlink(home.File("moved away"), home.File("QX3_MENU.CFG"));
+  MenuConfig config;
+  EXPECT_EQ(ReadMenuConfig(config, home.path), 1);
+  EntryAt(config, 0, 0).title = "Edited";
+  EXPECT_EQ(WriteMenuConfig(config, home.path), 1);
+  EXPECT_TRUE(IsLink(home.File("QX3_MENU.CFG")));
+  EXPECT_FALSE(home.Exists("moved away"));
+}
+
+}  // namespace
