@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "launcher/main_loop.h"
+#include "machine/ending_signals.h"
 #include "machine/program_directory.h"
 #include "machine/terminal.h"
 
@@ -47,6 +48,9 @@ const ProgramSpec& LauncherProgram() {
 }
 
 int RunLauncherProgram(const CommandLine& line) {
+  // A file that may not grow (ulimit -f) fails the write, which is reported, instead of ending
+  // the program in full-screen use.
+  IgnoreFileSizeSignal();
   if (!StartTerminal()) {
     std::fprintf(stderr, "qxmenu: standard input and output must be a terminal\n");
     return START_FAILED;

@@ -16,6 +16,7 @@
 #include "launcher/schedule_cache.h"
 #include "launcher/schedule_panel.h"
 #include "launcher/settings_form.h"
+#include "machine/ending_signals.h"
 #include "machine/file_replace.h"
 #include "launcher/upcoming.h"
 #include "machine/keyboard.h"
@@ -294,13 +295,19 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
 }
 
 void RunLoopPass(LoopState& state) {
+  // A hangup or SIGTERM: what was changed is written before the launcher ends.
+  if (EndRequested() != 0) {
+    WriteIfDirty(state);
+    state.running = false;
+    return;
+  }
   if (ClockSeconds() - state.loopStart >= 1) KeepClockCurrent(state);
   // Not the saver's stamp: with SaverTime=0 its rule moves that every second.
   if (ClockSeconds() - state.lastKeyPressed >= DELAYED_WRITE_SECONDS) WriteIfDirty(state);
   RunSaverWhenDue(state);
   RotateWallpaperWhenDue(state);
   // The wait for a key ends at the next whole second at the latest: the loop's idle call.
-  if (KeyAvailable()) {
+  if (KeyAvailable() && EndRequested() == 0) {
     DispatchKey(state, ReadKey());
     state.lastKey = state.lastKeyPressed = ClockSeconds();
   }
@@ -362,8 +369,11 @@ int QuitLauncher(LoopState& state) {
 }
 
 int RunLauncher(int argc, const char* const* argv) {
+  AnswerEndingSignals();
   LoopState state;
   StartLauncher(state, argc, argv);
   while (state.running) RunLoopPass(state);
+  // Ended by a signal: the exit code tells which, as when the signal itself ends a program.
+  if (EndRequested() != 0) return 128 + EndRequested();
   return state.exitCode == 0 ? 0 : QuitLauncher(state);
 }

@@ -41,5 +41,6 @@ void RunLoopPass(LoopState& state);
 void DispatchKey(LoopState& state, KeyCode key);
 // Deletes the launch and cache files and gives the screen back; the exit code 1.
 int QuitLauncher(LoopState& state);
-// The whole run; the program's exit code.
+// The whole run; the program's exit code (128 + the signal when a hangup or SIGTERM ended it,
+// after what was changed has been written).
 int RunLauncher(int argc, const char* const* argv);

@@ -6,6 +6,7 @@
 
 #include "machine/backend.h"
 #include "machine/ems.h"
+#include "machine/ending_signals.h"
 #include "machine/key_decoder.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
@@ -15,6 +16,7 @@ namespace {
 struct ScriptItem {
   TypedKey key;
   int idleSeconds = 0;   // > 0: seconds without a key
+  int endingSignal = 0;  // > 0: the signal arrives here
 };
 
 struct HeadlessState {
@@ -32,6 +34,12 @@ bool HeadlessWaitKey(int64_t deadlineMs) {
   while (true) {
     if (state.script.empty()) throw ScriptExhausted{};
     ScriptItem& next = state.script.front();
+    if (next.endingSignal != 0) {
+      // As the terminal's handler would: a request when the program answers it, else the end.
+      if (!TakeEndRequest(next.endingSignal)) throw ScriptExhausted{};
+      state.script.pop_front();
+      return false;
+    }
     if (next.idleSeconds == 0) return true;
     state.nowMs = (state.nowMs / 1000 + 1) * 1000;
     if (--next.idleSeconds == 0) state.script.pop_front();
@@ -76,6 +84,7 @@ const Backend headlessBackend{HeadlessWaitKey,    HeadlessPeekKey, HeadlessTakeK
 
 void StartHeadless() {
   state = HeadlessState{};
+  ForgetEndRequest();
   SetBackend(headlessBackend);
   ResetConsole();
   SetEmsStore(true, 8);
@@ -107,9 +116,11 @@ void PushIdle(int seconds) {
   if (seconds > 0) state.script.push_back(ScriptItem{TypedKey{}, seconds});
 }
 
+void PushEndingSignal(int signal) { state.script.push_back(ScriptItem{TypedKey{}, 0, signal}); }
+
 int KeysLeft() {
   int keys = 0;
-  for (const ScriptItem& item : state.script) keys += item.idleSeconds == 0 ? 1 : 0;
+  for (const ScriptItem& item : state.script) keys += item.idleSeconds == 0 && item.endingSignal == 0 ? 1 : 0;
   return keys;
 }
 

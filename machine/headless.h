@@ -27,6 +27,10 @@ void PushTerminalInput(std::string_view bytes);
 // Seconds in which no key is pressed: each look for a key in them moves the clock to the next
 // whole second and finds none.
 void PushIdle(int seconds);
+// SIGHUP or SIGTERM arriving while the program waits for this key: taken as the request to end
+// when the program answers such signals (every later wait then gives ESC); otherwise the program
+// would have ended there, and the wait throws ScriptExhausted.
+void PushEndingSignal(int signal);
 int KeysLeft();
 
 void SetFakeTime(int year, int month, int day, int hour, int minute, int second);

@@ -2,6 +2,7 @@
 #include "machine/keyboard.h"
 
 #include "machine/backend.h"
+#include "machine/ending_signals.h"
 
 namespace {
 
@@ -17,10 +18,16 @@ bool WaitForKey(const Backend& backend, int64_t deadlineMs, bool takesText) {
   return false;
 }
 
+// Once the program is asked to end, every wait gives ESC at once, so each box and form closes as
+// ESC closes it and the program gets back to its loop.
 KeyCode TakeKey(bool takesText) {
   const Backend& backend = ActiveBackend();
   backend.present();
-  while (!WaitForKey(backend, -1, takesText)) {
+  while (EndRequested() == 0 && !WaitForKey(backend, -1, takesText)) {
+  }
+  if (EndRequested() != 0) {
+    lastShift = 0;
+    return KC_ESC;
   }
   TypedKey key = backend.takeKey();
   lastShift = key.shift ? 1 : 0;
@@ -36,8 +43,9 @@ KeyCode ReadTextKey() { return TakeKey(true); }
 int KeyAvailable() {
   const Backend& backend = ActiveBackend();
   backend.present();
+  if (EndRequested() != 0) return 1;
   int64_t nextSecond = (backend.nowMs() / 1000 + 1) * 1000;
-  return WaitForKey(backend, nextSecond, false) ? 1 : 0;
+  return WaitForKey(backend, nextSecond, false) || EndRequested() != 0 ? 1 : 0;
 }
 
 void PresentScreen() { ActiveBackend().present(); }

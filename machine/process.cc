@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "machine/ending_signals.h"
+
 namespace {
 
 // A handler of ours must not run in the child in the moment before exec puts it to default; the
@@ -21,6 +23,7 @@ void ResetSignalsInChild() {
                   (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN);
     if (caught || signal == SIGINT || signal == SIGQUIT) std::signal(signal, SIG_DFL);
   }
+  RestoreFileSizeSignalInChild();
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -28,6 +28,7 @@
 
 #include "machine/ambiguous_probe.h"
 #include "machine/backend.h"
+#include "machine/ending_signals.h"
 #include "machine/key_decoder.h"
 #include "machine/process.h"
 #include "machine/terminal_reset.h"
@@ -153,6 +154,11 @@ void OnContinue(int) {
 // While keys are awaited (or a command runs) the waiting code ends the program in order; a
 // process busy elsewhere is ended here, with the terminal put back first.
 void OnEndingSignal(int signal) {
+  // A program that answers the signal itself is only woken; its loop ends it.
+  if (TakeEndRequest(signal)) {
+    WakeWaiter();
+    return;
+  }
   pendingSignal = signal;
   if (waitingForKeys || commandRunning) {
     WakeWaiter();
@@ -398,7 +404,8 @@ void ReadInput() {
     state.bytesRead += static_cast<uint64_t>(count);
     state.inputSinceMs = NowMs();
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-    EndProgram(SIGHUP);
+    // The terminal is gone: a hangup, whether or not its signal has come yet.
+    if (!TakeEndRequest(SIGHUP)) EndProgram(SIGHUP);
   }
 }
 
@@ -444,6 +451,7 @@ bool TerminalWaitKey(int64_t deadlineMs) {
     int64_t wait = deadlineMs < 0 ? -1 : deadlineMs > now ? deadlineMs - now : 0;
     if (decoderWait >= 0 && (wait < 0 || wait > decoderDeadline - now)) wait = decoderDeadline - now;
     WaitForInput(static_cast<int>(wait));
+    if (EndRequested()) return false;
     looked = true;
   }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "machine/ending_signals.h"
 #include "machine/program_directory.h"
 #include "machine/terminal.h"
 #include "planedt/editor_loop.h"
@@ -46,6 +47,9 @@ const ProgramSpec& PlanEditorProgram() {
 int RunPlanEditorProgram(const CommandLine& line) {
   std::vector<const char*> argv = line.ProgramAndOperands();
   std::string path = SchedulePathFromArguments(static_cast<int>(argv.size()), argv.data());
+  // A file that may not grow (ulimit -f) fails the write, which is reported, instead of ending
+  // the program in full-screen use.
+  IgnoreFileSizeSignal();
   if (!StartTerminal()) {
     std::fprintf(stderr, "planedt: standard input and output must be a terminal\n");
     return NO_TERMINAL;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -237,6 +238,47 @@ TEST_F(MainLoopTest, ASemicolonTypedIntoAFormIsRefusedWithWordsOnLine25) {
   PushBytes(";");
   PassesUntilScriptEnds();
   EXPECT_NE(ScreenRow(25).find(SJ("設定ファイルに書けません")), std::string::npos);
+}
+
+// A hangup or SIGTERM within the two seconds of the delayed write: the change is written before
+// the launcher ends, and a form open at that moment is dropped as ESC drops it.
+TEST_F(MainLoopTest, AHangupOrTerminationWritesWhatWasChangedAndDropsAnOpenForm) {
+  const struct {
+    const char* story;
+    int signal;
+    std::vector<KeyCode> before;   // keys after the accepted edit, up to the signal
+  } cases[] = {
+      {"hangup right after RETURN", SIGHUP, {}},
+      {"termination right after RETURN", SIGTERM, {}},
+      {"hangup in the entry form", SIGHUP, {'e', 'B'}},
+      {"termination in the page titles", SIGTERM, {KC_SPACE, 'e', 'B'}},
+      {"hangup in the settings form", SIGHUP, {'@', 'B'}},
+      {"termination in the quit question", SIGTERM, {KC_ESC}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    StartHeadless();
+    WriteConfig("[Config]\n[Program]\n");
+    PushKey('e');
+    PushBytes("A");
+    PushKey(KC_RETURN);
+    for (KeyCode key : c.before) PushKey(key);
+    PushEndingSignal(c.signal);
+    EXPECT_EQ(Run(), 128 + c.signal);
+    std::string file = home.Read("QX3_MENU.CFG");
+    EXPECT_NE(file.find("Title[0]=A\r\n"), std::string::npos) << file;
+    EXPECT_EQ(file.find('B'), std::string::npos) << "the open form was dropped: " << file;
+    EXPECT_EQ(KeysLeft(), 0);
+  }
+}
+
+TEST_F(MainLoopTest, AHangupWithNothingChangedLeavesTheFileAsItWas) {
+  WriteConfig("[Config]\n[Program]\nTitle[0]=kept\n");
+  std::string before = home.Read("QX3_MENU.CFG");
+  PushIdle(1);
+  PushEndingSignal(SIGHUP);
+  EXPECT_EQ(Run(), 128 + SIGHUP);
+  EXPECT_EQ(home.Read("QX3_MENU.CFG"), before);
 }
 
 TEST_F(MainLoopTest, IdleLoopMakesOnePassPerSecondAndKeepsTheClockRunning) {

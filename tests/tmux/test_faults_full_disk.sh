@@ -1,7 +1,9 @@
 #!/bin/bash
-# The launcher and the editor run under a file-size limit (`ulimit -f`, SIGXFSZ ignored), as on a
-# full disk: the configuration, the schedule and its archive keep their bytes, the launch is
-# refused, and each program says what could not be written.
+# The launcher and the editor run under a file-size limit (`ulimit -f`), as on a full disk, with
+# the shell's default action for SIGXFSZ, which would end a program: each program lives on, the
+# configuration, the schedule and its archive keep their bytes, the launch is refused, a page
+# exchange that cannot be written stays pending with the list drawn in its box, and each program
+# says what could not be written.
 set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
@@ -21,7 +23,7 @@ cp "$home/QX3YOTEI.CFG" "$TMX_DIR/schedule.before"
 # Runs the command line in the pane's shell with no file allowed to grow past LIMIT KB.
 run_limited() {
   local limit="$1" line="$2"
-  tmx_run "clear; (trap '' XFSZ; ulimit -f $limit; exec $line); echo \"[ended: \$?]\""
+  tmx_run "clear; (trap - XFSZ; ulimit -f $limit; exec $line); echo \"[ended: \$?]\""
 }
 
 expect_same() { cmp -s "$1" "$2" || tmx_fail "$3 changed on the full disk"; }
@@ -49,6 +51,30 @@ tmx_assert_sane
 expect_same "$config" "$TMX_DIR/config.before" "QX3_MENU.CFG"
 expect_same "$home/QX3YOTEI.CFG" "$TMX_DIR/schedule.before" "QX3YOTEI.CFG"
 [[ ! -e "$home/QX3_MENU.TMP" && ! -e "$home/QX3YOTEI.NEW" ]] || tmx_fail "a temporary file was left behind"
+
+# A page exchange that cannot be written: the message, then the list again in its box (not over
+# the title bar), and the change is still pending when the launcher quits.
+run_limited 1 "$(printf '%q' "$home/qxmenu")"
+tmx_wait_for "予定を読み込めませんでした"
+tmx_keys Space
+tmx_wait_for "1. Editor"
+tmx_keys Space
+tmx_wait_for "ページ選択"
+tmx_keys m Down Enter
+tmx_wait_for "設定ファイルに書き込めませんでした"
+tmx_keys Space
+tmx_wait_gone "設定ファイルに書き込めませんでした"
+tmx_wait_for "Quix MENU"
+tmx_expect "the list's first row in its box" "1.[" "$(tmx_text 9 11 3)"
+tmx_expect "the list's last row in its box" "0.[" "$(tmx_text 18 11 3)"
+tmx_keys Escape
+tmx_wait_gone "ページ選択"
+tmx_keys q
+tmx_wait_for "設定ファイルに書き込めませんでした"
+tmx_keys Space
+tmx_wait_for "[ended: 1]"
+tmx_assert_sane
+expect_same "$config" "$TMX_DIR/config.before" "QX3_MENU.CFG"
 
 # No room at all: the launch batch cannot be written, so the launch is refused and the launcher
 # stays on its screen.

@@ -1,0 +1,40 @@
+// SIGHUP and SIGTERM turned into a request to end that the program's loop answers, and SIGXFSZ
+// ignored while the program runs (its children get it back).
+#include "machine/ending_signals.h"
+
+#include <csignal>
+
+namespace {
+
+volatile sig_atomic_t answering = 0;
+volatile sig_atomic_t requested = 0;
+struct sigaction fileSizeAction {};
+bool fileSizeIgnored = false;
+
+}  // namespace
+
+void AnswerEndingSignals() { answering = 1; }
+
+int EndRequested() { return requested; }
+
+bool TakeEndRequest(int signal) {
+  if (!answering || requested != 0 || (signal != SIGHUP && signal != SIGTERM)) return false;
+  requested = signal;
+  return true;
+}
+
+void ForgetEndRequest() {
+  answering = 0;
+  requested = 0;
+}
+
+void IgnoreFileSizeSignal() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  fileSizeIgnored = sigaction(SIGXFSZ, &ignore, &fileSizeAction) == 0;
+}
+
+void RestoreFileSizeSignalInChild() {
+  if (fileSizeIgnored) sigaction(SIGXFSZ, &fileSizeAction, nullptr);
+}
