@@ -17,9 +17,10 @@ void AnswerEndingSignals() { answering = 1; }
 
 int EndRequested() { return requested; }
 
+// A closing terminal may bring SIGHUP and SIGTERM one after the other; the first one counts.
 bool TakeEndRequest(int signal) {
-  if (!answering || requested != 0 || (signal != SIGHUP && signal != SIGTERM)) return false;
-  requested = signal;
+  if (!answering || (signal != SIGHUP && signal != SIGTERM)) return false;
+  if (requested == 0) requested = signal;
   return true;
 }
 

@@ -3,9 +3,9 @@
 // is ignored so that a write past the file-size limit fails (EFBIG) as on a full disk.
 #pragma once
 
-// From now on the first SIGHUP or SIGTERM does not end the program: every key wait answers ESC
-// at once, so open boxes and forms close as ESC closes them, and EndRequested() tells the
-// program's loop to keep its work and end. A second ending signal ends the program as before.
+// From now on SIGHUP and SIGTERM do not end the program: every key wait answers ESC at once, so
+// open boxes and forms close as ESC closes them, and EndRequested() tells the program's loop to
+// keep its work and end. SIGINT (Ctrl-C) still ends it at once.
 void AnswerEndingSignals();
 // The signal that asked the program to end (SIGHUP or SIGTERM), 0 while none did.
 int EndRequested();

@@ -2,7 +2,8 @@
 # SIGTERM, SIGHUP and SIGINT (also as Ctrl-C) sent to qxmenu and planedt in a terminal, while they
 # wait for a key in their lists and in their entry forms, around the launcher's delayed write and
 # during the editor's sort: the terminal is sane afterwards, the shell's earlier output is back,
-# and QX3_MENU.CFG and the schedule file hold exactly their old or their new bytes.
+# and QX3_MENU.CFG and the schedule file hold exactly their old or their new bytes; after SIGTERM
+# or SIGHUP the launcher's accepted edit is always in the file.
 set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
@@ -92,7 +93,16 @@ for signal in "${signals[@]}"; do
       sleep_until "$local_second" "$delay"
     fi
     end_with "$signal" "$marker"
-    expect_one_of "$config" "QX3_MENU.CFG after $signal at $delay" "$TMX_DIR/config.old" "$TMX_DIR/config.new"
+    if [[ "$signal" == TERM || "$signal" == HUP ]]; then
+      # The launcher finishes these itself: an accepted edit is written, an open form dropped.
+      if [[ "$delay" == idle || "$delay" == form ]]; then
+        expect_one_of "$config" "QX3_MENU.CFG after $signal at $delay" "$TMX_DIR/config.old"
+      else
+        expect_one_of "$config" "QX3_MENU.CFG after $signal at $delay" "$TMX_DIR/config.new"
+      fi
+    else
+      expect_one_of "$config" "QX3_MENU.CFG after $signal at $delay" "$TMX_DIR/config.old" "$TMX_DIR/config.new"
+    fi
     if [[ -e "$home/QX3_MENU.TMP" ]]; then leftovers=$((leftovers + 1)); rm -f "$home/QX3_MENU.TMP"; fi
     tmx_run "clear"
   done
