@@ -3,7 +3,6 @@
 
 #include <strings.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -204,31 +203,6 @@ std::string CleanConfigLine(std::string_view source) {
     }
   }
   return cleaned;
-}
-
-int FileCopy(const std::string& destination, const std::string& source) {
-  FILE* in = std::fopen(source.c_str(), "rb");
-  if (in == nullptr) return 1;
-  FILE* out = std::fopen(destination.c_str(), "wb");
-  if (out == nullptr) {
-    std::fclose(in);
-    return 2;
-  }
-  std::fseek(in, 0, SEEK_END);
-  int32_t length = static_cast<int32_t>(std::ftell(in));
-  std::fseek(in, 0, SEEK_SET);
-  constexpr int32_t PIECE = 2048;
-  char buffer[PIECE];
-  bool ok = true;
-  int32_t counter = PIECE;
-  for (; counter < length && ok; counter += PIECE) {
-    ok = std::fread(buffer, 1, PIECE, in) == PIECE && std::fwrite(buffer, 1, PIECE, out) == PIECE;
-  }
-  size_t rest = static_cast<size_t>(length - (counter - PIECE));
-  if (ok && rest > 0) ok = std::fread(buffer, 1, rest, in) == rest && std::fwrite(buffer, 1, rest, out) == rest;
-  ok = std::fclose(out) == 0 && ok;
-  std::fclose(in);
-  return ok ? 0 : 2;
 }
 
 int ReadMenuConfig(MenuConfig& config, const std::string& home) {

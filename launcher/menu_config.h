@@ -41,7 +41,5 @@ int ReadMenuConfig(MenuConfig& config, const std::string& home);
 // Brings the file up to date with `config` through QX3_MENU.TMP; 1 when it could not be written
 // (the file is then exactly as before), else 0.
 int WriteMenuConfig(const MenuConfig& config, const std::string& home);
-// 0 copied, 1 the source cannot be opened (nothing created), 2 the copy could not be written.
-int FileCopy(const std::string& destination, const std::string& source);
 // The line without its comment, blanks around the key and after "=", and tabs in the value.
 std::string CleanConfigLine(std::string_view source);

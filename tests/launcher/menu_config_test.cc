@@ -1,4 +1,4 @@
-// QX3_MENU.CFG: cleaning lines, copying files, reading the file and writing it back safely.
+// QX3_MENU.CFG: cleaning lines, reading the file and writing it back safely.
 #include "launcher/menu_config.h"
 
 #include <gtest/gtest.h>
@@ -45,33 +45,6 @@ TEST(CleanConfigLine, KeepsKeyIndexAndValueWithoutDecoration) {
       {"a key without value ends at \"=\"", "SaverExec=", "SaverExec="},
   };
   for (const CleanCase& c : cases) EXPECT_EQ(CleanConfigLine(c.source), c.cleaned) << c.story;
-}
-
-TEST(FileCopy, CopiesEveryLengthByteForByte) {
-  TempHome dir;
-  for (size_t length : {0u, 2048u, 2049u, 5000u}) {
-    std::string bytes;
-    for (size_t i = 0; i < length; ++i) bytes += static_cast<char>((i * 7 + 3) % 256);
-    dir.Write("source", bytes);
-    dir.Write("copy", "old content that must go");
-    EXPECT_EQ(FileCopy(dir.File("copy"), dir.File("source")), 0) << length;
-    EXPECT_EQ(dir.Read("copy"), bytes) << length << " bytes";
-  }
-}
-
-TEST(FileCopy, MissingSourceCreatesAndTruncatesNothing) {
-  TempHome dir;
-  EXPECT_EQ(FileCopy(dir.File("copy"), dir.File("missing")), 1);
-  EXPECT_FALSE(dir.Exists("copy"));
-  dir.Write("copy", "kept");
-  EXPECT_EQ(FileCopy(dir.File("copy"), dir.File("missing")), 1);
-  EXPECT_EQ(dir.Read("copy"), "kept");
-}
-
-TEST(FileCopy, DestinationThatCannotBeCreatedIsReported) {
-  TempHome dir;
-  dir.Write("source", "abc");
-  EXPECT_EQ(FileCopy(dir.File("no-such-dir/copy"), dir.File("source")), 2);
 }
 
 TEST_F(MenuConfigTest, MissingFileReportsOneAndKeepsEmptyDefaults) {
