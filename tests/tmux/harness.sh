@@ -18,6 +18,9 @@
 #   tmx_wait_exit [SECONDS]       wait until the program of tmx_start has ended; print its exit
 #                                 status (128 + N when signal N ended it)
 #   tmx_wait_file FILE [TEXT] [SECONDS]  wait until FILE exists (and holds a line containing TEXT)
+#   tmx_dismiss TEXT              wait for the message TEXT, press Space and wait until it is gone
+#   tmx_retitle TEXT SHOWN        in the launcher: open the entry form (e), type TEXT at the end of
+#                                 the title, accept it with Return and wait until SHOWN is listed
 #   tmx_screen                    print the screen as 25 lines of text
 #   tmx_row N                     print screen row N (1-25) as text
 #   tmx_row_attrs N               print screen row N with its attributes as escape sequences
@@ -175,6 +178,20 @@ tmx_wait_file() {
     sleep 0.05
   done
   tmx_fail "$file did not get \"$text\" within ${seconds}s"
+}
+
+tmx_dismiss() {
+  tmx_wait_for "$1"
+  tmx_keys Space
+  tmx_wait_gone "$1"
+}
+
+tmx_retitle() {
+  tmx_keys e
+  tmx_wait_for "コマンドライン"
+  tmx_type "$1"
+  tmx_keys Enter
+  tmx_wait_for "$2"
 }
 
 tmx_assert_sane() {

@@ -28,60 +28,53 @@ run_limited() {
 
 expect_same() { cmp -s "$1" "$2" || tmx_fail "$3 changed on the full disk"; }
 
+# The launcher under LIMIT KB, past the word that its schedule cannot be shown.
+start_launcher() {
+  run_limited "$1" "$(printf '%q' "$home/qxmenu")"
+  tmx_wait_for "予定を読み込めませんでした"
+  tmx_keys Space
+  tmx_wait_for "1. Editor"
+}
+
+# Q with a change still unwritten: the warning, and the end.
+quit_warned() {
+  tmx_keys q
+  tmx_wait_for "設定ファイルに書き込めませんでした"
+  tmx_keys Space
+  tmx_wait_for "[ended: 1]"
+  tmx_assert_sane
+}
+
 tmx_start_shell
 
 # 1 KB: the schedule cannot be cached and the edited entry cannot be written.
-run_limited 1 "$(printf '%q' "$home/qxmenu")"
-tmx_wait_for "予定を読み込めませんでした"
-tmx_keys Space
-tmx_wait_gone "予定を読み込めませんでした"
-tmx_wait_for "1. Editor"
-tmx_keys e
-tmx_wait_for "コマンドライン"
-tmx_type " x"
-tmx_keys Enter
-tmx_wait_for "1. Editor x"
+start_launcher 1
+tmx_retitle " x" "1. Editor x"
 sleep 3   # the delayed write comes two seconds after the last key, and fails
 expect_same "$config" "$TMX_DIR/config.before" "QX3_MENU.CFG"
-tmx_keys q
-tmx_wait_for "設定ファイルに書き込めませんでした"
-tmx_keys Space
-tmx_wait_for "[ended: 1]"
-tmx_assert_sane
+quit_warned
 expect_same "$config" "$TMX_DIR/config.before" "QX3_MENU.CFG"
 expect_same "$home/QX3YOTEI.CFG" "$TMX_DIR/schedule.before" "QX3YOTEI.CFG"
 [[ ! -e "$home/QX3_MENU.TMP" && ! -e "$home/QX3YOTEI.NEW" ]] || tmx_fail "a temporary file was left behind"
 
 # A page exchange that cannot be written: the message, then the list again in its box (not over
 # the title bar), and the change is still pending when the launcher quits.
-run_limited 1 "$(printf '%q' "$home/qxmenu")"
-tmx_wait_for "予定を読み込めませんでした"
-tmx_keys Space
-tmx_wait_for "1. Editor"
+start_launcher 1
 tmx_keys Space
 tmx_wait_for "ページ選択"
 tmx_keys m Down Enter
-tmx_wait_for "設定ファイルに書き込めませんでした"
-tmx_keys Space
-tmx_wait_gone "設定ファイルに書き込めませんでした"
+tmx_dismiss "設定ファイルに書き込めませんでした"
 tmx_wait_for "Quix MENU"
 tmx_expect "the list's first row in its box" "1.[" "$(tmx_text 9 11 3)"
 tmx_expect "the list's last row in its box" "0.[" "$(tmx_text 18 11 3)"
 tmx_keys Escape
 tmx_wait_gone "ページ選択"
-tmx_keys q
-tmx_wait_for "設定ファイルに書き込めませんでした"
-tmx_keys Space
-tmx_wait_for "[ended: 1]"
-tmx_assert_sane
+quit_warned
 expect_same "$config" "$TMX_DIR/config.before" "QX3_MENU.CFG"
 
 # No room at all: the launch batch cannot be written, so the launch is refused and the launcher
 # stays on its screen.
-run_limited 0 "$(printf '%q' "$home/qxmenu")"
-tmx_wait_for "予定を読み込めませんでした"
-tmx_keys Space
-tmx_wait_for "1. Editor"
+start_launcher 0
 tmx_keys Enter
 tmx_wait_for "バッチファイルが作成できません"
 tmx_keys Space

@@ -21,9 +21,9 @@ trap 'umount "$home" 2>/dev/null || umount -l "$home" 2>/dev/null || true; tmx_c
 # The launcher keeps its files beside the path it was started by: a link to it on the tmpfs.
 ln -s "$BIN/qxmenu" "$home/qxmenu"
 config="$home/QX3_MENU.CFG"
-printf '[Config]\r\nSaverTime=600\r\n; %s\r\n[Program]\r\nTitle[0]=Editor\r\nProgram[0]=vi\r\n' \
-  "$(head -c 3000 /dev/zero | tr '\0' 'x')" >"$config"
-for ((k = 0; k < 20; k++)); do printf 'sun,meeting %d\r\n' "$k"; done >"$home/QX3YOTEI.CFG"
+# With no block left even the smallest file cannot be written.
+printf '[Config]\r\nSaverTime=600\r\n[Program]\r\nTitle[0]=Editor\r\nProgram[0]=vi\r\n' >"$config"
+printf 'sun,meeting\r\n' >"$home/QX3YOTEI.CFG"
 cp "$config" "$TMX_DIR/config.before"
 cp "$home/QX3YOTEI.CFG" "$TMX_DIR/schedule.before"
 # Every block that is left goes to a filler file.
@@ -34,15 +34,9 @@ expect_same() { cmp -s "$1" "$2" || tmx_fail "$3 changed on the full file system
 
 tmx_start_shell
 tmx_run "clear; $(printf '%q' "$home/qxmenu"); echo \"[ended: \$?]\""
-tmx_wait_for "予定を読み込めませんでした"
-tmx_keys Space
-tmx_wait_gone "予定を読み込めませんでした"
+tmx_dismiss "予定を読み込めませんでした"
 tmx_wait_for "1. Editor"
-tmx_keys e
-tmx_wait_for "コマンドライン"
-tmx_type " x"
-tmx_keys Enter
-tmx_wait_for "1. Editor x"
+tmx_retitle " x" "1. Editor x"
 sleep 3   # the delayed write comes two seconds after the last key, and fails
 expect_same "$config" "$TMX_DIR/config.before" "QX3_MENU.CFG"
 [[ ! -e "$home/QX3_MENU.TMP" && ! -e "$home/QX3YOTEI.NEW" ]] || tmx_fail "a temporary file was left behind"

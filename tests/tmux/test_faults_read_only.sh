@@ -38,11 +38,7 @@ tmx_keys Enter
 tmx_wait_for "バッチファイルが作成できません"
 tmx_keys Space
 tmx_wait_gone "バッチファイルが作成できません"
-tmx_keys e
-tmx_wait_for "コマンドライン"
-tmx_type " x"
-tmx_keys Enter
-tmx_wait_for "1. Editor x"
+tmx_retitle " x" "1. Editor x"
 sleep 3
 tmx_keys q
 tmx_wait_for "設定ファイルに書き込めませんでした"
@@ -56,11 +52,7 @@ chmod 0777 "$home"
 chmod 0444 "$config"
 run_as_user "$launcher"
 tmx_wait_for "1. Editor"
-tmx_keys e
-tmx_wait_for "コマンドライン"
-tmx_type " x"
-tmx_keys Enter
-tmx_wait_for "1. Editor x"
+tmx_retitle " x" "1. Editor x"
 tmx_keys q
 tmx_wait_for "設定ファイルに書き込めませんでした"
 tmx_keys Space

@@ -19,11 +19,7 @@ tmx_start_shell
 tmx_run "clear; $launcher; echo \"[ended: \$?]\""
 tmx_wait_for "Quix MENU"
 grep -qF "[Program]" "$config" || tmx_fail "the first start made no configuration"
-tmx_keys e
-tmx_wait_for "コマンドライン"
-tmx_type "Editor"
-tmx_keys Enter
-tmx_wait_for "1. Editor"
+tmx_retitle "Editor" "1. Editor"
 tmx_wait_file "$config" "Title[0]=Editor" 4
 tmx_keys q
 tmx_wait_for "[ended: 1]"
@@ -33,12 +29,8 @@ title="Editor"
 for signal in HUP TERM; do
   tmx_run "clear; $launcher; echo \"[ended: \$?]\""
   tmx_wait_for "1. $title"
-  tmx_keys e
-  tmx_wait_for "コマンドライン"
-  tmx_type " $signal"
-  tmx_keys Enter
   title+=" $signal"
-  tmx_wait_for "1. $title"
+  tmx_retitle " $signal" "1. $title"
   sleep 0.3
   kill -s "$signal" "$(tmx_program_pid)"
   tmx_wait_for "[ended: $((128 + $(kill -l "$signal")))]"
