@@ -2,6 +2,7 @@
 // never written through, and a linked configuration or schedule stays linked with its target
 // brought up to date.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -11,7 +12,9 @@
 #include "launcher/menu_config.h"
 #include "launcher/schedule_cache.h"
 #include "machine/headless.h"
+#include "machine/file_replace.h"
 #include "planedt/temp_rewrite.h"
+#include "tests/faults/fault_env.h"
 #include "tests/launcher/temp_home.h"
 
 namespace {
@@ -87,6 +90,24 @@ TEST(PlantedLinks, ADanglingConfigurationLinkIsNeitherFollowedNorReplaced) {
   EXPECT_EQ(WriteMenuConfig(config, home.path), 1);
   EXPECT_TRUE(IsLink(home.File("QX3_MENU.CFG")));
   EXPECT_FALSE(home.Exists("moved away"));
+}
+
+// The copy is written whole first, so a full disk stops a hard-linked file's write before its
+// first byte changes under any name.
+TEST(PlantedLinks, AHardLinkedScheduleOnAFullDiskKeepsItsTextUnderEveryName) {
+  TempDir dir;
+  const std::string old = Dos("sun,meeting\n");
+  dir.Write("yotei.dat", old);
+  ASSERT_EQ(link(dir.File("yotei.dat").c_str(), dir.File("QX3YOTEI.CFG").c_str()), 0);
+  int result;
+  {
+    FullDisk disk(100);
+    result = ReplaceWholeFile(dir.File("yotei.dat"), dir.File("yotei.tmp"), std::string(500, 'x'));
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(dir.Read("yotei.dat"), old);
+  EXPECT_EQ(dir.Read("QX3YOTEI.CFG"), old);
+  EXPECT_FALSE(dir.Exists("yotei.tmp"));
 }
 
 }  // namespace
