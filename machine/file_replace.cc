@@ -1,6 +1,7 @@
 // Whole-file writes through fsync, replacement of a file by rename, and appends that can be undone.
 #include "machine/file_replace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,17 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "machine/sibling_path.h"
+#include "machine/write_steps.h"
+
 namespace {
 
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string NameOf(const std::string& path) { return path.substr(DirectoryPart(path).size()); }
 
 // Writes all of `content` at `offset` and flushes the file to the disk; false on any failure.
 bool WriteAllAt(int fd, const std::string& content, off_t offset) {
@@ -42,15 +38,17 @@ int OpenNew(const std::string& path, mode_t mode) {
 // removed again.
 int WriteAndClose(int fd, const std::string& path, const std::string& content) {
   if (fd < 0) return 1;
+  WriteStep();
   bool ok = WriteAllAt(fd, content, 0);
   ok = close(fd) == 0 && ok;
+  if (ok) WriteStep();
   if (!ok) unlink(path.c_str());
   return ok ? 0 : 1;
 }
 
 // Flushes the directory that holds `path`, so that a rename in it is on the disk too.
 int SyncDirectoryOf(const std::string& path) {
-  int fd = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = open((DirectoryPart(path) + ".").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return 1;
   bool ok = fsync(fd) == 0;
   close(fd);
@@ -99,6 +97,54 @@ int OverwriteLinkedFile(int fd, const std::string& target, const std::string& te
   return 0;
 }
 
+enum TemporaryName { TEMPORARY_BY_NAME, TEMPORARY_UNIQUE };
+
+int CreateExclusive(const std::string& path, mode_t mode);
+
+// The replacement through a temporary file in the final target's directory, named `temporary`
+// (anything standing there goes first) or `temporary` and six characters of its own.
+int ReplaceThrough(const std::string& path, const std::string& temporary, TemporaryName naming,
+                   const std::string& content) {
+  std::string target;
+  if (!FinalTarget(path, target)) return 1;
+  // The rename needs only the directory's permission; the file's own protection is asked here.
+  int original = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  struct stat info {};
+  if (original < 0 || fstat(original, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (original >= 0) close(original);
+    return 1;
+  }
+  std::string part = DirectoryPart(target) + NameOf(temporary);
+  int fd = -1;
+  if (naming == TEMPORARY_BY_NAME) fd = CreateExclusive(part, 0600);
+  if (naming == TEMPORARY_UNIQUE) {
+    part += "XXXXXX";
+    // mkostemp() makes it with O_EXCL, so a link standing at the name it picks is never followed.
+    fd = mkostemp(part.data(), O_CLOEXEC | O_NOFOLLOW);
+  }
+  bool ok = fd >= 0 && TakeOwnerAndMode(fd, info);
+  if (fd >= 0 && !ok) close(fd);
+  if (!ok || WriteAndClose(fd, part, content) != 0) {
+    if (fd >= 0) unlink(part.c_str());
+    close(original);
+    return 1;
+  }
+  if (info.st_nlink > 1) {
+    int result = OverwriteLinkedFile(original, target, part, content);
+    close(original);
+    return result;
+  }
+  close(original);
+  if (std::rename(part.c_str(), target.c_str()) != 0) {
+    unlink(part.c_str());
+    return 1;
+  }
+  WriteStep();
+  // The new file is in place whatever the directory's flush gives; it only makes the rename last.
+  SyncDirectoryOf(target);
+  return 0;
+}
+
 }  // namespace
 
 int CreateExclusive(const std::string& path, mode_t mode) {
@@ -117,36 +163,35 @@ int WriteNewFile(const std::string& path, const std::string& content) {
 }
 
 int ReplaceWholeFile(const std::string& path, const std::string& temporary, const std::string& content) {
+  return ReplaceThrough(path, temporary, TEMPORARY_BY_NAME, content);
+}
+
+int ReplaceThroughUniqueTemporary(const std::string& path, const std::string& prefix, const std::string& content) {
+  return ReplaceThrough(path, prefix, TEMPORARY_UNIQUE, content);
+}
+
+void RemoveLeftOverTemporaries(const std::string& path, const std::string& prefix) {
   std::string target;
-  if (!FinalTarget(path, target)) return 1;
-  // The rename needs only the directory's permission; the file's own protection is asked here.
-  int original = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  struct stat info {};
-  if (original < 0 || fstat(original, &info) != 0 || !S_ISREG(info.st_mode)) {
-    if (original >= 0) close(original);
-    return 1;
+  if (!FinalTarget(path, target)) return;
+  std::string directory = DirectoryPart(target);
+  std::string namePrefix = NameOf(prefix);
+  DIR* listing = opendir((directory + ".").c_str());
+  if (listing == nullptr) return;
+  while (const struct dirent* entry = readdir(listing)) {
+    std::string name = entry->d_name;
+    if (name.compare(0, namePrefix.size(), namePrefix) != 0) continue;
+    // Only files and links go: a directory of that name is not one of ours.
+    struct stat info {};
+    std::string left = directory + name;
+    if (left != target && lstat(left.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) unlink(left.c_str());
   }
-  std::string part = DirectoryOf(target) + "/" + NameOf(temporary);
-  int fd = CreateExclusive(part, 0600);
-  bool ok = fd >= 0 && TakeOwnerAndMode(fd, info);
-  if (fd >= 0 && !ok) close(fd);
-  if (!ok || WriteAndClose(fd, part, content) != 0) {
-    if (fd >= 0) unlink(part.c_str());
-    close(original);
-    return 1;
-  }
-  if (info.st_nlink > 1) {
-    int result = OverwriteLinkedFile(original, target, part, content);
-    close(original);
-    return result;
-  }
-  close(original);
-  if (std::rename(part.c_str(), target.c_str()) != 0) {
-    unlink(part.c_str());
-    return 1;
-  }
-  // The new file is in place whatever the directory's flush gives; it only makes the rename last.
-  SyncDirectoryOf(target);
+  closedir(listing);
+}
+
+int RemoveFlushed(const std::string& path) {
+  if (unlink(path.c_str()) != 0) return 1;
+  WriteStep();
+  SyncDirectoryOf(path);
   return 0;
 }
 
@@ -156,11 +201,24 @@ int AppendFlushed(const std::string& path, const std::string& content, long& len
   if (file == nullptr) return 1;
   std::fseek(file, 0, SEEK_END);
   lengthBefore = std::ftell(file);
-  bool ok = lengthBefore >= 0 && std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  // In two halves, the first handed to the system before the second: a stop between them leaves
+  // the torn append that a kill during a long write leaves.
+  size_t half = content.size() / 2;
+  bool ok = lengthBefore >= 0 && std::fwrite(content.data(), 1, half, file) == half;
+  ok = ok && std::fflush(file) == 0;
+  if (ok) WriteStep();
+  ok = ok && std::fwrite(content.data() + half, 1, content.size() - half, file) == content.size() - half;
   ok = ok && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-  return std::fclose(file) == 0 && ok ? 0 : 1;
+  ok = std::fclose(file) == 0 && ok;
+  if (ok) WriteStep();
+  return ok ? 0 : 1;
 }
 
 int TruncateBack(const std::string& path, long length) {
-  return length >= 0 && truncate(path.c_str(), length) == 0 ? 0 : 1;
+  if (length < 0) return 1;
+  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return 1;
+  bool ok = ftruncate(fd, length) == 0 && fsync(fd) == 0;
+  close(fd);
+  return ok ? 0 : 1;
 }

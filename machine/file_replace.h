@@ -28,10 +28,23 @@ int WriteNewFile(const std::string& path, const std::string& content);
 // alone. 0 ok, 1 failed (the file exactly as it was, the temporary gone).
 int ReplaceWholeFile(const std::string& path, const std::string& temporary, const std::string& content);
 
+// The same through a temporary file of a name no other has, `prefix`'s name and six more
+// characters, created anew and never through a symbolic link, so two writers never share one.
+int ReplaceThroughUniqueTemporary(const std::string& path, const std::string& prefix, const std::string& content);
+
+// Removes the files and links beside the file `path` names in the end whose names start with
+// `prefix`'s name: the temporaries of writers that were killed (never that file itself, nor a
+// directory). Only for a writer that holds the lock under which all of them write.
+void RemoveLeftOverTemporaries(const std::string& path, const std::string& prefix);
+
+// Removes the file, the removal flushed with the directory; 0 ok, 1 failed.
+int RemoveFlushed(const std::string& path);
+
 // Appends `content` to `path` (created when missing) and flushes it to the disk; 0 ok, 1 failed.
 // `lengthBefore` receives the file's length before the append (-1 when it could not be opened),
 // to take the append back with.
 int AppendFlushed(const std::string& path, const std::string& content, long& lengthBefore);
 
-// Cuts the file back to `length`, as it was before an append; 0 ok, 1 failed (also for -1).
+// Cuts the file back to `length`, as it was before an append, on the disk; 0 ok, 1 failed (also
+// for -1).
 int TruncateBack(const std::string& path, long length);

@@ -1,0 +1,25 @@
+// Advisory locks on a lock file: one writer at a time, readers beside each other, and a caller
+// that finds the lock held waits a short while and then gives up instead of hanging.
+#pragma once
+#include <string>
+
+enum LockKind { LOCK_SHARED, LOCK_EXCLUSIVE };
+
+// What TakeFileLock gives: the lock is held, another process kept it through the whole wait, or
+// the lock file cannot be opened or created (a read-only directory, a symbolic link planted there).
+enum LockResult { LOCK_TAKEN, LOCK_BUSY, LOCK_UNAVAILABLE };
+
+// A lock while it lives; it ends with the object, or with the process however that ends.
+struct FileLock {
+  int fd = -1;
+  FileLock() = default;
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+};
+
+// Waits up to about two seconds for the lock on `lockPath`, created (never through a symbolic
+// link) when missing. A lock already held in `lock` is released first.
+LockResult TakeFileLock(const std::string& lockPath, LockKind kind, FileLock& lock);
+// Ends the lock early; nothing when none is held.
+void ReleaseFileLock(FileLock& lock);
