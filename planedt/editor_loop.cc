@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "machine/clock.h"
+#include "machine/file_identity.h"
 #include "machine/keyboard.h"
 #include "machine/line_mode.h"
 #include "machine/sjis.h"
@@ -12,6 +13,7 @@
 #include "planedt/line_window.h"
 #include "planedt/list_screen.h"
 #include "planedt/move_old.h"
+#include "planedt/rewrite_lock.h"
 #include "planedt/sort_schedule.h"
 #include "screen/attributes.h"
 #include "screen/rect.h"
@@ -104,13 +106,34 @@ int MoveListPosition(ListPosition& p, KeyCode key, EditorCommand command, int ch
 
 namespace {
 
-int RunCommand(EditorCommand command, const std::string& path, const ListPosition& p, const LineWindow& window) {
+// The window as read, and the identity of the file it was read from: the same file before and
+// after the reading, so that a rewrite under way then cannot mix two files into one list.
+struct ListedWindow {
+  LineWindow window;
+  FileIdentity file;
+};
+
+int LoadListedWindow(const std::string& path, int block, ListedWindow& listed) {
+  constexpr int TRIES = 3;
+  int result = 1;
+  for (int k = 0; k < TRIES; ++k) {
+    FileIdentity before = IdentityOfPath(path);
+    result = LoadLineWindow(path, block, listed.window);
+    listed.file = before;
+    if (SameFileState(before, IdentityOfPath(path))) return result;
+  }
+  // Changing all along: no line may be named by this list, so the next command reads it again.
+  listed.file = FileIdentity{};
+  return result;
+}
+
+int RunCommand(EditorCommand command, const std::string& path, const ListPosition& p, const ListedWindow& listed) {
   int index = EntryIndex(p);
   switch (command) {
-    case COMMAND_ADD: return AddScheduleEntry(path, index);
-    case COMMAND_EDIT: return EditScheduleEntry(path, index, window.slots[p.top + p.cursor]);
-    case COMMAND_COPY: return CopyScheduleEntry(path, index);
-    case COMMAND_DELETE: return DeleteScheduleEntry(path, index);
+    case COMMAND_ADD: return AddScheduleEntry(path, index, listed.file);
+    case COMMAND_EDIT: return EditScheduleEntry(path, index, listed.window.slots[p.top + p.cursor], listed.file);
+    case COMMAND_COPY: return CopyScheduleEntry(path, index, listed.file);
+    case COMMAND_DELETE: return DeleteScheduleEntry(path, index, listed.file);
     case COMMAND_SORT: return SortSchedule(path);
     case COMMAND_MOVE_OLD: return MoveOldEntries(path);
     default: return 0;
@@ -134,9 +157,23 @@ int EnsureScheduleFile(const std::string& path) {
 
 }  // namespace
 
+// After a command found the file changed behind the list: the list read again where it stood
+// (from the top when the file no longer reaches that block), shown, and the user told.
+void RereadChangedList(const std::string& path, ListPosition& position, ListedWindow& listed) {
+  LoadListedWindow(path, position.block, listed);
+  if (position.block > 0 && position.block * BLOCK_LINES >= listed.window.lineCount) {
+    position = ListPosition{};
+    LoadListedWindow(path, 0, listed);
+  }
+  DrawListRows(listed.window, position.top, position.cursor, ReadDateTime().year);
+  ReportListReread();
+}
+
 int RunPlanEditor(const std::string& path) {
-  LineWindow window;
-  if (EnsureScheduleFile(path) != 0 || LoadLineWindow(path, 0, window) != 0) return 1;
+  RecoverScheduleFiles(path);
+  ListedWindow listed;
+  const LineWindow& window = listed.window;
+  if (EnsureScheduleFile(path) != 0 || LoadListedWindow(path, 0, listed) != 0) return 1;
   int functionKeysShown = FunctionKeyLineShown();
   HideFunctionKeyLine();
   SetCursorShape(CURSOR_HIDDEN);
@@ -150,8 +187,12 @@ int RunPlanEditor(const std::string& path) {
     KeyCode key = ReadKey();
     if (key == KC_ESC) break;
     EditorCommand command = CommandForKey(key);
-    int changed = RunCommand(command, path, position, window);
-    if (MoveListPosition(position, key, command, changed, window.lineCount)) LoadLineWindow(path, position.block, window);
+    int changed = RunCommand(command, path, position, listed);
+    if (changed == LIST_OUT_OF_DATE) {
+      RereadChangedList(path, position, listed);
+      continue;
+    }
+    if (MoveListPosition(position, key, command, changed, window.lineCount)) LoadListedWindow(path, position.block, listed);
   }
   FullScreenWindow();
   if (functionKeysShown) ShowFunctionKeyLine();

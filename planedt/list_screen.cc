@@ -7,6 +7,7 @@
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "planedt/date_line.h"
+#include "planedt/temp_rewrite.h"
 #include "screen/attributes.h"
 #include "screen/frame.h"
 
@@ -67,9 +68,15 @@ KeyCode ConfirmPrompt(const char* message) {
   return key;
 }
 
-void ReportWriteFailure() {
+void ReportRewriteFailure(int result) {
   SetAttribute(ATTR_NORMAL);
-  ConfirmPrompt(SJ("ファイルに書き込めませんでした。"));
+  ConfirmPrompt(result == REWRITE_BUSY ? SJ("予定ファイルは他で使用中です。何も変更していません。")
+                                       : SJ("ファイルに書き込めませんでした。"));
+}
+
+void ReportListReread() {
+  SetAttribute(ATTR_NORMAL);
+  ConfirmPrompt(SJ("予定ファイルが他で変更されたので、一覧を読み直しました。"));
 }
 
 void DrawListRows(const LineWindow& window, int top, int cursor, int currentYear) {

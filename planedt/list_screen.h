@@ -15,8 +15,12 @@ void ListScreen();
 void CommandBar();
 // Asks with `message` on line 25, puts the command bar back and returns the key pressed.
 KeyCode ConfirmPrompt(const char* message);
-// Tells on line 25 that the schedule file could not be written, until a key is pressed.
-void ReportWriteFailure();
+// Tells on line 25 why a rewrite changed nothing (the file could not be written, or another
+// editor was using it), until a key is pressed.
+void ReportRewriteFailure(int result);
+// Tells on line 25 that the file had changed since the list was read and the list is new, until
+// a key is pressed.
+void ReportListReread();
 
 // The count and the five rows from slot `top`, the mark on row `cursor`.
 void DrawListRows(const LineWindow& window, int top, int cursor, int currentYear);

@@ -6,13 +6,17 @@
 
 #include "machine/clock.h"
 #include "machine/dos_text.h"
+#include "machine/file_identity.h"
+#include "machine/file_lock.h"
 #include "machine/file_replace.h"
 #include "machine/key_code.h"
+#include "machine/sibling_path.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "planedt/busy_box.h"
 #include "planedt/list_screen.h"
-#include "planedt/schedule_path.h"
+#include "planedt/move_journal.h"
+#include "planedt/rewrite_lock.h"
 #include "planedt/sort_schedule.h"
 #include "planedt/temp_rewrite.h"
 #include "schedule/date_spec.h"
@@ -32,6 +36,11 @@ bool IsOldScheduleLine(std::string_view line, int year, int month, int day) {
 }
 
 int MoveOldEntriesFile(const std::string& path, int year, int month, int day) {
+  FileLock lock;
+  int begun = BeginScheduleRewrite(path, lock);
+  if (begun != REWRITE_OK) return begun;
+  MoveJournal journal;
+  journal.schedule = IdentityOfPath(path);
   std::vector<std::string> pieces;
   if (ReadAllPieces(path, SORT_PIECE_BYTES, pieces) != 0) return REWRITE_NOT_READ;
   std::vector<std::string> kept, old;
@@ -47,15 +56,16 @@ int MoveOldEntriesFile(const std::string& path, int year, int month, int day) {
   std::string archive = SiblingPath(path, "yotei.old");
   std::string oldText;
   for (const std::string& line : old) AppendCrLfText(oldText, line);
+  FileIdentity archiveBefore = IdentityOfPath(archive);
+  journal.archiveLength = archiveBefore.known ? static_cast<long>(archiveBefore.size) : 0;
+  // From here until the journal is gone, a kill leaves what the next editor takes back or finishes.
+  if (WriteMoveJournal(path, journal) != 0) return REWRITE_NOT_WRITTEN;
   long lengthBefore = -1;
-  // Should even the cut back fail, the lines are in both files, not lost.
-  if (AppendFlushed(archive, oldText, lengthBefore) != 0) {
-    TruncateBack(archive, lengthBefore);
-    return REWRITE_NOT_WRITTEN;
-  }
-  int result = ReplaceScheduleFile(path, kept);
-  // The lines stayed in the schedule file, so the archive gives them back.
-  if (result != REWRITE_OK) TruncateBack(archive, lengthBefore);
+  int result = AppendFlushed(archive, oldText, lengthBefore) == 0 ? ReplaceScheduleFile(path, kept) : REWRITE_NOT_WRITTEN;
+  // The lines stayed in the schedule file, so the archive gives them back. Should even the cut
+  // back fail, the journal stays and the next editor tries again.
+  if (result != REWRITE_OK && lengthBefore >= 0 && TruncateBack(archive, lengthBefore) != 0) return result;
+  RemoveMoveJournal(path);
   return result;
 }
 
@@ -68,7 +78,7 @@ int MoveOldEntries(const std::string& path) {
   int result = MoveOldEntriesFile(path, today.year, today.month, today.day);
   HideBusyBox(box);
   if (result != REWRITE_OK) {
-    ReportWriteFailure();
+    ReportRewriteFailure(result);
     return 0;
   }
   return 1;

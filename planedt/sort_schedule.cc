@@ -6,11 +6,13 @@
 
 #include "machine/clock.h"
 #include "machine/dos_text.h"
+#include "machine/file_lock.h"
 #include "machine/key_code.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "planedt/busy_box.h"
 #include "planedt/list_screen.h"
+#include "planedt/rewrite_lock.h"
 #include "planedt/temp_rewrite.h"
 #include "schedule/line_order.h"
 #include "screen/attributes.h"
@@ -84,6 +86,9 @@ std::vector<std::string> SortedSchedulePieces(std::vector<std::string> pieces, i
 }
 
 int SortScheduleFile(const std::string& path, int currentYear) {
+  FileLock lock;
+  int begun = BeginScheduleRewrite(path, lock);
+  if (begun != REWRITE_OK) return begun;
   std::vector<std::string> pieces;
   if (ReadAllPieces(path, SORT_PIECE_BYTES, pieces) != 0) return REWRITE_NOT_READ;
   return ReplaceScheduleFile(path, SortedSchedulePieces(std::move(pieces), currentYear));
@@ -97,7 +102,7 @@ int SortSchedule(const std::string& path) {
   int result = SortScheduleFile(path, ReadDateTime().year);
   HideBusyBox(box);
   if (result != REWRITE_OK) {
-    ReportWriteFailure();
+    ReportRewriteFailure(result);
     return 0;
   }
   return 1;

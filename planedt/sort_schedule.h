@@ -18,7 +18,8 @@ bool SortPass(std::vector<std::string>& pieces, int currentYear);
 // The pieces as the repeated passes leave them, until a pass exchanges nothing.
 std::vector<std::string> SortedSchedulePieces(std::vector<std::string> pieces, int currentYear);
 
-// Sorts the file in one rewrite: REWRITE_OK, REWRITE_NOT_READ or REWRITE_NOT_WRITTEN.
+// Sorts the file in one rewrite under the lock: REWRITE_OK, REWRITE_NOT_READ, REWRITE_NOT_WRITTEN
+// or REWRITE_BUSY.
 int SortScheduleFile(const std::string& path, int currentYear);
 
 // Asks, shows the busy box while it sorts: 1 when the file was sorted, 0 when declined or failed.

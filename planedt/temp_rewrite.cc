@@ -1,9 +1,11 @@
 // The rewrite of the schedule file through a flushed temporary file and one rename.
 #include "planedt/temp_rewrite.h"
 
-#include "machine/file_replace.h"
-#include "planedt/schedule_path.h"
 #include "machine/dos_text.h"
+#include "machine/file_lock.h"
+#include "machine/file_replace.h"
+#include "machine/sibling_path.h"
+#include "planedt/rewrite_lock.h"
 
 void AppendPiece(std::vector<std::string>& out, std::string piece, bool followsPrevious) {
   if (!followsPrevious && !out.empty() && !EndsLine(out.back())) out.back().push_back('\n');
@@ -40,10 +42,16 @@ std::vector<std::string> ApplyRewriteRule(const std::vector<std::string>& pieces
 int ReplaceScheduleFile(const std::string& path, const std::vector<std::string>& pieces) {
   std::string content;
   for (const std::string& piece : pieces) AppendCrLfText(content, piece);
-  return ReplaceWholeFile(path, SiblingPath(path, "yotei.tmp"), content) == 0 ? REWRITE_OK : REWRITE_NOT_WRITTEN;
+  int replaced = ReplaceThroughUniqueTemporary(path, SiblingPath(path, SCHEDULE_TEMPORARY_PREFIX), content);
+  return replaced == 0 ? REWRITE_OK : REWRITE_NOT_WRITTEN;
 }
 
-int TempRewrite(const std::string& path, const RewriteRule& rule) {
+int TempRewrite(const std::string& path, const RewriteRule& rule, const FileIdentity& listed) {
+  FileLock lock;
+  int begun = BeginScheduleRewrite(path, lock);
+  if (begun != REWRITE_OK) return begun;
+  // Under the lock nobody else replaces the file, so the line checked here is the line rewritten.
+  if (listed.known && !SameFileState(listed, IdentityOfPath(path))) return REWRITE_STALE;
   std::vector<std::string> pieces;
   if (ReadAllPieces(path, LIST_PIECE_BYTES, pieces) != 0) return REWRITE_NOT_READ;
   return ReplaceScheduleFile(path, ApplyRewriteRule(pieces, rule));

@@ -1,8 +1,11 @@
-// Rewriting the schedule file through "yotei.tmp" beside it, with the rules of add, edit, copy and
-// delete; the schedule file is only ever replaced whole, never deleted first.
+// Rewriting the schedule file through a temporary file beside it, with the rules of add, edit,
+// copy and delete; the schedule file is only ever replaced whole, never deleted first, and only
+// by the editor that holds its lock.
 #pragma once
 #include <string>
 #include <vector>
+
+#include "machine/file_identity.h"
 
 // The editor's lines: pieces of at most 99 bytes, each with its line end when it has one.
 constexpr size_t LIST_PIECE_BYTES = 99;
@@ -15,11 +18,17 @@ struct RewriteRule {
   std::string newLine;   // the line of add and edit, with its line end
 };
 
-// Results of the file operations: the schedule file could not be read, or the new file not put
-// in its place (in both cases the schedule file is as it was).
+// Results of the file operations: the schedule file could not be read, the new file not put in
+// its place, another editor kept the lock through the whole wait, or the file is no longer the
+// one the list was read from (in all four cases the schedule file is as it was).
 constexpr int REWRITE_OK = 0;
 constexpr int REWRITE_NOT_READ = 1;
 constexpr int REWRITE_NOT_WRITTEN = 2;
+constexpr int REWRITE_BUSY = 3;
+constexpr int REWRITE_STALE = 4;
+
+// The temporary files' names beside the schedule file start so; six characters make each unique.
+constexpr char SCHEDULE_TEMPORARY_PREFIX[] = "yotei.tmp";
 
 // Adds a piece to a new file. A piece without a line end that is followed by anything but the
 // piece that followed it in the file gets its line end, so that no two lines run together.
@@ -28,11 +37,14 @@ void AppendPiece(std::vector<std::string>& out, std::string piece, bool followsP
 // The new file's pieces for the rule, from the old file's pieces.
 std::vector<std::string> ApplyRewriteRule(const std::vector<std::string>& pieces, const RewriteRule& rule);
 
-// Writes the pieces to "yotei.tmp" beside `path`, flushes it to the disk and renames it over
-// `path`, with the permission bits of `path`. On failure, and for a `path` the user may not
-// write, "yotei.tmp" is removed and `path` is untouched: REWRITE_NOT_WRITTEN.
+// Writes the pieces to a new temporary file beside `path`, flushes it to the disk and renames it
+// over `path`, with the permission bits of `path`. On failure, and for a `path` the user may not
+// write, the temporary file is removed and `path` is untouched: REWRITE_NOT_WRITTEN. The caller
+// holds the lock (BeginScheduleRewrite).
 int ReplaceScheduleFile(const std::string& path, const std::vector<std::string>& pieces);
 
-// Reads the schedule file, applies the rule and replaces the file: REWRITE_OK, REWRITE_NOT_READ
-// or REWRITE_NOT_WRITTEN.
-int TempRewrite(const std::string& path, const RewriteRule& rule);
+// Under the lock: checks the file is still `listed`, the one the list showed (the rule's index
+// names a line of that file only; an unknown identity is not checked), reads it, applies the rule
+// and replaces the file. REWRITE_OK, REWRITE_NOT_READ, REWRITE_NOT_WRITTEN, REWRITE_BUSY or
+// REWRITE_STALE.
+int TempRewrite(const std::string& path, const RewriteRule& rule, const FileIdentity& listed = FileIdentity{});

@@ -1,0 +1,26 @@
+// Taking the lock and finishing what a kill left, before every rewrite and at the start.
+#include "planedt/rewrite_lock.h"
+
+#include "machine/file_replace.h"
+#include "machine/sibling_path.h"
+#include "planedt/move_journal.h"
+#include "planedt/temp_rewrite.h"
+#include "schedule/schedule_lock.h"
+
+int BeginScheduleRewrite(const std::string& path, FileLock& lock) {
+  LockResult taken = LockScheduleFile(path, LOCK_EXCLUSIVE, lock);
+  if (taken == LOCK_BUSY) return REWRITE_BUSY;
+  if (taken != LOCK_TAKEN) return REWRITE_NOT_WRITTEN;
+  if (FinishUnfinishedMove(path) != 0) {
+    ReleaseFileLock(lock);
+    return REWRITE_NOT_WRITTEN;
+  }
+  // With the lock held no other editor is writing one, so every temporary file is left over.
+  RemoveLeftOverTemporaries(SiblingPath(path, SCHEDULE_TEMPORARY_PREFIX));
+  return REWRITE_OK;
+}
+
+void RecoverScheduleFiles(const std::string& path) {
+  FileLock lock;
+  BeginScheduleRewrite(path, lock);
+}

@@ -1,0 +1,15 @@
+// The editor's hold on the schedule file for one rewrite: its lock taken alone, and what a killed
+// editor left put right first (a move cut short, temporary files).
+#pragma once
+#include <string>
+
+#include "machine/file_lock.h"
+
+// REWRITE_OK with the lock held in `lock`; REWRITE_BUSY when another editor kept it through the
+// wait; REWRITE_NOT_WRITTEN when no lock can be had here or a move cut short cannot be put right
+// (nothing may be rewritten then).
+int BeginScheduleRewrite(const std::string& path, FileLock& lock);
+
+// At the editor's start: puts right what a killed editor left, when the lock is free; a lock
+// held by another editor leaves that to it.
+void RecoverScheduleFiles(const std::string& path);
