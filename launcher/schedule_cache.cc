@@ -9,10 +9,12 @@
 
 #include "machine/clock.h"
 #include "machine/dos_text.h"
+#include "machine/file_lock.h"
 #include "machine/file_replace.h"
 #include "machine/sjis.h"
 #include "schedule/date_spec.h"
 #include "schedule/day_table.h"
+#include "schedule/schedule_lock.h"
 #include "schedule/entry_days.h"
 
 namespace {
@@ -81,9 +83,14 @@ bool WriteRecords(PieceReader& schedule, std::FILE* cache, const DayTable& days)
 int BuildScheduleCache(const std::string& home) {
   DayTable days = BuildDayTable(ReadDateTime());
   std::string cachePath = home + "QX3YOTEI.TMP";
+  std::string schedulePath = home + "QX3YOTEI.CFG";
+  // The editor's rewrites hold the lock alone. Where no lock can be had (a read-only home), no
+  // editor can rewrite the file either.
+  FileLock lock;
   PieceReader schedule;
-  // Without a schedule an old cache would show days that have gone by as today's.
-  if (OpenPieceReader(home + "QX3YOTEI.CFG", schedule) != 0) {
+  // Without a schedule, or while an editor keeps it, an old cache would show days that have gone
+  // by as today's.
+  if (LockScheduleFile(schedulePath, LOCK_SHARED, lock) == LOCK_BUSY || OpenPieceReader(schedulePath, schedule) != 0) {
     std::remove(cachePath.c_str());
     return 1;
   }

@@ -20,8 +20,9 @@ struct ScheduleRecord {
   int16_t importance = 0;
 };
 
-// 0 when the cache was written, 1 when QX3YOTEI.CFG cannot be opened or read or the cache not be
-// written; there is no cache afterwards then.
+// Reads QX3YOTEI.CFG under its lock, shared with other readers. 0 when the cache was written, 1
+// when QX3YOTEI.CFG cannot be opened or read, the editor kept the lock through the whole wait, or
+// the cache could not be written; there is no cache afterwards then.
 int BuildScheduleCache(const std::string& home);
 // The file's length in bytes, -1 when it cannot be opened.
 int32_t FileLength(const std::string& path);
