@@ -43,4 +43,12 @@ struct TempDir {
   void Write(const std::string& name, const std::string& bytes) const { WriteBytes(File(name), bytes); }
   std::string Read(const std::string& name) const { return ReadBytes(File(name)); }
   bool Exists(const std::string& name) const { return ::Exists(File(name)); }
+  // Whether a file or link (not a directory) whose name starts with `prefix` is in the directory:
+  // a temporary file left behind, whatever its unique ending.
+  bool HasFileStartingWith(const std::string& prefix) const {
+    for (const auto& entry : std::filesystem::directory_iterator(path)) {
+      if (entry.path().filename().string().rfind(prefix, 0) == 0 && !entry.is_directory()) return true;
+    }
+    return false;
+  }
 };

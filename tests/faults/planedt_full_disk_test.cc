@@ -66,7 +66,7 @@ TEST(PlanedtFullDisk, EveryRewriteThatMeetsAFullDiskLeavesTheFilesAndSaysSo) {
       EXPECT_THROW(RunPlanEditor(path), ScriptExhausted) << c.story;
     }
     EXPECT_EQ(ReadBytes(path), Schedule()) << c.story;
-    EXPECT_FALSE(Exists(dir.File("yotei.tmp"))) << c.story;
+    EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp")) << c.story;
     if (c.archiveBefore.empty()) EXPECT_EQ(ReadBytes(dir.File("yotei.old")), "") << c.story;
     else EXPECT_EQ(ReadBytes(dir.File("yotei.old")), c.archiveBefore) << c.story;
     EXPECT_NE(ScreenRowUtf8(25).find("ファイルに書き込めませんでした。"), std::string::npos) << c.story;

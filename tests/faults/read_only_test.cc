@@ -181,7 +181,7 @@ TEST_F(PlanedtReadOnly, InAReadOnlyDirectoryEveryRewriteLeavesTheFileAndLine25Sa
     PushKeys({keys[0], keys[1]});
     EXPECT_THROW(RunPlanEditor(path), ScriptExhausted);
     EXPECT_EQ(ReadBytes(path), SCHEDULE) << static_cast<char>(keys[0]);
-    EXPECT_FALSE(Exists(dir.File("yotei.tmp")));
+    EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
     EXPECT_NE(ScreenRowUtf8(25).find("ファイルに書き込めませんでした。"), std::string::npos) << static_cast<char>(keys[0]);
   }
 }

@@ -11,6 +11,7 @@
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "planedt/schedule_path.h"
+#include "tests/faults/fault_env.h"
 #include "tests/temp_dir.h"
 
 namespace {
@@ -194,7 +195,8 @@ TEST_F(EditorTest, AnEditLeftWithoutSavingChangesNothing) {
 
 TEST_F(EditorTest, ARewriteThatCannotBeWrittenTellsTheUserAndLeavesTheFile) {
   WriteBytes(path, Lines(0, 2));
-  std::filesystem::create_directory(dir.File("yotei.tmp"));
+  // A disk too full for the file of two lines.
+  FullDisk disk(10);
   PushKeys({'d', KC_RETURN});
   RunUntilKeysRunOut();
   EXPECT_NE(ScreenRowUtf8(25).find("ファイルに書き込めませんでした。"), std::string::npos);

@@ -7,6 +7,7 @@
 #include "machine/headless.h"
 #include "machine/key_code.h"
 #include "planedt/temp_rewrite.h"
+#include "tests/faults/fault_env.h"
 #include "tests/temp_dir.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST(MoveOld, OldLinesGoToTheArchiveExactlyAndTheRestStaysInOrder) {
   ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_OK);
   EXPECT_EQ(ReadBytes(path), "03/01,x\r\nfri,x\r\n\r\n1997/03/10,x\r\n");
   EXPECT_EQ(ReadBytes(dir.File("yotei.old")), "1997/03/09,x\r\n#1996/05/05,\x89\xEF\x8B\x63\r\n");
-  EXPECT_FALSE(Exists(dir.File("yotei.tmp")));
+  EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
 }
 
 TEST(MoveOld, TwoRunsOnDifferentDaysAppendInTheOrderOfTheRuns) {
@@ -69,18 +70,24 @@ TEST(MoveOld, WhenTheArchiveCannotBeOpenedNothingMoves) {
   std::filesystem::create_directory(dir.File("yotei.old"));
   EXPECT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_NOT_WRITTEN);
   EXPECT_EQ(ReadBytes(path), "1997/03/09,x\r\nfri,y\r\n");
-  EXPECT_FALSE(Exists(dir.File("yotei.tmp")));
+  EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
 }
 
 TEST(MoveOld, WhenTheScheduleFileCannotBeReplacedTheArchiveGivesTheLinesBack) {
   TempDir dir;
   std::string path = dir.File("yotei.dat");
-  WriteBytes(path, "1997/03/09,x\r\nfri,y\r\n");
+  // The kept lines are too long for the full disk, the moved one and the journal are not.
+  const std::string before = "1997/03/09,x\r\nfri," + std::string(300, 'y') + "\r\n";
+  WriteBytes(path, before);
   WriteBytes(dir.File("yotei.old"), "1990/01/01,earlier\r\n");
-  std::filesystem::create_directory(dir.File("yotei.tmp"));
-  EXPECT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_NOT_WRITTEN);
-  EXPECT_EQ(ReadBytes(path), "1997/03/09,x\r\nfri,y\r\n");
+  {
+    FullDisk disk(200);
+    EXPECT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_NOT_WRITTEN);
+  }
+  EXPECT_EQ(ReadBytes(path), before);
   EXPECT_EQ(ReadBytes(dir.File("yotei.old")), "1990/01/01,earlier\r\n");
+  EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
+  EXPECT_FALSE(dir.Exists("yotei.jnl"));
 }
 
 TEST(MoveOld, TheCommandAsksFirstAndUsesTodaysDate) {

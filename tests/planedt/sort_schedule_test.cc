@@ -10,6 +10,7 @@
 #include "machine/key_code.h"
 #include "machine/sjis.h"
 #include "planedt/temp_rewrite.h"
+#include "tests/faults/fault_env.h"
 #include "tests/temp_dir.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::string SortedFile(const std::string& content) {
   std::string path = dir.File("yotei.dat");
   WriteBytes(path, content);
   EXPECT_EQ(SortScheduleFile(path, kYear), REWRITE_OK);
-  EXPECT_FALSE(Exists(dir.File("yotei.tmp")));
+  EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
   return ReadBytes(path);
 }
 
@@ -202,7 +203,8 @@ TEST(SortSchedule, ASortThatCannotWriteTellsSoAndLeavesTheFile) {
   TempDir dir;
   std::string path = dir.File("yotei.dat");
   WriteBytes(path, "wed,x\r\n01/01,w\r\n");
-  std::filesystem::create_directory(dir.File("yotei.tmp"));
+  // A disk too full for the sorted file.
+  FullDisk disk(8);
   PushKey(KC_RETURN);
   // The message waits for a key; the script has none left, so the screen can be read there.
   EXPECT_THROW(SortSchedule(path), ScriptExhausted);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/faults/fault_env.h"
 #include "tests/temp_dir.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST(TempRewrite, EachRuleGivesItsNewFile) {
     WriteBytes(path, c.before);
     ASSERT_EQ(TempRewrite(path, RewriteRule{c.kind, c.entryIndex, "new,x\n"}), REWRITE_OK) << c.story;
     EXPECT_EQ(ReadBytes(path), c.after) << c.story;
-    EXPECT_FALSE(Exists(dir.File("yotei.tmp"))) << c.story;
+    EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp")) << c.story;
   }
 }
 
@@ -71,19 +72,26 @@ TEST(TempRewrite, ALeftOverTemporaryFileIsOverwrittenAndThenGone) {
   WriteBytes(dir.File("yotei.tmp"), "stale content that is longer than the new file\r\n");
   ASSERT_EQ(TempRewrite(path, RewriteRule{REWRITE_DELETE, 1, ""}), REWRITE_OK);
   EXPECT_EQ(ReadBytes(path), "mon,a\r\nwed,c\r\n");
-  EXPECT_FALSE(Exists(dir.File("yotei.tmp")));
+  EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
 }
 
 TEST(TempRewrite, WhenTheTemporaryFileCannotBeCreatedTheScheduleFileStaysAsItWas) {
   TempDir dir;
   std::string path = dir.File("yotei.dat");
   WriteBytes(path, kThree);
-  // A directory in the way of "yotei.tmp" stops its creation, whoever runs the test.
+  // A directory by the temporaries' name is neither written into nor removed.
   std::filesystem::create_directory(dir.File("yotei.tmp"));
+  // The lock can be had and the file may be written, but the directory takes no new file.
+  WriteBytes(dir.File("yotei.lck"), "");
+  ModeFor writableFile(path, 0666);
+  ModeFor readOnly(dir.path, 0555);
+  OrdinaryUser user;
+  if (!user.active) GTEST_SKIP() << "cannot switch to an ordinary user";
   for (RewriteKind kind : {REWRITE_ADD, REWRITE_EDIT, REWRITE_COPY, REWRITE_DELETE}) {
     EXPECT_EQ(TempRewrite(path, RewriteRule{kind, 1, "new,x\n"}), REWRITE_NOT_WRITTEN);
     EXPECT_EQ(ReadBytes(path), kThree);
   }
+  EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.File("yotei.tmp")));
 }
 
@@ -96,7 +104,7 @@ TEST(TempRewrite, InAReadOnlyDirectoryTheScheduleFileStaysAsItWas) {
   EXPECT_EQ(TempRewrite(path, RewriteRule{REWRITE_DELETE, 0, ""}), REWRITE_NOT_WRITTEN);
   chmod(dir.path.c_str(), 0755);
   EXPECT_EQ(ReadBytes(path), kThree);
-  EXPECT_FALSE(Exists(dir.File("yotei.tmp")));
+  EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
 }
 
 TEST(TempRewrite, AScheduleFileThatCannotBeReadIsNeitherReplacedNorLeftWithATemporaryFile) {
@@ -107,7 +115,7 @@ TEST(TempRewrite, AScheduleFileThatCannotBeReadIsNeitherReplacedNorLeftWithATemp
   std::filesystem::create_directory(unreadable);
   EXPECT_EQ(TempRewrite(unreadable, RewriteRule{REWRITE_ADD, 0, "new,x\n"}), REWRITE_NOT_READ);
   EXPECT_TRUE(std::filesystem::is_directory(unreadable));
-  EXPECT_FALSE(Exists(dir.File("yotei.tmp")));
+  EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
 }
 
 TEST(TempRewrite, WhenTheRenameFailsTheTemporaryFileIsRemoved) {
@@ -117,7 +125,7 @@ TEST(TempRewrite, WhenTheRenameFailsTheTemporaryFileIsRemoved) {
   std::filesystem::create_directory(path);
   WriteBytes(path + "/inside", "x");
   EXPECT_EQ(ReplaceScheduleFile(path, {"mon,a\n"}), REWRITE_NOT_WRITTEN);
-  EXPECT_FALSE(Exists(dir.File("yotei.tmp")));
+  EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
   EXPECT_EQ(ReadBytes(path + "/inside"), "x");
 }
 

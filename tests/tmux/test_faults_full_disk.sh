@@ -126,4 +126,4 @@ tmx_wait_for "[ended: 0]"
 tmx_assert_sane
 expect_same "$schedule" "$TMX_DIR/yotei.before" "the schedule file"
 expect_same "$TMX_DIR/yotei.old" "$TMX_DIR/archive.before" "yotei.old"
-[[ ! -e "$TMX_DIR/yotei.tmp" ]] || tmx_fail "yotei.tmp was left behind"
+! compgen -G "$TMX_DIR/yotei.tmp*" >/dev/null || tmx_fail "a temporary file was left behind"

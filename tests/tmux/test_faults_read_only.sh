@@ -99,7 +99,7 @@ refuse_each_command() {
   tmx_wait_for "[ended: 0]"
   tmx_assert_sane
   expect_same "$schedule_dir/yotei.dat" "$TMX_DIR/schedule.before" "the schedule file"
-  [[ ! -e "$schedule_dir/yotei.tmp" ]] || tmx_fail "yotei.tmp was left behind"
+  ! compgen -G "$schedule_dir/yotei.tmp*" >/dev/null || tmx_fail "a temporary file was left behind"
 }
 
 # The editor on a schedule in a read-only directory: copy, delete, sort and the move of old

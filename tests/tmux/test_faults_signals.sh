@@ -140,7 +140,7 @@ for signal in "${signals[@]}"; do
     fi
     end_with "$signal" "$marker"
     expect_one_of "$schedule" "the schedule after $signal at $delay" "$TMX_DIR/schedule.old" "$TMX_DIR/schedule.sorted"
-    if [[ -e "$TMX_DIR/yotei.tmp" ]]; then leftovers=$((leftovers + 1)); rm -f "$TMX_DIR/yotei.tmp"; fi
+    if compgen -G "$TMX_DIR/yotei.tmp*" >/dev/null; then leftovers=$((leftovers + 1)); rm -f "$TMX_DIR"/yotei.tmp*; fi
     tmx_run "clear"
   done
 done

@@ -33,7 +33,7 @@ tmx_wait_for "1997/03/05 (---) 10:00 ～ --:--"
 expected="$(printf '1997/03/05@10:00,会議\r\n' | iconv -f UTF-8 -t CP932 | od -An -tx1)"
 actual="$(od -An -tx1 <"$file")"
 tmx_expect "the schedule file's bytes" "$expected" "$actual"
-[[ ! -e "$TMX_DIR/yotei.tmp" ]] || tmx_fail "yotei.tmp was left behind"
+! compgen -G "$TMX_DIR/yotei.tmp*" >/dev/null || tmx_fail "a temporary file was left behind"
 
 tmx_keys Escape
 tmx_wait_for "[planedt ended: 0]"
