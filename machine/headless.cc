@@ -17,6 +17,7 @@ struct ScriptItem {
   TypedKey key;
   int idleSeconds = 0;   // > 0: seconds without a key
   int endingSignal = 0;  // > 0: the signal arrives here
+  std::function<void()> action;   // set: done when the script reaches it, no key
 };
 
 struct HeadlessState {
@@ -34,6 +35,12 @@ bool HeadlessWaitKey(int64_t deadlineMs) {
   while (true) {
     if (state.script.empty()) throw ScriptExhausted{};
     ScriptItem& next = state.script.front();
+    if (next.action) {
+      std::function<void()> action = std::move(next.action);
+      state.script.pop_front();
+      action();
+      continue;
+    }
     if (next.endingSignal != 0) {
       // As the terminal's handler would: a request when the program answers it, else the end.
       if (!TakeEndRequest(next.endingSignal)) throw ScriptExhausted{};
@@ -91,7 +98,7 @@ void StartHeadless() {
   SetFakeTime(2026, 12, 20, 10, 0, 0);
 }
 
-void PushKey(KeyCode key, bool shift) { state.script.push_back(ScriptItem{TypedKey{key, shift, false}, 0}); }
+void PushKey(KeyCode key, bool shift) { state.script.push_back(ScriptItem{TypedKey{key, shift, false}, 0, 0, nullptr}); }
 
 void PushKeys(std::initializer_list<KeyCode> keys) {
   for (KeyCode key : keys) PushKey(key);
@@ -108,19 +115,26 @@ void PushTerminalInput(std::string_view bytes) {
   DecodeTimeout(decoder, events);
   for (const InputEvent& event : events) {
     for (int k = 0; k < event.count; ++k)
-      state.script.push_back(ScriptItem{TypedKey{event.keys[k], event.shift, event.pasted}, 0});
+      state.script.push_back(ScriptItem{TypedKey{event.keys[k], event.shift, event.pasted}, 0, 0, nullptr});
   }
 }
 
 void PushIdle(int seconds) {
-  if (seconds > 0) state.script.push_back(ScriptItem{TypedKey{}, seconds});
+  if (seconds > 0) state.script.push_back(ScriptItem{TypedKey{}, seconds, 0, nullptr});
 }
 
-void PushEndingSignal(int signal) { state.script.push_back(ScriptItem{TypedKey{}, 0, signal}); }
+void PushAction(std::function<void()> action) {
+  ScriptItem item;
+  item.action = std::move(action);
+  state.script.push_back(std::move(item));
+}
+
+void PushEndingSignal(int signal) { state.script.push_back(ScriptItem{TypedKey{}, 0, signal, nullptr}); }
 
 int KeysLeft() {
   int keys = 0;
-  for (const ScriptItem& item : state.script) keys += item.idleSeconds == 0 && item.endingSignal == 0 ? 1 : 0;
+  for (const ScriptItem& item : state.script)
+    keys += item.idleSeconds == 0 && item.endingSignal == 0 && !item.action ? 1 : 0;
   return keys;
 }
 

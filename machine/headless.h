@@ -31,6 +31,9 @@ void PushIdle(int seconds);
 // when the program answers such signals (every later wait then gives ESC); otherwise the program
 // would have ended there, and the wait throws ScriptExhausted.
 void PushEndingSignal(int signal);
+// Something done to the world when the program next looks for a key at this point of the script,
+// as another program would do it while this one waits (a file changed behind its back).
+void PushAction(std::function<void()> action);
 int KeysLeft();
 
 void SetFakeTime(int year, int month, int day, int hour, int minute, int second);
