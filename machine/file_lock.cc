@@ -32,19 +32,20 @@ void ReleaseFileLock(FileLock& lock) {
   lock.fd = -1;
 }
 
-LockResult TakeFileLock(const std::string& lockPath, LockKind kind, FileLock& lock) {
+LockResult TakeFileLock(const std::string& lockPath, LockKind kind, FileLock& lock, LockWait wait) {
   ReleaseFileLock(lock);
   int fd = OpenLockFile(lockPath);
   if (fd < 0) return LOCK_UNAVAILABLE;
   int operation = (kind == LOCK_SHARED ? LOCK_SH : LOCK_EX) | LOCK_NB;
   bool busy = false;
-  for (int tries = 0; tries < LOCK_TRIES; ++tries) {
+  int tries = wait == LOCK_NO_WAIT ? 1 : LOCK_TRIES;
+  for (int k = 0; k < tries; ++k) {
     if (flock(fd, operation) == 0) {
       lock.fd = fd;
       return LOCK_TAKEN;
     }
     busy = errno == EWOULDBLOCK || errno == EINTR;
-    if (!busy) break;
+    if (!busy || k + 1 == tries) break;
     struct timespec pause {0, LOCK_TRY_PAUSE_NS};
     nanosleep(&pause, nullptr);
   }

@@ -18,8 +18,11 @@ struct FileLock {
   FileLock& operator=(const FileLock&) = delete;
 };
 
-// Waits up to about two seconds for the lock on `lockPath`, created (never through a symbolic
-// link) when missing. A lock already held in `lock` is released first.
-LockResult TakeFileLock(const std::string& lockPath, LockKind kind, FileLock& lock);
+// Whether a lock held by another is waited for, up to about two seconds, or given up at once.
+enum LockWait { LOCK_WAIT_BRIEFLY, LOCK_NO_WAIT };
+
+// Takes the lock on `lockPath`, created (never through a symbolic link) when missing. A lock
+// already held in `lock` is released first.
+LockResult TakeFileLock(const std::string& lockPath, LockKind kind, FileLock& lock, LockWait wait = LOCK_WAIT_BRIEFLY);
 // Ends the lock early; nothing when none is held.
 void ReleaseFileLock(FileLock& lock);

@@ -7,8 +7,8 @@
 #include "planedt/temp_rewrite.h"
 #include "schedule/schedule_lock.h"
 
-int BeginScheduleRewrite(const std::string& path, FileLock& lock) {
-  LockResult taken = LockScheduleFile(path, LOCK_EXCLUSIVE, lock);
+int BeginScheduleRewrite(const std::string& path, FileLock& lock, LockWait wait) {
+  LockResult taken = LockScheduleFile(path, LOCK_EXCLUSIVE, lock, wait);
   if (taken == LOCK_BUSY) return REWRITE_BUSY;
   if (taken != LOCK_TAKEN) return REWRITE_NOT_WRITTEN;
   if (FinishUnfinishedMove(path) != 0) {
@@ -22,5 +22,5 @@ int BeginScheduleRewrite(const std::string& path, FileLock& lock) {
 
 void RecoverScheduleFiles(const std::string& path) {
   FileLock lock;
-  BeginScheduleRewrite(path, lock);
+  BeginScheduleRewrite(path, lock, LOCK_NO_WAIT);
 }

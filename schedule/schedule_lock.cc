@@ -3,6 +3,6 @@
 
 #include "machine/sibling_path.h"
 
-LockResult LockScheduleFile(const std::string& schedulePath, LockKind kind, FileLock& lock) {
-  return TakeFileLock(SiblingPath(schedulePath, "yotei.lck"), kind, lock);
+LockResult LockScheduleFile(const std::string& schedulePath, LockKind kind, FileLock& lock, LockWait wait) {
+  return TakeFileLock(SiblingPath(schedulePath, "yotei.lck"), kind, lock, wait);
 }

@@ -6,4 +6,5 @@
 
 #include "machine/file_lock.h"
 
-LockResult LockScheduleFile(const std::string& schedulePath, LockKind kind, FileLock& lock);
+LockResult LockScheduleFile(const std::string& schedulePath, LockKind kind, FileLock& lock,
+                            LockWait wait = LOCK_WAIT_BRIEFLY);
