@@ -9,6 +9,7 @@
 #include "machine/headless.h"
 #include "machine/sjis.h"
 #include "tests/launcher/temp_home.h"
+#include "tests/other_process.h"
 
 namespace {
 
@@ -167,6 +168,33 @@ TEST(FileLength, BytesOfTheFileOrMinusOne) {
   EXPECT_EQ(FileLength(home.File("empty")), 0);
   home.Write("two", std::string(189, 'r'));
   EXPECT_EQ(FileLength(home.File("two")), 189);
+}
+
+TEST_F(ScheduleCacheTest, WhileTheEditorRewritesTheScheduleTheCacheStaysAsItWas) {
+  std::string cache = BuildOn(2026, 9, 21, "2026/09/22,dentist\n");
+  ASSERT_NE(cache, "");
+  home.Write("QX3YOTEI.CFG", Dos("2026/09/23,half written by the editor\n"));
+  {
+    LockHolder editor(home.File("QX3YOTEI.CFG"), LOCK_EXCLUSIVE);
+    ASSERT_TRUE(editor.taken);
+    EXPECT_EQ(BuildScheduleCache(home.path), 1);
+    EXPECT_EQ(home.Read("QX3YOTEI.TMP"), cache);
+  }
+  // Another reader holds the lock beside this one: the cache is built.
+  LockHolder reader(home.File("QX3YOTEI.CFG"), LOCK_SHARED);
+  ASSERT_TRUE(reader.taken);
+  EXPECT_EQ(BuildScheduleCache(home.path), 0);
+  EXPECT_NE(home.Read("QX3YOTEI.TMP").find("half written"), std::string::npos);
+}
+
+TEST_F(ScheduleCacheTest, AHomeWhereNoLockFileCanBeMadeIsReadWithoutOne) {
+  home.Write("QX3YOTEI.CFG", Dos("2026/09/22,dentist\n"));
+  std::filesystem::create_directory(home.File("elsewhere"));
+  std::filesystem::create_symlink(home.File("elsewhere/lock"), home.File("yotei.lck"));
+  SetFakeTime(2026, 9, 21, 8, 0, 0);
+  EXPECT_EQ(BuildScheduleCache(home.path), 0);
+  EXPECT_NE(home.Read("QX3YOTEI.TMP").find("dentist"), std::string::npos);
+  EXPECT_FALSE(home.Exists("elsewhere/lock"));
 }
 
 }  // namespace
