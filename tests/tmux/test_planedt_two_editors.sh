@@ -27,7 +27,7 @@ wait_on() {
 start_editor() {
   local session="$1" pause="$2"
   rm -f "$TMX_DIR/$session.pid"
-  tmx send-keys -t "$session" -l "faketime '1997-03-10 09:00:00' env QX_PAUSE_AT_STEP=$pause bash -c 'echo \$\$ >$TMX_DIR/$session.pid; exec $(printf '%q' "$BIN/planedt") $(printf '%q' "$file")'"
+  tmx send-keys -t "$session" -l "faketime '1997-03-10 09:00:00' env NO_FAKE_STAT=1 QX_PAUSE_AT_STEP=$pause bash -c 'echo \$\$ >$TMX_DIR/$session.pid; exec $(printf '%q' "$BIN/planedt") $(printf '%q' "$file")'"
   tmx send-keys -t "$session" Enter
   wait_on "$session" "個の予定があります。"
 }
