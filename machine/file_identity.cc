@@ -31,6 +31,11 @@ FileIdentity IdentityOfPath(const std::string& path) {
   return stat(path.c_str(), &info) == 0 ? FromStat(info) : FileIdentity{};
 }
 
+bool NameTaken(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0;
+}
+
 bool SameFileState(const FileIdentity& a, const FileIdentity& b) {
   return a.known && b.known && a.device == b.device && a.inode == b.inode && a.size == b.size &&
          a.modifiedSeconds == b.modifiedSeconds && a.modifiedNanoseconds == b.modifiedNanoseconds;

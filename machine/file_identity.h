@@ -17,6 +17,9 @@ struct FileIdentity {
 FileIdentity IdentityOfOpenFile(int fd);
 FileIdentity IdentityOfPath(const std::string& path);
 
+// Whether anything has the name: a file, a directory, or a link even to nothing.
+bool NameTaken(const std::string& path);
+
 // Both known and equal in every part.
 bool SameFileState(const FileIdentity& a, const FileIdentity& b);
 

@@ -36,7 +36,7 @@ int WriteMoveJournal(const std::string& path, const MoveJournal& journal) {
 int RemoveMoveJournal(const std::string& path) { return RemoveFlushed(JournalPath(path)); }
 
 int FinishUnfinishedMove(const std::string& path) {
-  if (!IdentityOfPath(JournalPath(path)).known) return 0;
+  if (!NameTaken(JournalPath(path))) return 0;
   MoveJournal journal;
   if (ReadMoveJournal(path, journal) && SameFileState(journal.schedule, IdentityOfPath(path))) {
     FileIdentity archive = IdentityOfPath(ArchivePath(path));

@@ -15,8 +15,10 @@ int BeginScheduleRewrite(const std::string& path, FileLock& lock, LockWait wait)
     ReleaseFileLock(lock);
     return REWRITE_NOT_WRITTEN;
   }
-  // With the lock held no other editor is writing one, so every temporary file is left over.
-  RemoveLeftOverTemporaries(SiblingPath(path, SCHEDULE_TEMPORARY_PREFIX));
+  // With the lock held no other editor is writing one, so every temporary file is left over;
+  // a schedule file that itself has such a name is no temporary one, and none are removed then.
+  std::string temporaries = SiblingPath(path, SCHEDULE_TEMPORARY_PREFIX);
+  if (path.compare(0, temporaries.size(), temporaries) != 0) RemoveLeftOverTemporaries(temporaries);
   return REWRITE_OK;
 }
 

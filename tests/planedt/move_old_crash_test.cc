@@ -3,6 +3,7 @@
 // exactly one of the schedule file and "yotei.old".
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "machine/headless.h"
@@ -89,6 +90,18 @@ TEST(MoveOldCrash, AJournalCutShortIsRemovedAndNothingIsCutFromTheArchive) {
     EXPECT_EQ(dir.Read("yotei.old"), kArchiveBefore) << journal;
     EXPECT_EQ(dir.Read("yotei.dat"), kSchedule) << journal;
   }
+}
+
+TEST(MoveOldCrash, AJournalThatIsALinkToNothingIsRemovedAndTheMoveGoesAhead) {
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  dir.Write("yotei.dat", kSchedule);
+  dir.Write("yotei.old", kArchiveBefore);
+  std::filesystem::create_symlink(dir.File("nowhere"), dir.File("yotei.jnl"));
+  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_OK);
+  EXPECT_EQ(dir.Read("yotei.old"), kArchiveAfter);
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.File("yotei.jnl")));
+  EXPECT_FALSE(dir.Exists("nowhere"));
 }
 
 TEST(MoveOldCrash, WhileAnotherEditorHoldsTheLockItsJournalIsLeftAlone) {

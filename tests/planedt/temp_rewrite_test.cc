@@ -75,6 +75,14 @@ TEST(TempRewrite, ALeftOverTemporaryFileIsOverwrittenAndThenGone) {
   EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
 }
 
+TEST(TempRewrite, AScheduleFileNamedLikeATemporaryOneIsNoLeftOver) {
+  TempDir dir;
+  std::string path = dir.File("yotei.tmp.mine");
+  WriteBytes(path, kThree);
+  ASSERT_EQ(TempRewrite(path, RewriteRule{REWRITE_DELETE, 0, ""}), REWRITE_OK);
+  EXPECT_EQ(ReadBytes(path), "tue,b\r\nwed,c\r\n");
+}
+
 TEST(TempRewrite, WhenTheTemporaryFileCannotBeCreatedTheScheduleFileStaysAsItWas) {
   TempDir dir;
   std::string path = dir.File("yotei.dat");
