@@ -7,9 +7,9 @@ set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
 
-command -v faketime >/dev/null 2>&1 || { echo "faketime is not installed" >&2; exit 77; }
 file="$TMX_DIR/yotei.dat"
 archive="$TMX_DIR/yotei.old"
+# Past on any day the test runs: the clock is not set.
 schedule=$'1997/03/01,old one\r\nwed,meeting\r\n1996/12/24,old two\r\n03/05,birthday\r\n'
 earlier=$'1990/01/01,earlier\r\n'
 kept=$'wed,meeting\r\n03/05,birthday\r\n'
@@ -20,7 +20,7 @@ tmx_start_shell
 run=0
 editor() {
   run=$((run + 1))
-  tmx_run "clear; faketime '1997-03-10 09:00:00' env NO_FAKE_STAT=1 QX_STOP_AT_STEP=$1 $(printf '%q' "$BIN/planedt") $(printf '%q' "$file"); echo \"[run $run ended: \$?]\""
+  tmx_run "clear; QX_STOP_AT_STEP=$1 $(printf '%q' "$BIN/planedt") $(printf '%q' "$file"); echo \"[run $run ended: \$?]\""
   tmx_wait_for "個の予定があります。"
 }
 

@@ -8,7 +8,6 @@ set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
 
-command -v faketime >/dev/null 2>&1 || { echo "faketime is not installed" >&2; exit 77; }
 file="$TMX_DIR/yotei.dat"
 archive="$TMX_DIR/yotei.old"
 
@@ -27,7 +26,7 @@ wait_on() {
 start_editor() {
   local session="$1" pause="$2"
   rm -f "$TMX_DIR/$session.pid"
-  tmx send-keys -t "$session" -l "faketime '1997-03-10 09:00:00' env NO_FAKE_STAT=1 QX_PAUSE_AT_STEP=$pause bash -c 'echo \$\$ >$TMX_DIR/$session.pid; exec $(printf '%q' "$BIN/planedt") $(printf '%q' "$file")'"
+  tmx send-keys -t "$session" -l "QX_PAUSE_AT_STEP=$pause bash -c 'echo \$\$ >$TMX_DIR/$session.pid; exec $(printf '%q' "$BIN/planedt") $(printf '%q' "$file")'"
   tmx send-keys -t "$session" Enter
   wait_on "$session" "個の予定があります。"
 }
@@ -50,7 +49,8 @@ wait_file_changed() {
 }
 lines_of() { cat "$@" 2>/dev/null | tr -d '\r' | sort; }
 
-schedule=$'wed,meeting\r\n1997/03/01,old one\r\nmon@09:00,standup\r\n1996/12/24,old two\r\n03/05,birthday\r\n1997/03/20,future\r\n'
+# Old and not old on any day the test runs: the clock is not set.
+schedule=$'wed,meeting\r\n1997/03/01,old one\r\nmon@09:00,standup\r\n1996/12/24,old two\r\n03/05,birthday\r\n2999/03/20,future\r\n'
 
 tmx_start_shell
 tmx new-session -d -s second -x 80 -y 25 -c "$TMX_DIR" "env PS1='\$ ' LANG=C.UTF-8 LC_ALL=C.UTF-8 bash --norc --noprofile -i"
