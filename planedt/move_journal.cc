@@ -12,7 +12,6 @@
 namespace {
 
 std::string JournalPath(const std::string& path) { return SiblingPath(path, "yotei.jnl"); }
-std::string ArchivePath(const std::string& path) { return SiblingPath(path, "yotei.old"); }
 
 // The journal's two lines, both with their line ends: a journal cut short is no journal.
 bool ReadMoveJournal(const std::string& path, MoveJournal& journal) {
@@ -26,6 +25,8 @@ bool ReadMoveJournal(const std::string& path, MoveJournal& journal) {
 }
 
 }  // namespace
+
+std::string ArchivePath(const std::string& path) { return SiblingPath(path, "yotei.old"); }
 
 int WriteMoveJournal(const std::string& path, const MoveJournal& journal) {
   std::string text;

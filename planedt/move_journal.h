@@ -6,6 +6,9 @@
 
 #include "machine/file_identity.h"
 
+// "yotei.old" beside the schedule file, where old entries are moved.
+std::string ArchivePath(const std::string& path);
+
 struct MoveJournal {
   long archiveLength = 0;   // "yotei.old"'s length before the append
   FileIdentity schedule;    // the schedule file that was read, before it was replaced

@@ -10,7 +10,6 @@
 #include "machine/file_lock.h"
 #include "machine/file_replace.h"
 #include "machine/key_code.h"
-#include "machine/sibling_path.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "planedt/busy_box.h"
@@ -53,7 +52,7 @@ int MoveOldEntriesFile(const std::string& path, int year, int month, int day) {
   }
   // The archive grows run after run; its last line ends, so the next run's lines start anew.
   if (!old.empty() && !EndsLine(old.back())) old.back().push_back('\n');
-  std::string archive = SiblingPath(path, "yotei.old");
+  std::string archive = ArchivePath(path);
   std::string oldText;
   for (const std::string& line : old) AppendCrLfText(oldText, line);
   FileIdentity archiveBefore = IdentityOfPath(archive);
