@@ -31,7 +31,9 @@ std::string PlanEditorHelp(const std::string& programPath) {
          "  (the launcher's schedule in its home when installed, yotei.dat beside\n"
          "  planedt in a portable copy)\n"
          + DescribeLauncherHome(home) +
-         "Beside FILE: yotei.tmp while a change is written, yotei.old for past entries.\n"
+         "Beside FILE: yotei.tmp and six characters while a change is written,\n"
+         "  yotei.lck the lock each change holds, yotei.jnl while past entries move,\n"
+         "  yotei.old for past entries.\n"
          "Environment: QX_HOME, XDG_CONFIG_HOME (as for qxmenu).\n"
          "Exit status: 0 after ESC, 1 when FILE can be neither read nor made, 2 on a\n"
          "usage error or without a terminal.\n";
