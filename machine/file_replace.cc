@@ -97,9 +97,26 @@ int OverwriteLinkedFile(int fd, const std::string& target, const std::string& te
   return 0;
 }
 
-enum TemporaryName { TEMPORARY_BY_NAME, TEMPORARY_UNIQUE };
+}  // namespace
 
-int CreateExclusive(const std::string& path, mode_t mode);
+int CreateExclusive(const std::string& path, mode_t mode) {
+  // A file a crash left, or a link planted at the name, goes first; a directory there stays and
+  // makes the create fail.
+  unlink(path.c_str());
+  return OpenNew(path, mode);
+}
+
+int WriteWholeFile(const std::string& path, const std::string& content) {
+  return WriteAndClose(CreateExclusive(path, 0666), path, content);
+}
+
+int WriteNewFile(const std::string& path, const std::string& content) {
+  return WriteAndClose(OpenNew(path, 0666), path, content);
+}
+
+namespace {
+
+enum TemporaryName { TEMPORARY_BY_NAME, TEMPORARY_UNIQUE };
 
 // The replacement through a temporary file in the final target's directory, named `temporary`
 // (anything standing there goes first) or `temporary` and six characters of its own.
@@ -146,21 +163,6 @@ int ReplaceThrough(const std::string& path, const std::string& temporary, Tempor
 }
 
 }  // namespace
-
-int CreateExclusive(const std::string& path, mode_t mode) {
-  // A file a crash left, or a link planted at the name, goes first; a directory there stays and
-  // makes the create fail.
-  unlink(path.c_str());
-  return OpenNew(path, mode);
-}
-
-int WriteWholeFile(const std::string& path, const std::string& content) {
-  return WriteAndClose(CreateExclusive(path, 0666), path, content);
-}
-
-int WriteNewFile(const std::string& path, const std::string& content) {
-  return WriteAndClose(OpenNew(path, 0666), path, content);
-}
 
 int ReplaceWholeFile(const std::string& path, const std::string& temporary, const std::string& content) {
   return ReplaceThrough(path, temporary, TEMPORARY_BY_NAME, content);

@@ -31,7 +31,7 @@ std::string ArchivePath(const std::string& path) { return SiblingPath(path, "yot
 int WriteMoveJournal(const std::string& path, const MoveJournal& journal) {
   std::string text;
   AppendCrLfText(text, std::to_string(journal.archiveLength) + "\n" + IdentityText(journal.schedule) + "\n");
-  return CreateWholeFile(JournalPath(path), text);
+  return WriteNewFile(JournalPath(path), text);
 }
 
 int RemoveMoveJournal(const std::string& path) { return RemoveFlushed(JournalPath(path)); }

@@ -15,10 +15,8 @@ int BeginScheduleRewrite(const std::string& path, FileLock& lock, LockWait wait)
     ReleaseFileLock(lock);
     return REWRITE_NOT_WRITTEN;
   }
-  // With the lock held no other editor is writing one, so every temporary file is left over;
-  // a schedule file that itself has such a name is no temporary one, and none are removed then.
-  std::string temporaries = SiblingPath(path, SCHEDULE_TEMPORARY_PREFIX);
-  if (path.compare(0, temporaries.size(), temporaries) != 0) RemoveLeftOverTemporaries(temporaries);
+  // With the lock held no other editor is writing one, so every temporary file is left over.
+  RemoveLeftOverTemporaries(path, SiblingPath(path, SCHEDULE_TEMPORARY_PREFIX));
   return REWRITE_OK;
 }
 

@@ -170,15 +170,15 @@ TEST(FileLength, BytesOfTheFileOrMinusOne) {
   EXPECT_EQ(FileLength(home.File("two")), 189);
 }
 
-TEST_F(ScheduleCacheTest, WhileTheEditorRewritesTheScheduleTheCacheStaysAsItWas) {
-  std::string cache = BuildOn(2026, 9, 21, "2026/09/22,dentist\n");
-  ASSERT_NE(cache, "");
+TEST_F(ScheduleCacheTest, WhileTheEditorRewritesTheScheduleNothingIsCached) {
+  ASSERT_NE(BuildOn(2026, 9, 21, "2026/09/22,dentist\n"), "");
   home.Write("QX3YOTEI.CFG", Dos("2026/09/23,half written by the editor\n"));
   {
+    // Neither the file the editor is changing nor a cache of days that may have gone by.
     LockHolder editor(home.File("QX3YOTEI.CFG"), LOCK_EXCLUSIVE);
     ASSERT_TRUE(editor.taken);
     EXPECT_EQ(BuildScheduleCache(home.path), 1);
-    EXPECT_EQ(home.Read("QX3YOTEI.TMP"), cache);
+    EXPECT_FALSE(home.Exists("QX3YOTEI.TMP"));
   }
   // Another reader holds the lock beside this one: the cache is built.
   LockHolder reader(home.File("QX3YOTEI.CFG"), LOCK_SHARED);

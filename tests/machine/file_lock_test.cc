@@ -85,33 +85,29 @@ TEST(UniqueTemporary, EachReplacementMakesItsOwnTemporaryAndLeavesNone) {
   ASSERT_EQ(ReplaceThroughUniqueTemporary(dir.File("f"), dir.File("f.tmp"), "new"), 0);
   EXPECT_EQ(dir.Read("f"), "new");
   EXPECT_EQ(dir.Read("target"), "keep");
-  RemoveLeftOverTemporaries(dir.File("f.tmp"));
+  RemoveLeftOverTemporaries(dir.File("f"), dir.File("f.tmp"));
   EXPECT_FALSE(dir.HasFileStartingWith("f.tmp"));
   EXPECT_EQ(dir.Read("target"), "keep");
 }
 
-TEST(UniqueTemporary, LeftOverTemporariesGoButADirectoryOfTheirNameStays) {
+TEST(UniqueTemporary, LeftOverTemporariesGoButADirectoryOfTheirNameAndTheFileItselfStay) {
   TempDir dir;
+  dir.Write("f.tmp.mine", "the file itself, named like its temporaries");
   dir.Write("f.tmpAbC123", "half");
   dir.Write("f.tmp", "older");
   dir.Write("other", "x");
   ASSERT_EQ(mkdir(dir.File("f.tmpdir").c_str(), 0700), 0);
-  RemoveLeftOverTemporaries(dir.File("f.tmp"));
-  EXPECT_FALSE(dir.HasFileStartingWith("f.tmp"));
+  RemoveLeftOverTemporaries(dir.File("f.tmp.mine"), dir.File("f.tmp"));
+  EXPECT_FALSE(dir.Exists("f.tmpAbC123"));
+  EXPECT_FALSE(dir.Exists("f.tmp"));
   EXPECT_TRUE(dir.Exists("f.tmpdir"));
+  EXPECT_EQ(dir.Read("f.tmp.mine"), "the file itself, named like its temporaries");
   EXPECT_EQ(dir.Read("other"), "x");
 }
 
-TEST(CreateWholeFile, MakesANewFileOnlyWhereNoneIs) {
+TEST(RemoveFlushed, RemovesTheFileAndSaysWhenThereWasNone) {
   TempDir dir;
-  ASSERT_EQ(CreateWholeFile(dir.File("j"), "one"), 0);
-  EXPECT_EQ(dir.Read("j"), "one");
-  EXPECT_EQ(CreateWholeFile(dir.File("j"), "two"), 1);
-  EXPECT_EQ(dir.Read("j"), "one");
-  dir.Write("target", "keep");
-  ASSERT_EQ(symlink(dir.File("target").c_str(), dir.File("link").c_str()), 0);
-  EXPECT_EQ(CreateWholeFile(dir.File("link"), "two"), 1);
-  EXPECT_EQ(dir.Read("target"), "keep");
+  dir.Write("j", "one");
   EXPECT_EQ(RemoveFlushed(dir.File("j")), 0);
   EXPECT_FALSE(dir.Exists("j"));
   EXPECT_EQ(RemoveFlushed(dir.File("j")), 1);
