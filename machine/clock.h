@@ -15,5 +15,11 @@ struct DateTime {
 
 DateTime ReadDateTime();
 
+// The operating system's clock in milliseconds and its local time of a whole second, whatever the
+// back end: the terminal back end's clock, and the one of the command-line modes, which run
+// without a terminal.
+int64_t SystemClockMs();
+DateTime SystemLocalTime(int64_t seconds);
+
 // Whole seconds of the system clock; differences of two readings are elapsed seconds.
 int64_t ClockSeconds();

@@ -2,8 +2,11 @@
 #include "machine/sjis.h"
 
 #include <iconv.h>
+#include <langinfo.h>
 
 #include <cerrno>
+#include <clocale>
+#include <cstring>
 
 #include <map>
 #include <mutex>
@@ -75,16 +78,25 @@ std::string Convert(Converter& converter, std::string_view in, const char* repla
   return out;
 }
 
+Converter& ToSjis() {
+  static Converter& converter = *new Converter("CP932", "UTF-8");
+  return converter;
+}
+
 }  // namespace
 
-std::string Utf8ToSjis(std::string_view utf8) {
-  static Converter& toSjis = *new Converter("CP932", "UTF-8");
-  return Convert(toSjis, utf8, "");
-}
+std::string Utf8ToSjis(std::string_view utf8) { return Convert(ToSjis(), utf8, ""); }
+
+std::string Utf8ToSjisMarked(std::string_view utf8, const char* standIn) { return Convert(ToSjis(), utf8, standIn); }
 
 std::string SjisToUtf8(std::string_view sjis) {
   static Converter& toUtf8 = *new Converter("UTF-8", "CP932");
   return Convert(toUtf8, sjis, "\xEF\xBF\xBD");
+}
+
+bool LocaleIsUtf8() {
+  std::setlocale(LC_CTYPE, "");
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 const char* SJ(const char* utf8) {

@@ -27,3 +27,9 @@ const char* SJ(const char* utf8);
 // no valid Shift-JIS become U+FFFD.
 std::string Utf8ToSjis(std::string_view utf8);
 std::string SjisToUtf8(std::string_view sjis);
+// As Utf8ToSjis, with `standIn` (Shift-JIS bytes) for each character that has no Shift-JIS form
+// and for each byte that is no valid UTF-8, so the reader sees that something stood there.
+std::string Utf8ToSjisMarked(std::string_view utf8, const char* standIn);
+
+// Whether the environment's locale (LC_ALL, LC_CTYPE, LANG) encodes text in UTF-8.
+bool LocaleIsUtf8();

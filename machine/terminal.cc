@@ -91,12 +91,6 @@ volatile sig_atomic_t resumePending = 0;   // continued after a stop: the termin
 volatile sig_atomic_t waitingForKeys = 0;   // the waiting code handles an ending signal itself
 volatile sig_atomic_t commandRunning = 0;   // the terminal is handed over to a command
 
-int64_t NowMs() {
-  struct timespec now {};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 // Async-signal-safe: the bytes that leave the full-screen state, and the modes of the start.
 // SIGTTOU is held off, so that the modes are set even when the shell has taken the terminal
 // back already (a stop of the whole job).
@@ -338,7 +332,7 @@ void TerminalPresent() {
   if (!state.active || commandRunning) return;
   // A picture for every pasted byte would take longer than the keys themselves; the screen
   // catches up when the keys run out, before any wait.
-  int64_t now = NowMs();
+  int64_t now = SystemClockMs();
   if (!state.keys.empty() && now - state.presentedMs < TYPED_AHEAD_FRAME_MS) return;
   state.presentedMs = now;
   if (resumePending) TakeTerminalBack();
@@ -402,7 +396,7 @@ void ReadInput() {
     DecodeInput(state.decoder, std::string_view(buffer, static_cast<size_t>(count)), events);
     TakeEvents(events);
     state.bytesRead += static_cast<uint64_t>(count);
-    state.inputSinceMs = NowMs();
+    state.inputSinceMs = SystemClockMs();
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
     // The terminal is gone: a hangup, whether or not its signal has come yet.
     if (!TakeEndRequest(SIGHUP)) EndProgram(SIGHUP);
@@ -431,7 +425,7 @@ bool TerminalWaitKey(int64_t deadlineMs) {
   bool looked = false;
   while (true) {
     if (!state.keys.empty()) return true;
-    int64_t now = NowMs();
+    int64_t now = SystemClockMs();
     int decoderWait = DecoderWaitMs(state.decoder);
     int64_t decoderDeadline = state.inputSinceMs + decoderWait;
     if (decoderWait >= 0 && now >= decoderDeadline) {
@@ -492,13 +486,6 @@ int TerminalRunCommand(const std::string& commandLine) {
   return status;
 }
 
-DateTime TerminalLocalTime(int64_t seconds) {
-  time_t t = static_cast<time_t>(seconds);
-  struct tm tm {};
-  localtime_r(&t, &tm);
-  return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
-}
-
 void TerminalSleepMs(int milliseconds) {
   struct timespec left {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
   while (nanosleep(&left, &left) < 0 && errno == EINTR) {
@@ -506,7 +493,7 @@ void TerminalSleepMs(int milliseconds) {
 }
 
 const Backend terminalBackend{TerminalWaitKey, TerminalPeekKey,   TerminalTakeKey, TerminalPresent,
-                              TerminalRunCommand, NowMs,        TerminalLocalTime, TerminalSleepMs};
+                              TerminalRunCommand, SystemClockMs, SystemLocalTime, TerminalSleepMs};
 
 void StopAtExit() { StopTerminal(); }
 
@@ -550,7 +537,7 @@ bool StartTerminal() {
   std::vector<InputEvent> events;
   DecodeInput(state.decoder, typedAhead, events);
   TakeEvents(events);
-  state.inputSinceMs = NowMs();
+  state.inputSinceMs = SystemClockMs();
   state.cursorShape = -1;
   state.cursorColumn = 0;
   repaintPending = 1;

@@ -46,7 +46,7 @@ int ReplaceScheduleFile(const std::string& path, const std::vector<std::string>&
   return replaced == 0 ? REWRITE_OK : REWRITE_NOT_WRITTEN;
 }
 
-int TempRewrite(const std::string& path, const RewriteRule& rule, const FileIdentity& listed) {
+int RewriteSchedule(const std::string& path, const PieceChange& change, const FileIdentity& listed) {
   FileLock lock;
   int begun = BeginScheduleRewrite(path, lock);
   if (begun != REWRITE_OK) return begun;
@@ -54,5 +54,10 @@ int TempRewrite(const std::string& path, const RewriteRule& rule, const FileIden
   if (listed.known && !SameFileState(listed, IdentityOfPath(path))) return REWRITE_STALE;
   std::vector<std::string> pieces;
   if (ReadAllPieces(path, LIST_PIECE_BYTES, pieces) != 0) return REWRITE_NOT_READ;
-  return ReplaceScheduleFile(path, ApplyRewriteRule(pieces, rule));
+  return ReplaceScheduleFile(path, change(pieces));
+}
+
+int TempRewrite(const std::string& path, const RewriteRule& rule, const FileIdentity& listed) {
+  return RewriteSchedule(
+      path, [&rule](const std::vector<std::string>& pieces) { return ApplyRewriteRule(pieces, rule); }, listed);
 }

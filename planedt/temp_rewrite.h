@@ -2,6 +2,7 @@
 // copy and delete; the schedule file is only ever replaced whole, never deleted first, and only
 // by the editor that holds its lock.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,14 @@ std::vector<std::string> ApplyRewriteRule(const std::vector<std::string>& pieces
 // holds the lock (BeginScheduleRewrite).
 int ReplaceScheduleFile(const std::string& path, const std::vector<std::string>& pieces);
 
-// Under the lock: checks the file is still `listed`, the one the list showed (the rule's index
-// names a line of that file only; an unknown identity is not checked), reads it, applies the rule
-// and replaces the file. REWRITE_OK, REWRITE_NOT_READ, REWRITE_NOT_WRITTEN, REWRITE_BUSY or
-// REWRITE_STALE.
+// The change of one rewrite: the new file's pieces from the pieces just read.
+using PieceChange = std::function<std::vector<std::string>(const std::vector<std::string>&)>;
+
+// Every change of the schedule's lines: under the lock, checks the file is still `listed`, the one
+// the list showed (an unknown identity is not checked), reads it, changes its pieces and replaces
+// the file. REWRITE_OK, REWRITE_NOT_READ, REWRITE_NOT_WRITTEN, REWRITE_BUSY or REWRITE_STALE.
+int RewriteSchedule(const std::string& path, const PieceChange& change, const FileIdentity& listed = FileIdentity{});
+
+// RewriteSchedule with the rule of add, edit, copy or delete (the rule's index names a line of the
+// `listed` file only).
 int TempRewrite(const std::string& path, const RewriteRule& rule, const FileIdentity& listed = FileIdentity{});

@@ -1,0 +1,163 @@
+// Building the VCALENDAR with libical, which escapes, folds and writes CR LF.
+#include "calendar_io/ics_export.h"
+
+#include <libical/ical.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <map>
+
+#include "calendar_io/ics_text.h"
+#include "calendar_io/schedule_entry.h"
+
+namespace {
+
+// The years a month/day entry is looked for ahead: 29 February comes back within 8 years.
+constexpr int YEARS_TO_FIND_DAY = 9;
+
+icaltimetype DateValue(const CalendarDate& date) {
+  icaltimetype t = icaltime_null_date();
+  t.year = date.year;
+  t.month = date.month;
+  t.day = date.day;
+  return t;
+}
+
+// A floating date-time: the schedule's times are wall-clock times wherever the reader is.
+icaltimetype LocalDateTime(const CalendarDate& date, int hour, int minute) {
+  icaltimetype t = icaltime_null_time();
+  t.year = date.year;
+  t.month = date.month;
+  t.day = date.day;
+  t.hour = hour;
+  t.minute = minute;
+  return t;
+}
+
+bool DayExists(int year, int month, int day) { return year >= 1 && day <= DaysInMonth(year, month); }
+
+// The first day the entry falls on from which its rule repeats, and the rule; false when the
+// entry falls on no day.
+bool FirstDayAndRule(const ScheduleEntry& entry, const CalendarDate& today, CalendarDate* first,
+                     icalrecurrencetype* rule) {
+  const DateSpec& d = entry.date;
+  icalrecurrencetype_clear(rule);
+  switch (FormGroup(entry.form)) {
+    case FULL_DATE_FORMS:
+      if (d.month != 13) {
+        if (!DayExists(d.year, d.month, d.day)) return false;
+        *first = DatePlusDays(d.year, d.month, d.day, 0);
+        return true;
+      }
+      // "**" within a full date: that day of every month of its year.
+      if (d.year < 1) return false;
+      *first = DatePlusDays(d.year, 1, d.day, 0);
+      rule->freq = ICAL_MONTHLY_RECURRENCE;
+      rule->by_month_day[0] = static_cast<short>(d.day);
+      rule->until = icaltime_null_date();
+      rule->until.year = d.year;
+      rule->until.month = 12;
+      rule->until.day = 31;
+      return true;
+    case MONTH_DAY_FORMS:
+      if (d.month == 13) {
+        *first = DatePlusDays(today.year, 1, d.day, 0);
+        rule->freq = ICAL_MONTHLY_RECURRENCE;
+        rule->by_month_day[0] = static_cast<short>(d.day);
+        return true;
+      }
+      for (int year = today.year; year < today.year + YEARS_TO_FIND_DAY; year++) {
+        if (!DayExists(year, d.month, d.day)) continue;
+        *first = DatePlusDays(year, d.month, d.day, 0);
+        rule->freq = ICAL_YEARLY_RECURRENCE;
+        return true;
+      }
+      return false;
+    default:
+      *first = DatePlusDays(today.year, today.month, today.day, (d.weekday - today.weekday + 7) % 7);
+      rule->freq = ICAL_WEEKLY_RECURRENCE;
+      // libical counts weekdays from 1 = Sunday.
+      rule->by_day[0] = static_cast<short>(d.weekday + 1);
+      return true;
+  }
+}
+
+uint64_t Fnv1a(std::string_view bytes) {
+  uint64_t hash = 14695981039346656037ULL;
+  for (char c : bytes) {
+    hash ^= static_cast<uint8_t>(c);
+    hash *= 1099511628211ULL;
+  }
+  return hash;
+}
+
+std::string EventUid(std::string_view line, int sameBefore, std::string_view fileIdentity) {
+  char uid[96];
+  std::snprintf(uid, sizeof uid, "%016" PRIx64 "-%d-%016" PRIx64 "@planedt", Fnv1a(line), sameBefore,
+                Fnv1a(fileIdentity));
+  return uid;
+}
+
+// The VEVENT of an entry, or null when it falls on no day.
+icalcomponent* EntryEvent(const ScheduleEntry& entry, const CalendarDate& today) {
+  CalendarDate first;
+  icalrecurrencetype rule;
+  if (!FirstDayAndRule(entry, today, &first, &rule)) return nullptr;
+  const DateSpec& d = entry.date;
+  icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+  int times = FormTimeCount(entry.form);
+  if (times == 0) {
+    icalcomponent_add_property(event, icalproperty_new_dtstart(DateValue(first)));
+  } else {
+    icalcomponent_add_property(event, icalproperty_new_dtstart(LocalDateTime(first, d.startHour, d.startMinute)));
+  }
+  if (times == 2) {
+    // An end before the start is on the next day.
+    bool nextDay = d.endHour * 60 + d.endMinute < d.startHour * 60 + d.startMinute;
+    CalendarDate endDay = DatePlusDays(first.year, first.month, first.day, nextDay ? 1 : 0);
+    icalcomponent_add_property(event, icalproperty_new_dtend(LocalDateTime(endDay, d.endHour, d.endMinute)));
+  }
+  if (rule.freq != ICAL_NO_RECURRENCE) {
+    if (!icaltime_is_null_time(rule.until) && times > 0) {
+      // The end of a rule is written in the kind of value of its start.
+      rule.until = LocalDateTime(DatePlusDays(rule.until.year, 12, 31, 0), 23, 59);
+      rule.until.second = 59;
+    }
+    icalcomponent_add_property(event, icalproperty_new_rrule(rule));
+  }
+  if (d.importance == 1) icalcomponent_add_property(event, icalproperty_new_priority(1));
+  icalcomponent_add_property(event, icalproperty_new_summary(SummaryFromEntryText(entry.text).c_str()));
+  return event;
+}
+
+}  // namespace
+
+IcsExport ExportSchedule(const std::vector<std::string>& lines, std::string_view fileIdentity,
+                         const CalendarDate& today, int64_t stampSeconds) {
+  IcsExport result;
+  icalcomponent* calendar = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
+  icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
+  icalcomponent_add_property(calendar, icalproperty_new_prodid("-//planedt//schedule//JA"));
+  icaltimetype stamp =
+      icaltime_from_timet_with_zone(static_cast<time_t>(stampSeconds), 0, icaltimezone_get_utc_timezone());
+  std::map<std::string, int> seen;
+  for (const std::string& raw : lines) {
+    std::string_view line = raw;
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    ScheduleEntry entry;
+    icalcomponent* event = ReadScheduleEntry(line, today.year, &entry) ? EntryEvent(entry, today) : nullptr;
+    if (event == nullptr) {
+      result.leftOut++;
+      continue;
+    }
+    int sameBefore = seen[std::string(line)]++;
+    icalcomponent_add_property(event, icalproperty_new_uid(EventUid(line, sameBefore, fileIdentity).c_str()));
+    icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
+    icalcomponent_add_component(calendar, event);
+  }
+  char* text = icalcomponent_as_ical_string_r(calendar);
+  result.calendar = text;
+  icalmemory_free_buffer(text);
+  icalcomponent_free(calendar);
+  return result;
+}

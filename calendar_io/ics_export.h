@@ -1,0 +1,22 @@
+// The schedule as one iCalendar VCALENDAR: a VEVENT for each entry line, with its repetition as a
+// rule, so that a phone or a mail program shows the same days.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "schedule/day_table.h"
+
+struct IcsExport {
+  std::string calendar;   // UTF-8, CR LF line ends, long lines folded
+  int leftOut = 0;        // lines that are no entry of any form
+};
+
+// `lines` are the schedule file's lines (Shift-JIS, with or without their line ends). Each event's
+// UID comes from its line, the line's count among equal lines before it and `fileIdentity` (the
+// file's absolute path), so a second export of the same file updates the same events. Repeating
+// entries start on `today` or after it in its year; `stampSeconds` (seconds since 1970, UTC) is
+// the DTSTAMP.
+IcsExport ExportSchedule(const std::vector<std::string>& lines, std::string_view fileIdentity,
+                         const CalendarDate& today, int64_t stampSeconds);

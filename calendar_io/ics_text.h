@@ -1,0 +1,15 @@
+// The entry text between the schedule file (Shift-JIS, one line, at most 64 bytes) and an
+// iCalendar SUMMARY (UTF-8, any length, newlines allowed).
+#pragma once
+#include <string>
+#include <string_view>
+
+// The most bytes of text the editor's form takes, and so the most an imported entry gets.
+constexpr size_t ENTRY_TEXT_BYTES = 64;
+
+// The SUMMARY of an entry's text; bytes that are no Shift-JIS become U+FFFD.
+std::string SummaryFromEntryText(std::string_view sjis);
+
+// The entry text of a SUMMARY: control characters (newlines among them) as blanks, a character
+// without a Shift-JIS form as "〓", cut after whole characters to ENTRY_TEXT_BYTES.
+std::string EntryTextFromSummary(std::string_view utf8);
