@@ -1,0 +1,152 @@
+// The modes' arguments, files and messages; what they compute lives in the files beside this one.
+#include "calendar_io/calendar_modes.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calendar_io/ics_export.h"
+#include "calendar_io/ics_import.h"
+#include "machine/clock.h"
+#include "machine/sjis.h"
+#include "planedt/schedule_path.h"
+#include "planedt/temp_rewrite.h"
+#include "planedt/text_file.h"
+
+namespace {
+
+// Exit statuses of the modes besides their own 0 and 1.
+constexpr int EXIT_USAGE = 2;
+
+const char* const EXPORT_USAGE =
+    "usage: planedt --export-ics [SCHEDULE]\n"
+    "  Writes the schedule as one iCalendar calendar (UTF-8) to standard output: an event for each\n"
+    "  entry, repeating entries as rules, \"#\" as priority 1. Lines that fit no date form are left\n"
+    "  out and counted on standard error. SCHEDULE defaults to yotei.dat beside planedt.\n";
+const char* const IMPORT_USAGE =
+    "usage: planedt --import-ics FILE.ics [SCHEDULE]\n"
+    "  Adds the events of FILE.ics to the schedule: single events as dated entries, yearly, monthly\n"
+    "  and weekly rules as repeating entries, other rules as their dates from today up to one year\n"
+    "  ahead (told on standard error). Entries already in the schedule are not added again.\n";
+const char* const AGENDA_USAGE =
+    "usage: planedt --agenda [DAYS] [SCHEDULE]\n"
+    "  Prints the entries of today and the next DAYS-1 days (default 1), one line each, with the\n"
+    "  holidays of Japan marked. Exit status 0 when there are entries, 1 when there are none.\n";
+
+bool WantsHelp(const std::vector<std::string_view>& args) {
+  for (std::string_view arg : args) {
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return false;
+}
+
+int UsageError(const char* usage, const char* problem) {
+  std::fprintf(stderr, "planedt: %s\n%s", problem, usage);
+  return EXIT_USAGE;
+}
+
+// A message for the terminal from UTF-8, in the locale's encoding.
+std::string ForTerminal(std::string_view utf8) { return LocaleIsUtf8() ? std::string(utf8) : Utf8ToSjis(utf8); }
+
+CalendarDate Today() {
+  DateTime now = SystemLocalTime(SystemClockMs() / 1000);
+  return DatePlusDays(now.year, now.month, now.day, 0);
+}
+
+std::string SchedulePath(const char* program, const std::vector<std::string_view>& args, size_t index) {
+  return index < args.size() ? std::string(args[index]) : DefaultSchedulePath(program);
+}
+
+// The schedule's lines, each kept whole; false when it cannot be read.
+bool ReadScheduleLines(const std::string& path, std::vector<std::string>* lines) {
+  if (ReadAllPieces(path, SIZE_MAX, *lines) == 0) return true;
+  std::fprintf(stderr, "planedt: cannot read %s\n", path.c_str());
+  return false;
+}
+
+int ExportMode(const char* program, const std::vector<std::string_view>& args) {
+  if (WantsHelp(args)) return std::fputs(EXPORT_USAGE, stdout), 0;
+  if (args.size() > 1) return UsageError(EXPORT_USAGE, "too many arguments");
+  std::string path = SchedulePath(program, args, 0);
+  std::vector<std::string> lines;
+  if (!ReadScheduleLines(path, &lines)) return 1;
+  std::error_code error;
+  std::string identity = std::filesystem::weakly_canonical(path, error).string();
+  if (error) identity = path;
+  IcsExport result = ExportSchedule(lines, identity, Today(), SystemClockMs() / 1000);
+  std::fwrite(result.calendar.data(), 1, result.calendar.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "planedt: cannot write the calendar to standard output\n");
+    return 1;
+  }
+  if (result.leftOut > 0) {
+    std::fprintf(stderr, "planedt: %d line%s of %s fit%s no date form and %s left out\n", result.leftOut,
+                 result.leftOut == 1 ? "" : "s", path.c_str(), result.leftOut == 1 ? "s" : "",
+                 result.leftOut == 1 ? "was" : "were");
+  }
+  return 0;
+}
+
+bool ReadWholeFile(const std::string& path, std::string* content) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  *content = bytes.str();
+  return !in.bad();
+}
+
+int ImportMode(const char* program, const std::vector<std::string_view>& args) {
+  if (WantsHelp(args)) return std::fputs(IMPORT_USAGE, stdout), 0;
+  if (args.empty()) return UsageError(IMPORT_USAGE, "no iCalendar file given");
+  if (args.size() > 2) return UsageError(IMPORT_USAGE, "too many arguments");
+  std::string icsPath(args[0]);
+  std::string path = SchedulePath(program, args, 1);
+  std::string ics;
+  if (!ReadWholeFile(icsPath, &ics)) {
+    std::fprintf(stderr, "planedt: cannot read %s\n", icsPath.c_str());
+    return 1;
+  }
+  IcsImport events;
+  if (ReadIcsEvents(ics, Today(), &events) != ICS_READ) {
+    std::fprintf(stderr, "planedt: %s is not an iCalendar file (it holds no VCALENDAR); %s was not changed\n",
+                 icsPath.c_str(), path.c_str());
+    return 1;
+  }
+  for (const std::string& note : events.notes) std::fprintf(stderr, "planedt: %s\n", ForTerminal(note).c_str());
+  int added = 0;
+  switch (AddScheduleLines(path, events.lines, &added)) {
+    case REWRITE_OK:
+      std::printf("planedt: %d entr%s added to %s, %d already there\n", added, added == 1 ? "y" : "ies", path.c_str(),
+                  static_cast<int>(events.lines.size()) - added);
+      return 0;
+    case REWRITE_NOT_READ:
+      std::fprintf(stderr, "planedt: cannot read %s; it was not changed\n", path.c_str());
+      return 1;
+    default:
+      std::fprintf(stderr, "planedt: cannot write %s; it was not changed\n", path.c_str());
+      return 1;
+  }
+}
+
+}  // namespace
+
+const char* const CALENDAR_MODES_USAGE =
+    "  planedt --export-ics [SCHEDULE]        the schedule as iCalendar on standard output\n"
+    "  planedt --import-ics FILE.ics [SCHEDULE]   adds the events of an iCalendar file\n"
+    "  planedt --agenda [DAYS] [SCHEDULE]     the entries of the coming days on standard output\n";
+
+int RunCalendarMode(int argc, char** argv) {
+  if (argc < 2) return -1;
+  std::string_view mode = argv[1];
+  std::vector<std::string_view> args(argv + 2, argv + argc);
+  const char* program = argv[0];
+  if (mode == "--export-ics") return ExportMode(program, args);
+  if (mode == "--import-ics") return ImportMode(program, args);
+  return -1;
+}
