@@ -145,7 +145,7 @@ IcsExport ExportSchedule(const std::vector<std::string>& lines, std::string_view
     std::string_view line = raw;
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     ScheduleEntry entry;
-    icalcomponent* event = ReadScheduleEntry(line, today.year, &entry) ? EntryEvent(entry, today) : nullptr;
+    icalcomponent* event = ReadScheduleEntry(raw, today.year, &entry) ? EntryEvent(entry, today) : nullptr;
     if (event == nullptr) {
       result.leftOut++;
       continue;

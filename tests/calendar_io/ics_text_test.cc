@@ -1,0 +1,40 @@
+// The entry text of an imported SUMMARY: one line, Shift-JIS with a stand-in, cut whole.
+#include "calendar_io/ics_text.h"
+
+#include <gtest/gtest.h>
+
+#include "machine/sjis.h"
+
+namespace {
+
+struct TextCase {
+  const char* summary;   // UTF-8
+  const char* expected;  // UTF-8 of the Shift-JIS entry text
+};
+
+TEST(EntryTextFromSummary, OneLineShiftJisWithStandInCutWhole) {
+  const TextCase cases[] = {
+      {"会議, 第2会議室", "会議, 第2会議室"},
+      {"一行目\n二行目", "一行目 二行目"},
+      {"一行目\r\n二行目\r三行目\tタブ", "一行目 二行目 三行目 タブ"},
+      {"한국어 식당", "〓〓〓 〓〓"},           // Hangul has no Shift-JIS form
+      {"ok \xff\xfe end", "ok 〓〓 end"},       // bytes that are no UTF-8
+      // 33 kanji (66 bytes) keep 32; one ASCII byte in front leaves room for 31 only.
+      {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三",
+       "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二"},
+      {"a一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二",
+       "a一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一"},
+      {"", ""},
+  };
+  for (const TextCase& c : cases) {
+    std::string text = EntryTextFromSummary(c.summary);
+    EXPECT_LE(text.size(), ENTRY_TEXT_BYTES) << c.summary;
+    EXPECT_EQ(SjisToUtf8(text), c.expected) << c.summary;
+  }
+}
+
+TEST(SummaryFromEntryText, ShiftJisToUtf8) {
+  EXPECT_EQ(SummaryFromEntryText(SJ("練習, 体育館")), "練習, 体育館");
+}
+
+}  // namespace
