@@ -16,7 +16,7 @@
 #include "machine/sjis.h"
 #include "planedt/schedule_path.h"
 #include "planedt/temp_rewrite.h"
-#include "planedt/text_file.h"
+#include "machine/dos_text.h"
 
 namespace {
 
@@ -62,11 +62,15 @@ std::string SchedulePath(const char* program, const std::vector<std::string_view
   return index < args.size() ? std::string(args[index]) : DefaultSchedulePath(program);
 }
 
-// The schedule's lines, each kept whole; false when it cannot be read.
+// The schedule's lines, each kept whole with its line end as read; false when it cannot be read.
 bool ReadScheduleLines(const std::string& path, std::vector<std::string>* lines) {
-  if (ReadAllPieces(path, SIZE_MAX, *lines) == 0) return true;
-  std::fprintf(stderr, "planedt: cannot read %s\n", path.c_str());
-  return false;
+  std::vector<TextLine> read;
+  if (ReadTextLines(path, read) != 0) {
+    std::fprintf(stderr, "planedt: cannot read %s\n", path.c_str());
+    return false;
+  }
+  for (TextLine& line : read) lines->push_back(std::move(line.text) + (line.ended ? "\n" : ""));
+  return true;
 }
 
 int ExportMode(const char* program, const std::vector<std::string_view>& args) {

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "calendar_io/ics_text.h"
-#include "calendar_io/schedule_entry.h"
+#include "schedule/entry_days.h"
 
 namespace {
 
@@ -36,13 +36,41 @@ icaltimetype LocalDateTime(const CalendarDate& date, int hour, int minute) {
 
 bool DayExists(int year, int month, int day) { return year >= 1 && day <= DaysInMonth(year, month); }
 
+bool InRange(int value, int low, int high) { return value >= low && value <= high; }
+
+// An entry as the day lists read it, with its text.
+struct ScheduleEntry {
+  EntryDate when;
+  int times = 0;       // 0 none, 1 a start, 2 a start and an end
+  std::string text;    // Shift-JIS
+};
+
+// True when the line (as read, with its line end) is an entry whose date the day lists read and
+// whose every field lies in its range: month 1-12 or "**", day 1-31, weekday sun-sat, a four-digit
+// year, times 00:00-23:59. Any other line falls on no day.
+bool ReadExportedEntry(std::string_view line, ScheduleEntry* entry) {
+  ScheduleLine split = SplitScheduleLine(line);
+  if (!ReadEntryDate(split.datePart, &entry->when)) return false;
+  entry->text = split.text;
+  const DateSpec& d = entry->when.date;
+  entry->times = d.startHour == -1 ? 0 : d.endHour == -1 ? 1 : 2;
+  if (entry->when.group == WEEKDAY_FORMS) {
+    if (!InRange(d.weekday, 0, 6)) return false;
+  } else if (!InRange(d.month, 1, 13) || !InRange(d.day, 1, 31)) {
+    return false;
+  }
+  if (entry->when.group == FULL_DATE_FORMS && !InRange(d.year, 1, 9999)) return false;
+  if (entry->times >= 1 && !(InRange(d.startHour, 0, 23) && InRange(d.startMinute, 0, 59))) return false;
+  return entry->times < 2 || (InRange(d.endHour, 0, 23) && InRange(d.endMinute, 0, 59));
+}
+
 // The first day the entry falls on from which its rule repeats, and the rule; false when the
 // entry falls on no day.
 bool FirstDayAndRule(const ScheduleEntry& entry, const CalendarDate& today, CalendarDate* first,
                      icalrecurrencetype* rule) {
-  const DateSpec& d = entry.date;
+  const DateSpec& d = entry.when.date;
   icalrecurrencetype_clear(rule);
-  switch (FormGroup(entry.form)) {
+  switch (entry.when.group) {
     case FULL_DATE_FORMS:
       if (d.month != 13) {
         if (!DayExists(d.year, d.month, d.day)) return false;
@@ -50,7 +78,6 @@ bool FirstDayAndRule(const ScheduleEntry& entry, const CalendarDate& today, Cale
         return true;
       }
       // "**" within a full date: that day of every month of its year.
-      if (d.year < 1) return false;
       *first = DatePlusDays(d.year, 1, d.day, 0);
       rule->freq = ICAL_MONTHLY_RECURRENCE;
       rule->by_month_day[0] = static_cast<short>(d.day);
@@ -103,9 +130,9 @@ icalcomponent* EntryEvent(const ScheduleEntry& entry, const CalendarDate& today)
   CalendarDate first;
   icalrecurrencetype rule;
   if (!FirstDayAndRule(entry, today, &first, &rule)) return nullptr;
-  const DateSpec& d = entry.date;
+  const DateSpec& d = entry.when.date;
   icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
-  int times = FormTimeCount(entry.form);
+  int times = entry.times;
   if (times == 0) {
     icalcomponent_add_property(event, icalproperty_new_dtstart(DateValue(first)));
   } else {
@@ -145,7 +172,7 @@ IcsExport ExportSchedule(const std::vector<std::string>& lines, std::string_view
     std::string_view line = raw;
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     ScheduleEntry entry;
-    icalcomponent* event = ReadScheduleEntry(raw, today.year, &entry) ? EntryEvent(entry, today) : nullptr;
+    icalcomponent* event = ReadExportedEntry(raw, &entry) ? EntryEvent(entry, today) : nullptr;
     if (event == nullptr) {
       result.leftOut++;
       continue;

@@ -12,9 +12,9 @@
 #include "calendar_io/ics_text.h"
 #include "machine/clock.h"
 #include "machine/file_replace.h"
-#include "planedt/line_forms.h"
+#include "machine/dos_text.h"
 #include "planedt/temp_rewrite.h"
-#include "planedt/text_file.h"
+#include "schedule/line_text.h"
 
 namespace {
 

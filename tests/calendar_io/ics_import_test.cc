@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "../planedt/planedt_files.h"
+#include "../temp_dir.h"
 #include "calendar_files.h"
 #include "calendar_io/ics_import.h"
 #include "planedt/temp_rewrite.h"
