@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar_io/agenda.h"
 #include "calendar_io/ics_export.h"
 #include "calendar_io/ics_import.h"
 #include "machine/clock.h"
@@ -36,7 +37,9 @@ const char* const IMPORT_USAGE =
 const char* const AGENDA_USAGE =
     "usage: planedt --agenda [DAYS] [SCHEDULE]\n"
     "  Prints the entries of today and the next DAYS-1 days (default 1), one line each, with the\n"
-    "  holidays of Japan marked. Exit status 0 when there are entries, 1 when there are none.\n";
+    "  holidays of Japan marked (\"祝\") and important entries as \"重要\", in the terminal's encoding.\n"
+    "  Exit status 0 when there are entries, 1 when there are none, 2 when the schedule cannot be read.\n"
+    "  A SCHEDULE named by digits alone is given with a directory, as ./7.\n";
 
 bool WantsHelp(const std::vector<std::string_view>& args) {
   for (std::string_view arg : args) {
@@ -138,6 +141,37 @@ int ImportMode(const char* program, const std::vector<std::string_view>& args) {
   }
 }
 
+// The days of the agenda from a text of digits: 1 to MAX_AGENDA_DAYS, 0 for anything else.
+constexpr int MAX_AGENDA_DAYS = 36600;
+
+int AgendaDays(std::string_view text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  int days = std::stoi(std::string(text));
+  return days <= MAX_AGENDA_DAYS ? days : 0;
+}
+
+int AgendaMode(const char* program, const std::vector<std::string_view>& args) {
+  if (WantsHelp(args)) return std::fputs(AGENDA_USAGE, stdout), 0;
+  int days = 1;
+  size_t next = 0;
+  if (!args.empty() && args[0].find_first_not_of("0123456789") == std::string_view::npos) {
+    days = AgendaDays(args[0]);
+    if (days == 0) return UsageError(AGENDA_USAGE, "DAYS must be a number from 1 to 36600");
+    next = 1;
+  }
+  if (args.size() > next + 1) return UsageError(AGENDA_USAGE, "too many arguments");
+  std::string path = SchedulePath(program, args, next);
+  std::vector<std::string> lines;
+  if (!ReadScheduleLines(path, &lines)) return EXIT_USAGE;
+  bool utf8 = LocaleIsUtf8();
+  std::vector<std::string> agenda = AgendaLines(lines, Today(), days);
+  for (const std::string& line : agenda) {
+    std::string shown = utf8 ? SjisToUtf8(line) : line;
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
+  }
+  return agenda.empty() ? 1 : 0;
+}
+
 }  // namespace
 
 const char* const CALENDAR_MODES_USAGE =
@@ -152,5 +186,6 @@ int RunCalendarMode(int argc, char** argv) {
   const char* program = argv[0];
   if (mode == "--export-ics") return ExportMode(program, args);
   if (mode == "--import-ics") return ImportMode(program, args);
+  if (mode == "--agenda") return AgendaMode(program, args);
   return -1;
 }

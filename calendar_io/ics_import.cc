@@ -288,7 +288,8 @@ void ReadEvent(icalcomponent* event, const CalendarDate& today, const ReplacedSt
     case RULE_DATED: {
       std::vector<std::string> dated = DatedOccurrenceLines(event, lines, today, replacedStarts);
       result->notes.push_back(Quoted(event) + ": its repetition has no form in the schedule; " +
-                              std::to_string(dated.size()) + " dated entries from today up to one year ahead");
+                              std::to_string(dated.size()) + (dated.size() == 1 ? " dated entry" : " dated entries") +
+                              " from today up to one year ahead");
       result->lines.insert(result->lines.end(), dated.begin(), dated.end());
       return;
     }

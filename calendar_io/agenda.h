@@ -1,0 +1,13 @@
+// The agenda: the entries of today and the days after it, one line each, on the launcher's own
+// date matching, so that it, the panel and the coming list never disagree.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "schedule/day_table.h"
+
+// The agenda's lines (Shift-JIS, each with "\n") for `days` days from `today`, from the schedule's
+// lines as read. A line: the date, the weekday, "祝" on a holiday of Japan, the times, "重要" for
+// the mark and the text. Days stand in order and the entries of a day in the file's order, as the
+// panel shows them; a day without entries has no line.
+std::vector<std::string> AgendaLines(const std::vector<std::string>& lines, const CalendarDate& today, int days);

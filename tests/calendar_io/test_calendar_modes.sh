@@ -1,0 +1,131 @@
+#!/bin/bash
+# planedt's calendar modes on the command line, under a fixed date: the agenda across a month end
+# and a year end with a holiday, its exit status, its encoding; export and import with their
+# messages, exit statuses and the schedule left alone where it must be.
+set -u
+bin="$1"
+if ! command -v faketime >/dev/null 2>&1; then
+  echo "SKIP: faketime is not installed"
+  exit 77
+fi
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export TZ=JST-9 LC_ALL=C.UTF-8
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# run DATE ARGS...: planedt on that day; stdout in $work/out, stderr in $work/err, status in $status.
+run() {
+  local date="$1"
+  shift
+  faketime "$date 08:00:00" "$bin/planedt" "$@" >"$work/out" 2>"$work/err"
+  status=$?
+}
+expect_out() {   # expect_out STATUS WHAT < expected stdout
+  local wanted="$1" what="$2"
+  if [[ "$status" != "$wanted" ]]; then fail "$what: exit status $status, wanted $wanted"; cat "$work/err"; fi
+  if ! diff -u - "$work/out"; then fail "$what: standard output differs"; fi
+}
+sjis() { iconv -f UTF-8 -t CP932 | sed 's/$/\r/'; }
+
+# The entries of a day stand in the file's order, as in the launcher's panel: "ゴミ" before "月末".
+sjis >"$work/yotei.dat" <<'TXT'
+12/31@10:00-11:00,大掃除
+#01/01,元日
+mon,ゴミ
+2026/11/30,月末
+2027/01/02@09:00,初売り
+fri,練習
+**/01,月初め
+thu@19:00-21:00,ジム
+22:00,no form
+TXT
+cp "$work/yotei.dat" "$work/yotei.before"
+
+run 2026-11-29 --agenda 3 "$work/yotei.dat"
+expect_out 0 "month end" <<'TXT'
+2026/11/30(月)               ゴミ
+2026/11/30(月)               月末
+2026/12/01(火)               月初め
+TXT
+
+run 2026-12-30 --agenda 4 "$work/yotei.dat"
+expect_out 0 "year end" <<'TXT'
+2026/12/31(木)   10:00-11:00 大掃除
+2026/12/31(木)   19:00-21:00 ジム
+2027/01/01(金)祝             重要 元日
+2027/01/01(金)祝             練習
+2027/01/01(金)祝             月初め
+2027/01/02(土)   09:00       初売り
+TXT
+
+# One day by default; a day without entries gives no line and exit status 1.
+run 2026-12-29 --agenda "$work/yotei.dat"
+expect_out 1 "a day without entries" </dev/null
+run 2026-12-31 --agenda "$work/yotei.dat"
+expect_out 0 "today only" <<'TXT'
+2026/12/31(木)   10:00-11:00 大掃除
+2026/12/31(木)   19:00-21:00 ジム
+TXT
+
+# Outside a UTF-8 locale the agenda is Shift-JIS.
+LC_ALL=C faketime "2026-12-31 08:00:00" "$bin/planedt" --agenda "$work/yotei.dat" >"$work/out"
+printf '2026/12/31(木)   10:00-11:00 大掃除\n2026/12/31(木)   19:00-21:00 ジム\n' | iconv -f UTF-8 -t CP932 |
+  cmp -s - "$work/out" || fail "the agenda is not Shift-JIS in the C locale"
+
+run 2026-12-31 --agenda "$work/missing.dat"
+[[ "$status" == 2 ]] || fail "a missing schedule gives exit status $status, wanted 2"
+run 2026-12-31 --agenda 0 "$work/yotei.dat"
+[[ "$status" == 2 ]] && grep -q 'DAYS' "$work/err" || fail "DAYS 0 is refused"
+
+for mode in --export-ics --import-ics --agenda; do
+  run 2026-12-31 "$mode" --help
+  [[ "$status" == 0 ]] && grep -q "^usage: planedt $mode" "$work/out" || fail "$mode --help"
+done
+
+# Export: the calendar on standard output, the line of no form counted on standard error.
+run 2026-12-20 --export-ics "$work/yotei.dat"
+[[ "$status" == 0 ]] || fail "export exit status $status"
+[[ "$(grep -c '^BEGIN:VEVENT' "$work/out")" == 8 ]] || fail "export: 8 events"
+grep -q '^planedt: 1 line of .* fits no date form and was left out$' "$work/err" || fail "export: the left-out line is counted"
+cp "$work/out" "$work/export.ics"
+faketime "2026-12-20 08:00:00" "$bin/planedt" --export-ics "$work/yotei.dat" >/dev/full 2>"$work/err"
+[[ $? == 1 ]] || fail "export to a full disk reports success"
+run 2026-12-20 --export-ics "$work/missing.dat"
+[[ "$status" == 1 ]] && grep -q 'cannot read' "$work/err" || fail "export of a missing schedule"
+
+# Import: a file that is no iCalendar is refused and the schedule stays as it was.
+cp "$work/yotei.dat" "$work/not.ics"
+run 2026-12-20 --import-ics "$work/not.ics" "$work/yotei.dat"
+[[ "$status" == 1 ]] && grep -q 'is not an iCalendar file' "$work/err" || fail "a schedule file given as iCalendar is refused"
+cmp -s "$work/yotei.dat" "$work/yotei.before" || fail "a refused import changed the schedule"
+[[ ! -e "$work/yotei.tmp" ]] || fail "a refused import left yotei.tmp"
+run 2026-12-20 --import-ics "$work/missing.ics" "$work/yotei.dat"
+[[ "$status" == 1 ]] || fail "a missing iCalendar file gives exit status $status"
+
+# The schedule's own export imported back adds nothing and leaves the file alone.
+run 2026-12-20 --import-ics "$work/export.ics" "$work/yotei.dat"
+[[ "$status" == 0 ]] && grep -q '0 entries added' "$work/out" || fail "importing the own export adds entries: $(cat "$work/out")"
+cmp -s "$work/yotei.dat" "$work/yotei.before" || fail "importing the own export changed the schedule"
+
+# Into a new schedule: the same entries, in Shift-JIS with CR LF, and the rule note told.
+cat >"$work/club.ics" <<'ICS'
+BEGIN:VCALENDAR
+VERSION:2.0
+PRODID:test
+BEGIN:VEVENT
+UID:club
+DTSTART:20261203T190000
+RRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=3
+SUMMARY:読書会
+END:VEVENT
+END:VCALENDAR
+ICS
+run 2026-12-20 --import-ics "$work/club.ics" "$work/new.dat"
+[[ "$status" == 0 ]] || fail "import into a new schedule: exit status $status"
+grep -q '読書会.*1 dated entry from today' "$work/err" || fail "the rule's dates are not told: $(cat "$work/err")"
+printf '2026/12/31@19:00,読書会\n' | sjis | cmp -s - "$work/new.dat" ||
+  fail "import into a new schedule: $(iconv -f CP932 -t UTF-8 "$work/new.dat")"
+# (the meetings of 3 and 17 December lie before today)
+
+exit $((failures > 0))
