@@ -120,13 +120,13 @@ TEST_F(IcsImportTest, EventWithoutStartIsLeftOutAndTold) {
 
 TEST(AddScheduleLines, AddsOnlyNewLinesAtTheEndInOneRewrite) {
   TempDir dir;
-  std::string path = dir.File("yotei.dat");
-  WriteBytes(path, "mon,a\r\ntue,b");   // the last line without its line end
+  dir.Write("yotei.dat", "mon,a\r\ntue,b");   // the last line without its line end
   int added = -1;
-  ASSERT_EQ(AddScheduleLines(path, {"tue,b\n", "wed,c\n", "mon,a\n", "wed,c\n", "thu,d\n"}, &added), REWRITE_OK);
+  ASSERT_EQ(AddScheduleLines(dir.File("yotei.dat"), {"tue,b\n", "wed,c\n", "mon,a\n", "wed,c\n", "thu,d\n"}, &added),
+            REWRITE_OK);
   EXPECT_EQ(added, 2);
-  EXPECT_EQ(ReadBytes(path), "mon,a\r\ntue,b\r\nwed,c\r\nthu,d\r\n");
-  EXPECT_FALSE(Exists(dir.File("yotei.tmp")));
+  EXPECT_EQ(dir.Read("yotei.dat"), "mon,a\r\ntue,b\r\nwed,c\r\nthu,d\r\n");
+  EXPECT_FALSE(dir.Exists("yotei.tmp"));
 }
 
 TEST(AddScheduleLines, NothingNewLeavesTheFileAlone) {
