@@ -152,6 +152,20 @@ RuleShape ShapeOfRule(const icalrecurrencetype& r, const CalendarDate& first) {
   }
 }
 
+// Whether a rule of the event gives more than one time a day: its dates would be too many to list
+// (a rule every second gives 31 million in a year, and takes as long to expand).
+bool RepeatsWithinADay(icalcomponent* event) {
+  for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); p != nullptr;
+       p = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
+    icalrecurrencetype r = icalproperty_get_rrule(p);
+    if (r.freq == ICAL_SECONDLY_RECURRENCE || r.freq == ICAL_MINUTELY_RECURRENCE || r.freq == ICAL_HOURLY_RECURRENCE ||
+        !Unset(r.by_hour) || !Unset(r.by_minute) || !Unset(r.by_second)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The starts of instances that other VEVENTs of the same UID replace (RECURRENCE-ID).
 using ReplacedStarts = std::map<std::string, std::set<time_t>>;
 
@@ -286,6 +300,10 @@ void ReadEvent(icalcomponent* event, const CalendarDate& today, const ReplacedSt
       }
       return;
     case RULE_DATED: {
+      if (RepeatsWithinADay(event)) {
+        result->notes.push_back(Quoted(event) + ": it repeats within a day, which the schedule cannot hold; left out");
+        return;
+      }
       std::vector<std::string> dated = DatedOccurrenceLines(event, lines, today, replacedStarts);
       result->notes.push_back(Quoted(event) + ": its repetition has no form in the schedule; " +
                               std::to_string(dated.size()) + (dated.size() == 1 ? " dated entry" : " dated entries") +

@@ -99,6 +99,27 @@ TEST_F(IcsImportTest, RulesTheFormsCannotHoldGiveTheirDates) {
   EXPECT_EQ(imported.notes.size(), 4u);
 }
 
+TEST_F(IcsImportTest, EveryDayIsEveryWeekdayAndRulesWithinADayAreLeftOut) {
+  const char* ics =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:t\r\n"
+      "BEGIN:VEVENT\r\nUID:a\r\nDTSTART:20260101T063000\r\nRRULE:FREQ=DAILY\r\nSUMMARY:a\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:b\r\nDTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR\r\nSUMMARY:b\r\n"
+      "END:VEVENT\r\n"
+      // a year of every second from 1900 on would be 31 million dates
+      "BEGIN:VEVENT\r\nUID:c\r\nDTSTART:19000101T000000\r\nRRULE:FREQ=SECONDLY\r\nSUMMARY:c\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:d\r\nDTSTART:20261221T000000\r\nRRULE:FREQ=DAILY;BYHOUR=9,12;COUNT=4\r\nSUMMARY:d\r\n"
+      "END:VEVENT\r\n"
+      "END:VCALENDAR\r\n";
+  IcsImport imported;
+  ASSERT_EQ(ReadIcsEvents(ics, TestToday(), &imported), ICS_READ);
+  EXPECT_EQ(Utf8Lines(imported.lines),
+            (std::vector<std::string>{"sun@06:30,a\n", "mon@06:30,a\n", "tue@06:30,a\n", "wed@06:30,a\n", "thu@06:30,a\n",
+                                      "fri@06:30,a\n", "sat@06:30,a\n", "mon,b\n", "tue,b\n", "wed,b\n", "thu,b\n", "fri,b\n"}));
+  ASSERT_EQ(imported.notes.size(), 2u);
+  EXPECT_NE(imported.notes[0].find("\"c\": it repeats within a day"), std::string::npos);
+  EXPECT_NE(imported.notes[1].find("\"d\": it repeats within a day"), std::string::npos);
+}
+
 TEST_F(IcsImportTest, WhatIsNoICalendarIsRefused) {
   for (const char* text : {"", "hello\r\nworld\r\n", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:A\r\nEND:VCARD\r\n",
                            "2026/12/24,entry\r\n"}) {
