@@ -12,6 +12,9 @@
 
 namespace {
 
+// libical writes no date after the year 3000.
+constexpr int LAST_ICALENDAR_YEAR = 3000;
+
 // The years a month/day entry is looked for ahead: 29 February comes back within 8 years.
 constexpr int YEARS_TO_FIND_DAY = 9;
 
@@ -46,8 +49,8 @@ struct ScheduleEntry {
 };
 
 // True when the line (as read, with its line end) is an entry whose date the day lists read and
-// whose every field lies in its range: month 1-12 or "**", day 1-31, weekday sun-sat, a four-digit
-// year, times 00:00-23:59. Any other line falls on no day.
+// whose every field lies in its range: month 1-12 or "**", day 1-31, weekday sun-sat, a year from
+// 1 to LAST_ICALENDAR_YEAR, times 00:00-23:59. Any other line falls on no day here.
 bool ReadExportedEntry(std::string_view line, ScheduleEntry* entry) {
   ScheduleLine split = SplitScheduleLine(line);
   if (!ReadEntryDate(split.datePart, &entry->when)) return false;
@@ -59,7 +62,7 @@ bool ReadExportedEntry(std::string_view line, ScheduleEntry* entry) {
   } else if (!InRange(d.month, 1, 13) || !InRange(d.day, 1, 31)) {
     return false;
   }
-  if (entry->when.group == FULL_DATE_FORMS && !InRange(d.year, 1, 9999)) return false;
+  if (entry->when.group == FULL_DATE_FORMS && !InRange(d.year, 1, LAST_ICALENDAR_YEAR)) return false;
   if (entry->times >= 1 && !(InRange(d.startHour, 0, 23) && InRange(d.startMinute, 0, 59))) return false;
   return entry->times < 2 || (InRange(d.endHour, 0, 23) && InRange(d.endMinute, 0, 59));
 }

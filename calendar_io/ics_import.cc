@@ -222,7 +222,7 @@ std::string Quoted(icalcomponent* event) {
 // The lines of one VEVENT; notes for what did not come over as it was.
 void ReadEvent(icalcomponent* event, const CalendarDate& today, const ReplacedStarts& replaced, IcsImport* result) {
   if (icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY) == nullptr) {
-    result->notes.push_back("an event without a start (DTSTART) was left out: " + Quoted(event));
+    result->notes.push_back("an event without a readable start (DTSTART) was left out: " + Quoted(event));
     return;
   }
   icaltimetype start = icalcomponent_get_dtstart(event);

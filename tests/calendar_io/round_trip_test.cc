@@ -39,13 +39,15 @@ TEST_F(RoundTrip, EveryFormComesBackAsTheSameLine) {
 TEST_F(RoundTrip, LinesOfNoFormAreLeftOutAndCounted) {
   std::vector<std::string> lines = SjisLines({
       "abc,no weekday", "22:00,no month", "1997/03/05", "2026/02/30,no such day", "04/31,never",
-      "9:05,short time", "mon@25:00,no such hour", "", "2026/12/24,kept",
+      "9:05,short time", "mon@25:00,no such hour", "", "3001/01/01,past what iCalendar writers hold",
+      "3000/12/31,the last day they hold", "2026/12/24,kept",
   });
   IcsExport exported = ExportSchedule(lines, "/s", TestToday(), 0);
-  EXPECT_EQ(exported.leftOut, 8);
+  EXPECT_EQ(exported.leftOut, 9);
   IcsImport imported;
   ASSERT_EQ(ReadIcsEvents(exported.calendar, TestToday(), &imported), ICS_READ);
-  EXPECT_EQ(Utf8Lines(imported.lines), std::vector<std::string>{"2026/12/24,kept\n"});
+  EXPECT_EQ(Utf8Lines(imported.lines),
+            (std::vector<std::string>{"3000/12/31,the last day they hold\n", "2026/12/24,kept\n"}));
 }
 
 // The UID of a line: the same in a second export, different for an equal line and another file.
