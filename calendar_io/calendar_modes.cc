@@ -38,7 +38,8 @@ const char* const AGENDA_USAGE =
     "usage: planedt --agenda [DAYS] [SCHEDULE]\n"
     "  Prints the entries of today and the next DAYS-1 days (default 1), one line each, with the\n"
     "  holidays of Japan marked (\"祝\") and important entries as \"重要\", in the terminal's encoding.\n"
-    "  Exit status 0 when there are entries, 1 when there are none, 2 when the schedule cannot be read.\n"
+    "  Exit status 0 when there are entries, 1 when there are none, 2 when the schedule cannot be\n"
+    "  read or the agenda not written.\n"
     "  A SCHEDULE named by digits alone is given with a directory, as ./7.\n";
 
 bool WantsHelp(const std::vector<std::string_view>& args) {
@@ -76,6 +77,14 @@ bool ReadScheduleLines(const std::string& path, std::vector<std::string>* lines)
   return true;
 }
 
+// Writes to standard output; false, with a message, when it could not be written whole.
+bool WriteOut(const std::string& text, const char* what) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  std::fprintf(stderr, "planedt: cannot write %s to standard output\n", what);
+  return false;
+}
+
 int ExportMode(const char* program, const std::vector<std::string_view>& args) {
   if (WantsHelp(args)) return std::fputs(EXPORT_USAGE, stdout), 0;
   if (args.size() > 1) return UsageError(EXPORT_USAGE, "too many arguments");
@@ -86,11 +95,7 @@ int ExportMode(const char* program, const std::vector<std::string_view>& args) {
   std::string identity = std::filesystem::weakly_canonical(path, error).string();
   if (error) identity = path;
   IcsExport result = ExportSchedule(lines, identity, Today(), SystemClockMs() / 1000);
-  std::fwrite(result.calendar.data(), 1, result.calendar.size(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "planedt: cannot write the calendar to standard output\n");
-    return 1;
-  }
+  if (!WriteOut(result.calendar, "the calendar")) return 1;
   if (result.leftOut > 0) {
     std::fprintf(stderr, "planedt: %d line%s of %s fit%s no date form and %s left out\n", result.leftOut,
                  result.leftOut == 1 ? "" : "s", path.c_str(), result.leftOut == 1 ? "s" : "",
@@ -163,12 +168,10 @@ int AgendaMode(const char* program, const std::vector<std::string_view>& args) {
   std::string path = SchedulePath(program, args, next);
   std::vector<std::string> lines;
   if (!ReadScheduleLines(path, &lines)) return EXIT_USAGE;
-  bool utf8 = LocaleIsUtf8();
   std::vector<std::string> agenda = AgendaLines(lines, Today(), days);
-  for (const std::string& line : agenda) {
-    std::string shown = utf8 ? SjisToUtf8(line) : line;
-    std::fwrite(shown.data(), 1, shown.size(), stdout);
-  }
+  std::string shown;
+  for (const std::string& line : agenda) shown += line;
+  if (!WriteOut(LocaleIsUtf8() ? SjisToUtf8(shown) : shown, "the agenda")) return EXIT_USAGE;
   return agenda.empty() ? 1 : 0;
 }
 

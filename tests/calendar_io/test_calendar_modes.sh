@@ -75,6 +75,8 @@ printf '2026/12/31(木)   10:00-11:00 大掃除\n2026/12/31(木)   19:00-21:00 �
 
 run 2026-12-31 --agenda "$work/missing.dat"
 [[ "$status" == 2 ]] || fail "a missing schedule gives exit status $status, wanted 2"
+faketime "2026-12-31 08:00:00" "$bin/planedt" --agenda "$work/yotei.dat" >/dev/full 2>/dev/null
+[[ $? == 2 ]] || fail "an agenda that cannot be written reports success"
 run 2026-12-31 --agenda 0 "$work/yotei.dat"
 [[ "$status" == 2 ]] && grep -q 'DAYS' "$work/err" || fail "DAYS 0 is refused"
 
