@@ -1,0 +1,66 @@
+// The agenda and the launcher's cache, which the panel and the coming list draw from, put the same
+// entries on the same days in the same order.
+#include "calendar_io/agenda.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "../temp_dir.h"
+#include "calendar_files.h"
+#include "launcher/schedule_cache.h"
+#include "machine/headless.h"
+
+namespace {
+
+TEST(Agenda, SameDaysAndOrderAsTheLaunchersCache) {
+  std::vector<std::string> lines = SjisLines({
+      "mon,ゴミ", "12/24@ab:cd,unreadable times", "**/31,月末", "SUN,upper case", "#sun@07:00,朝市",
+      "2026/**/25,month ** in a full date", "2026/12/25@10:00-11:00,a, b, c", "12/25,クリスマス",
+      "2027/01/01,元日", "01/01@09:00,初詣", "abc,no weekday", "1997/03/05", "2026/02/30,no such day",
+      "fri@18:00-20:00,練習", "2026/12/20,today",
+  });
+  TempDir home;
+  std::string file;
+  for (const std::string& line : lines) file += line.substr(0, line.size() - 1) + "\r\n";
+  home.Write("QX3YOTEI.CFG", file);
+  StartHeadless();
+  SetFakeTime(2026, 12, 20, 9, 0, 0);
+  ASSERT_EQ(BuildScheduleCache(home.path), 0);
+
+  std::vector<std::string> agenda = AgendaLines(lines, TestToday(), CACHE_DAYS);
+  std::FILE* cache = std::fopen(home.File("QX3YOTEI.TMP").c_str(), "rb");
+  ASSERT_NE(cache, nullptr);
+  std::vector<ScheduleRecord> records;
+  ScheduleRecord record;
+  while (ReadScheduleRecord(cache, &record) == 0) records.push_back(record);
+  std::fclose(cache);
+  // The cache lists line by line, the agenda day by day: the same pairs once put in day order.
+  std::stable_sort(records.begin(), records.end(),
+                   [](const ScheduleRecord& a, const ScheduleRecord& b) { return a.day < b.day; });
+  ASSERT_EQ(agenda.size(), records.size());
+  for (size_t i = 0; i < records.size(); i++) {
+    CalendarDate day = DatePlusDays(2026, 12, 20, records[i].day);
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d/%02d/%02d", day.year, day.month, day.day);
+    EXPECT_EQ(agenda[i].substr(0, 10), date) << i;
+    std::string text(RecordText(records[i]));
+    EXPECT_TRUE(agenda[i].ends_with(" " + text + "\n")) << SjisToUtf8(agenda[i]) << " / " << SjisToUtf8(text);
+    EXPECT_EQ(agenda[i].find(SJ("重要")) != std::string::npos, records[i].importance == 1) << i;
+  }
+  EXPECT_GT(records.size(), 10u);
+}
+
+TEST(Agenda, LineShowsDateWeekdayHolidayTimesAndMark) {
+  std::vector<std::string> agenda =
+      AgendaLines(SjisLines({"#01/01@09:00-10:30,初詣", "12/31@23:00,年越し", "thu,木曜"}), TestToday(), 14);
+  EXPECT_EQ(Utf8Lines(agenda), (std::vector<std::string>{
+                                   "2026/12/24(木)               木曜\n",
+                                   "2026/12/31(木)   23:00       年越し\n",
+                                   "2026/12/31(木)               木曜\n",
+                                   "2027/01/01(金)祝 09:00-10:30 重要 初詣\n",
+                               }));
+  EXPECT_TRUE(AgendaLines(SjisLines({"thu,木曜"}), TestToday(), 4).empty());
+}
+
+}  // namespace
