@@ -14,10 +14,10 @@
 #include "calendar_io/ics_export.h"
 #include "calendar_io/ics_import.h"
 #include "machine/clock.h"
+#include "machine/dos_text.h"
 #include "machine/sjis.h"
 #include "planedt/schedule_path.h"
 #include "planedt/temp_rewrite.h"
-#include "machine/dos_text.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "calendar_io/ics_text.h"
 #include "machine/clock.h"
-#include "machine/file_replace.h"
 #include "machine/dos_text.h"
+#include "machine/file_replace.h"
 #include "planedt/temp_rewrite.h"
 #include "schedule/line_text.h"
 
