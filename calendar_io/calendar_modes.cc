@@ -16,41 +16,39 @@
 #include "machine/clock.h"
 #include "machine/dos_text.h"
 #include "machine/sjis.h"
+#include "planedt/planedt_program.h"
 #include "planedt/schedule_path.h"
 #include "planedt/temp_rewrite.h"
 
 namespace {
 
-// Exit statuses of the modes besides their own 0 and 1.
+// Exit status of a usage error, and of an agenda that cannot be read or written (0 and 1 tell
+// whether it has entries).
 constexpr int EXIT_USAGE = 2;
 
-const char* const EXPORT_USAGE =
-    "usage: planedt --export-ics [SCHEDULE]\n"
-    "  Writes the schedule as one iCalendar calendar (UTF-8) to standard output: an event for each\n"
-    "  entry, repeating entries as rules, \"#\" as priority 1. Lines that fit no date form are left\n"
-    "  out and counted on standard error. SCHEDULE defaults to yotei.dat beside planedt.\n";
-const char* const IMPORT_USAGE =
-    "usage: planedt --import-ics FILE.ics [SCHEDULE]\n"
-    "  Adds the events of FILE.ics to the schedule: single events as dated entries, yearly, monthly\n"
-    "  and weekly rules as repeating entries, other rules as their dates from today up to one year\n"
-    "  ahead (told on standard error). Entries already in the schedule are not added again.\n";
-const char* const AGENDA_USAGE =
-    "usage: planedt --agenda [DAYS] [SCHEDULE]\n"
-    "  Prints the entries of today and the next DAYS-1 days (default 1), one line each, with the\n"
-    "  holidays of Japan marked (\"祝\") and important entries as \"重要\", in the terminal's encoding.\n"
-    "  Exit status 0 when there are entries, 1 when there are none, 2 when the schedule cannot be\n"
-    "  read or the agenda not written.\n"
-    "  A SCHEDULE named by digits alone is given with a directory, as ./7.\n";
+const char* const CALENDAR_MODES_HELP =
+    "\n"
+    "Command-line modes, without a terminal (SCHEDULE: as FILE above):\n"
+    "  planedt --export-ics [SCHEDULE]\n"
+    "      the schedule as iCalendar (UTF-8) on standard output; lines that fit no\n"
+    "      date form are left out and counted on standard error\n"
+    "  planedt --import-ics FILE.ics [SCHEDULE]\n"
+    "      adds the events of FILE.ics that the schedule does not hold yet; rules no\n"
+    "      form can hold come in as their dates from today up to one year ahead\n"
+    "  planedt --agenda [DAYS] [SCHEDULE]\n"
+    "      the entries of today and the next DAYS-1 days (default 1), holidays of\n"
+    "      Japan marked, in the locale's encoding; exit status 0 with entries, 1\n"
+    "      without, 2 when the schedule cannot be read (a SCHEDULE of digits only is\n"
+    "      given as ./7)\n"
+    "Export and import end with 1 when a file cannot be read or written, or FILE.ics\n"
+    "is no iCalendar file (the schedule is then not changed).\n";
 
-bool WantsHelp(const std::vector<std::string_view>& args) {
-  for (std::string_view arg : args) {
-    if (arg == "--help" || arg == "-h") return true;
-  }
-  return false;
+std::string PlanedtHelp(const std::string& programPath) {
+  return PlanEditorProgram().help(programPath) + CALENDAR_MODES_HELP;
 }
 
-int UsageError(const char* usage, const char* problem) {
-  std::fprintf(stderr, "planedt: %s\n%s", problem, usage);
+int UsageError(const std::string& problem) {
+  std::fprintf(stderr, "planedt: %s\nTry 'planedt --help' for more information.\n", problem.c_str());
   return EXIT_USAGE;
 }
 
@@ -62,8 +60,10 @@ CalendarDate Today() {
   return DatePlusDays(now.year, now.month, now.day, 0);
 }
 
-std::string SchedulePath(const char* program, const std::vector<std::string_view>& args, size_t index) {
-  return index < args.size() ? std::string(args[index]) : DefaultSchedulePath(program);
+// The schedule a mode works on: the operand at `index`, else the one the editor opens without FILE.
+std::string SchedulePath(const CommandLine& line, size_t index) {
+  const char* argv[] = {line.programPath.c_str(), index < line.operands.size() ? line.operands[index].c_str() : nullptr};
+  return SchedulePathFromArguments(index < line.operands.size() ? 2 : 1, argv);
 }
 
 // The schedule's lines, each kept whole with its line end as read; false when it cannot be read.
@@ -85,10 +85,9 @@ bool WriteOut(const std::string& text, const char* what) {
   return false;
 }
 
-int ExportMode(const char* program, const std::vector<std::string_view>& args) {
-  if (WantsHelp(args)) return std::fputs(EXPORT_USAGE, stdout), 0;
-  if (args.size() > 1) return UsageError(EXPORT_USAGE, "too many arguments");
-  std::string path = SchedulePath(program, args, 0);
+int ExportMode(const CommandLine& line) {
+  if (line.operands.size() > 1) return UsageError("--export-ics takes one SCHEDULE at most");
+  std::string path = SchedulePath(line, 0);
   std::vector<std::string> lines;
   if (!ReadScheduleLines(path, &lines)) return 1;
   std::error_code error;
@@ -113,12 +112,11 @@ bool ReadWholeFile(const std::string& path, std::string* content) {
   return !in.bad();
 }
 
-int ImportMode(const char* program, const std::vector<std::string_view>& args) {
-  if (WantsHelp(args)) return std::fputs(IMPORT_USAGE, stdout), 0;
-  if (args.empty()) return UsageError(IMPORT_USAGE, "no iCalendar file given");
-  if (args.size() > 2) return UsageError(IMPORT_USAGE, "too many arguments");
-  std::string icsPath(args[0]);
-  std::string path = SchedulePath(program, args, 1);
+int ImportMode(const CommandLine& line) {
+  if (line.operands.empty()) return UsageError("--import-ics needs the FILE.ics to read");
+  if (line.operands.size() > 2) return UsageError("--import-ics takes FILE.ics and one SCHEDULE at most");
+  const std::string& icsPath = line.operands[0];
+  std::string path = SchedulePath(line, 1);
   std::string ics;
   if (!ReadWholeFile(icsPath, &ics)) {
     std::fprintf(stderr, "planedt: cannot read %s\n", icsPath.c_str());
@@ -155,17 +153,16 @@ int AgendaDays(std::string_view text) {
   return days <= MAX_AGENDA_DAYS ? days : 0;
 }
 
-int AgendaMode(const char* program, const std::vector<std::string_view>& args) {
-  if (WantsHelp(args)) return std::fputs(AGENDA_USAGE, stdout), 0;
+int AgendaMode(const CommandLine& line) {
   int days = 1;
   size_t next = 0;
-  if (!args.empty() && args[0].find_first_not_of("0123456789") == std::string_view::npos) {
-    days = AgendaDays(args[0]);
-    if (days == 0) return UsageError(AGENDA_USAGE, "DAYS must be a number from 1 to 36600");
+  if (!line.operands.empty() && line.operands[0].find_first_not_of("0123456789") == std::string::npos) {
+    days = AgendaDays(line.operands[0]);
+    if (days == 0) return UsageError("DAYS of --agenda must be a number from 1 to 36600");
     next = 1;
   }
-  if (args.size() > next + 1) return UsageError(AGENDA_USAGE, "too many arguments");
-  std::string path = SchedulePath(program, args, next);
+  if (line.operands.size() > next + 1) return UsageError("--agenda takes DAYS and one SCHEDULE at most");
+  std::string path = SchedulePath(line, next);
   std::vector<std::string> lines;
   if (!ReadScheduleLines(path, &lines)) return EXIT_USAGE;
   std::vector<std::string> agenda = AgendaLines(lines, Today(), days);
@@ -177,18 +174,17 @@ int AgendaMode(const char* program, const std::vector<std::string_view>& args) {
 
 }  // namespace
 
-const char* const CALENDAR_MODES_USAGE =
-    "  planedt --export-ics [SCHEDULE]        the schedule as iCalendar on standard output\n"
-    "  planedt --import-ics FILE.ics [SCHEDULE]   adds the events of an iCalendar file\n"
-    "  planedt --agenda [DAYS] [SCHEDULE]     the entries of the coming days on standard output\n";
+const ProgramSpec& PlanedtProgram() {
+  static const ProgramSpec program{
+      "planedt", {{"export-ics", ""}, {"import-ics", ""}, {"agenda", ""}}, PlanedtHelp};
+  return program;
+}
 
-int RunCalendarMode(int argc, char** argv) {
-  if (argc < 2) return -1;
-  std::string_view mode = argv[1];
-  std::vector<std::string_view> args(argv + 2, argv + argc);
-  const char* program = argv[0];
-  if (mode == "--export-ics") return ExportMode(program, args);
-  if (mode == "--import-ics") return ImportMode(program, args);
-  if (mode == "--agenda") return AgendaMode(program, args);
-  return -1;
+int RunCalendarMode(const CommandLine& line) {
+  bool exporting = line.Option("export-ics") != nullptr;
+  bool importing = line.Option("import-ics") != nullptr;
+  bool agenda = line.Option("agenda") != nullptr;
+  if (exporting + importing + agenda == 0) return NO_CALENDAR_MODE;
+  if (exporting + importing + agenda > 1) return UsageError("give one of --export-ics, --import-ics and --agenda");
+  return importing ? ImportMode(line) : agenda ? AgendaMode(line) : ExportMode(line);
 }

@@ -1,10 +1,14 @@
 // planedt's command-line modes: the schedule out to iCalendar, iCalendar into the schedule, and
 // the agenda of the coming days on standard output.
 #pragma once
+#include "machine/command_line.h"
 
-// Runs the mode that argv[1] names (--export-ics, --import-ics, --agenda) and answers its exit
-// status; -1 when argv[1] names none of them.
-int RunCalendarMode(int argc, char** argv);
+// planedt's command line: the editor's, with the modes --export-ics, --import-ics and --agenda
+// (their files and days are operands), and --help telling of them too.
+const ProgramSpec& PlanedtProgram();
 
-// The usage lines of the modes, as planedt --help shows them.
-extern const char* const CALENDAR_MODES_USAGE;
+constexpr int NO_CALENDAR_MODE = -1;
+
+// Runs the mode that `line` names and answers its exit status; NO_CALENDAR_MODE when it names none
+// (the editor is to run).
+int RunCalendarMode(const CommandLine& line);

@@ -1,8 +1,12 @@
-// The schedule editor planedt: reads its command line, then edits the schedule file it names.
+// The schedule editor planedt: reads its command line, then runs the calendar mode it names or
+// edits the schedule file it names.
+#include "calendar_io/calendar_modes.h"
 #include "planedt/planedt_program.h"
 
 int main(int argc, char** argv) {
   CommandLine line;
-  int end = ReadCommandLine(PlanEditorProgram(), argc, argv, line);
-  return end != RUN_PROGRAM ? end : RunPlanEditorProgram(line);
+  int end = ReadCommandLine(PlanedtProgram(), argc, argv, line);
+  if (end != RUN_PROGRAM) return end;
+  int mode = RunCalendarMode(line);
+  return mode != NO_CALENDAR_MODE ? mode : RunPlanEditorProgram(line);
 }

@@ -80,10 +80,20 @@ faketime "2026-12-31 08:00:00" "$bin/planedt" --agenda "$work/yotei.dat" >/dev/f
 run 2026-12-31 --agenda 0 "$work/yotei.dat"
 [[ "$status" == 2 ]] && grep -q 'DAYS' "$work/err" || fail "DAYS 0 is refused"
 
+# Each mode answers --help with planedt's help, which tells of all three.
 for mode in --export-ics --import-ics --agenda; do
   run 2026-12-31 "$mode" --help
-  [[ "$status" == 0 ]] && grep -q "^usage: planedt $mode" "$work/out" || fail "$mode --help"
+  [[ "$status" == 0 && ! -s "$work/err" ]] || fail "$mode --help: exit status $status"
+  for usage in "--export-ics [SCHEDULE]" "--import-ics FILE.ics [SCHEDULE]" "--agenda [DAYS] [SCHEDULE]"; do
+    grep -qF "  planedt $usage" "$work/out" || fail "$mode --help does not tell of planedt $usage"
+  done
 done
+run 2026-12-31 --agenda --export-ics "$work/yotei.dat"
+[[ "$status" == 2 ]] && grep -qF "Try 'planedt --help'" "$work/err" || fail "two modes at once are not refused"
+run 2026-12-31 --import-ics
+[[ "$status" == 2 ]] || fail "--import-ics without FILE.ics: exit status $status"
+run 2026-12-31 --export-ics "$work/yotei.dat" "$work/yotei.dat"
+[[ "$status" == 2 ]] || fail "--export-ics with two schedules: exit status $status"
 
 # Export: the calendar on standard output, the line of no form counted on standard error.
 run 2026-12-20 --export-ics "$work/yotei.dat"
