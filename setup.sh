@@ -7,10 +7,12 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config   # the build
   libncurses-dev                     # the terminal back end (ncursesw)
+  libical-dev                        # planedt's iCalendar export and import
   libgtest-dev libgmock-dev          # unit and screen tests
   libbenchmark-dev                   # benchmarks
   tmux faketime procps               # whole-program tests (ps finds a program's pid)
   groff-base                         # the manual pages' test
+  python3 python3-icalendar          # an independent reader of planedt's iCalendar export
   "$@"
 )
 
