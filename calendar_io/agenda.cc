@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "calendar_io/entry_text.h"
 #include "machine/sjis.h"
 #include "schedule/date_spec.h"
 #include "schedule/entry_days.h"
@@ -45,7 +46,7 @@ std::vector<std::string> AgendaLines(const std::vector<std::string>& lines, cons
     ScheduleLine split = SplitScheduleLine(line);
     AgendaEntry entry;
     if (!ReadEntryDate(split.datePart, &entry.when)) continue;
-    entry.text = std::move(split.text);
+    entry.text = BlankControls(split.text);
     entries.push_back(std::move(entry));
   }
   std::vector<std::string> agenda;

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <map>
 
-#include "calendar_io/ics_text.h"
+#include "calendar_io/entry_text.h"
 #include "schedule/entry_days.h"
 
 namespace {

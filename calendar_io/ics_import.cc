@@ -9,10 +9,11 @@
 #include <map>
 #include <set>
 
-#include "calendar_io/ics_text.h"
+#include "calendar_io/entry_text.h"
 #include "machine/clock.h"
 #include "machine/dos_text.h"
 #include "machine/file_replace.h"
+#include "machine/sjis.h"
 #include "planedt/temp_rewrite.h"
 #include "schedule/line_text.h"
 
@@ -193,8 +194,8 @@ icaltimetype DateValue(const CalendarDate& day, int plusDays) {
   return icaltime_add(t, icaldurationtype_from_int(plusDays * SECONDS_PER_DAY));
 }
 
-// The lines of the occurrences from `today` to one year ahead, in order; `starts` from libical's
-// expansion of RRULE, RDATE and EXDATE, less the instances replaced by other events.
+// The lines of the occurrences from `today` to one year ahead, in order: libical's expansion of
+// RRULE, RDATE and EXDATE, less the instances that other events replace.
 std::vector<std::string> DatedOccurrenceLines(icalcomponent* event, const EventLines& lines, const CalendarDate& today,
                                               const std::set<time_t>* replaced) {
   CalendarDate limit = DatePlusDays(today.year + 1, today.month, today.day, 0);
@@ -214,21 +215,19 @@ std::vector<std::string> DatedOccurrenceLines(icalcomponent* event, const EventL
   return result;
 }
 
-std::string Quoted(icalcomponent* event) {
-  const char* summary = icalcomponent_get_summary(event);
-  return std::string("\"") + (summary != nullptr ? summary : "") + "\"";
-}
+// An event named in a note by its text as the schedule gets it: one line, no control characters.
+std::string Quoted(const EventLines& lines) { return "\"" + SjisToUtf8(lines.text) + "\""; }
 
 // The lines of one VEVENT; notes for what did not come over as it was.
 void ReadEvent(icalcomponent* event, const CalendarDate& today, const ReplacedStarts& replaced, IcsImport* result) {
-  if (icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY) == nullptr) {
-    result->notes.push_back("an event without a readable start (DTSTART) was left out: " + Quoted(event));
-    return;
-  }
-  icaltimetype start = icalcomponent_get_dtstart(event);
   EventLines lines;
   const char* summary = icalcomponent_get_summary(event);
   lines.text = EntryTextFromSummary(summary != nullptr ? summary : "");
+  if (icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY) == nullptr) {
+    result->notes.push_back("an event without a readable start (DTSTART) was left out: " + Quoted(lines));
+    return;
+  }
+  icaltimetype start = icalcomponent_get_dtstart(event);
   icalproperty* priority = icalcomponent_get_first_property(event, ICAL_PRIORITY_PROPERTY);
   if (priority != nullptr) {
     int value = icalproperty_get_priority(priority);
@@ -242,7 +241,7 @@ void ReadEvent(icalcomponent* event, const CalendarDate& today, const ReplacedSt
   if (lines.hasEnd) lines.duration = SecondsOf(icalcomponent_get_dtend(event)) - startSeconds;
   WallClock first = WallClockOf(startSeconds, lines.floating);
   if (first.date.year < 1 || first.date.year > 9999) {
-    result->notes.push_back("an event outside the years 1-9999 was left out: " + Quoted(event));
+    result->notes.push_back("an event outside the years 1-9999 was left out: " + Quoted(lines));
     return;
   }
 
@@ -301,11 +300,11 @@ void ReadEvent(icalcomponent* event, const CalendarDate& today, const ReplacedSt
       return;
     case RULE_DATED: {
       if (RepeatsWithinADay(event)) {
-        result->notes.push_back(Quoted(event) + ": it repeats within a day, which the schedule cannot hold; left out");
+        result->notes.push_back(Quoted(lines) + ": it repeats within a day, which the schedule cannot hold; left out");
         return;
       }
       std::vector<std::string> dated = DatedOccurrenceLines(event, lines, today, replacedStarts);
-      result->notes.push_back(Quoted(event) + ": its repetition has no form in the schedule; " +
+      result->notes.push_back(Quoted(lines) + ": its repetition has no form in the schedule; " +
                               std::to_string(dated.size()) + (dated.size() == 1 ? " dated entry" : " dated entries") +
                               " from today up to one year ahead");
       result->lines.insert(result->lines.end(), dated.begin(), dated.end());

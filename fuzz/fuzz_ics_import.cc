@@ -8,7 +8,7 @@
 
 #include "calendar_io/ics_export.h"
 #include "calendar_io/ics_import.h"
-#include "calendar_io/ics_text.h"
+#include "calendar_io/entry_text.h"
 #include "schedule/date_spec.h"
 #include "schedule/entry_days.h"
 

@@ -61,6 +61,9 @@ TEST(Agenda, LineShowsDateWeekdayHolidayTimesAndMark) {
                                    "2027/01/01(金)祝 09:00-10:30 重要 初詣\n",
                                }));
   EXPECT_TRUE(AgendaLines(SjisLines({"thu,木曜"}), TestToday(), 4).empty());
+  // A text from another editor with a terminal's command in it reaches standard output harmless.
+  EXPECT_EQ(Utf8Lines(AgendaLines(SjisLines({"sun,a\x1b]0;x\x07" "b"}), TestToday(), 1)),
+            std::vector<std::string>{"2026/12/20(日)               a ]0;x b\n"});
 }
 
 }  // namespace

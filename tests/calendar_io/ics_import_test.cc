@@ -131,12 +131,14 @@ TEST_F(IcsImportTest, WhatIsNoICalendarIsRefused) {
 
 TEST_F(IcsImportTest, EventWithoutStartIsLeftOutAndTold) {
   IcsImport imported;
-  ASSERT_EQ(ReadIcsEvents("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:x\r\nSUMMARY:no start\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+  // The note names it by its text as the schedule would get it, so no command reaches the terminal.
+  ASSERT_EQ(ReadIcsEvents("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:x\r\nSUMMARY:no start\x1b[2J\r\nEND:VEVENT\r\n"
+                          "END:VCALENDAR\r\n",
                           TestToday(), &imported),
             ICS_READ);
   EXPECT_TRUE(imported.lines.empty());
   ASSERT_EQ(imported.notes.size(), 1u);
-  EXPECT_NE(imported.notes[0].find("no start"), std::string::npos);
+  EXPECT_NE(imported.notes[0].find("\"no start [2J\""), std::string::npos) << imported.notes[0];
 }
 
 TEST(AddScheduleLines, AddsOnlyNewLinesAtTheEndInOneRewrite) {

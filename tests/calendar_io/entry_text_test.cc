@@ -1,5 +1,6 @@
-// The entry text of an imported SUMMARY: one line, Shift-JIS with a stand-in, cut whole.
-#include "calendar_io/ics_text.h"
+// The entry text of an imported SUMMARY: one line without controls, Shift-JIS with a stand-in,
+// cut whole.
+#include "calendar_io/entry_text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@ TEST(EntryTextFromSummary, OneLineShiftJisWithStandInCutWhole) {
       {"一行目\r\n二行目\r三行目\tタブ", "一行目 二行目 三行目 タブ"},
       {"한국어 식당", "〓〓〓 〓〓"},           // Hangul has no Shift-JIS form
       {"ok \xff\xfe end", "ok 〓〓 end"},       // bytes that are no UTF-8
+      // a terminal's commands: ESC and DEL as blanks, the C1 control CSI as a character of no form
+      {"\x1b[2J\x1b]0;title\x07x\x7f\xc2\x9b" "31m", " [2J ]0;title x 〓31m"},
       // 33 kanji (66 bytes) keep 32; one ASCII byte in front leaves room for 31 only.
       {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三",
        "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二"},
@@ -31,6 +34,11 @@ TEST(EntryTextFromSummary, OneLineShiftJisWithStandInCutWhole) {
     EXPECT_LE(text.size(), ENTRY_TEXT_BYTES) << c.summary;
     EXPECT_EQ(SjisToUtf8(text), c.expected) << c.summary;
   }
+}
+
+TEST(BlankControls, KeepsShiftJisAndUtf8CharactersWhole) {
+  EXPECT_EQ(BlankControls(SJ("表\x1b示\t\r\n予定")), SJ("表 示  予定"));
+  EXPECT_EQ(BlankControls("表\x1b示\r"), "表 示 ");
 }
 
 TEST(SummaryFromEntryText, ShiftJisToUtf8) {
