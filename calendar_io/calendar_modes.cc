@@ -138,6 +138,9 @@ int ImportMode(const CommandLine& line) {
     case REWRITE_NOT_READ:
       std::fprintf(stderr, "planedt: cannot read %s; it was not changed\n", path.c_str());
       return 1;
+    case REWRITE_BUSY:
+      std::fprintf(stderr, "planedt: %s is in use by an editor; it was not changed\n", path.c_str());
+      return 1;
     default:
       std::fprintf(stderr, "planedt: cannot write %s; it was not changed\n", path.c_str());
       return 1;

@@ -21,5 +21,6 @@ enum IcsReadResult { ICS_READ = 0, ICS_NOT_ICALENDAR = 1 };
 IcsReadResult ReadIcsEvents(std::string_view ics, const CalendarDate& today, IcsImport* result);
 
 // Adds to the schedule file `path` (made when it is missing) the `lines` it does not hold yet, in
-// one rewrite; `added` receives how many were new. A REWRITE_* result of the editor's rewrite.
+// one rewrite under the schedule's lock; `added` receives how many were new. A REWRITE_* result of
+// the editor's rewrite (REWRITE_BUSY while an editor holds the lock).
 int AddScheduleLines(const std::string& path, const std::vector<std::string>& lines, int* added);

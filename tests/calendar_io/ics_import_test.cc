@@ -8,6 +8,8 @@
 #include "../temp_dir.h"
 #include "calendar_files.h"
 #include "calendar_io/ics_import.h"
+#include "machine/file_lock.h"
+#include "planedt/rewrite_lock.h"
 #include "planedt/temp_rewrite.h"
 
 namespace {
@@ -149,7 +151,10 @@ TEST(AddScheduleLines, AddsOnlyNewLinesAtTheEndInOneRewrite) {
             REWRITE_OK);
   EXPECT_EQ(added, 2);
   EXPECT_EQ(dir.Read("yotei.dat"), "mon,a\r\ntue,b\r\nwed,c\r\nthu,d\r\n");
-  EXPECT_FALSE(dir.Exists("yotei.tmp"));
+  // No temporary file is left beside it.
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(SCHEDULE_TEMPORARY_PREFIX)) << entry.path();
+  }
 }
 
 TEST(AddScheduleLines, NothingNewLeavesTheFileAlone) {
@@ -162,6 +167,19 @@ TEST(AddScheduleLines, NothingNewLeavesTheFileAlone) {
   ASSERT_EQ(AddScheduleLines(path, {"mon,a\n"}, &added), REWRITE_OK);
   EXPECT_EQ(added, 0);
   EXPECT_EQ(std::filesystem::last_write_time(path), before);
+}
+
+TEST(AddScheduleLines, WhileAnEditorHoldsTheLockNothingIsAdded) {
+  TempDir dir;
+  dir.Write("yotei.dat", "mon,a\r\n");
+  FileLock editor;
+  ASSERT_EQ(BeginScheduleRewrite(dir.File("yotei.dat"), editor), REWRITE_OK);
+  int added = -1;
+  EXPECT_EQ(AddScheduleLines(dir.File("yotei.dat"), {"tue,b\n"}, &added), REWRITE_BUSY);
+  EXPECT_EQ(dir.Read("yotei.dat"), "mon,a\r\n");
+  ReleaseFileLock(editor);
+  EXPECT_EQ(AddScheduleLines(dir.File("yotei.dat"), {"tue,b\n"}, &added), REWRITE_OK);
+  EXPECT_EQ(dir.Read("yotei.dat"), "mon,a\r\ntue,b\r\n");
 }
 
 TEST(AddScheduleLines, MissingScheduleIsMadeAndAnUnreadableOneLeftAlone) {

@@ -4,10 +4,7 @@
 # messages, exit statuses and the schedule left alone where it must be.
 set -u
 bin="$1"
-if ! command -v faketime >/dev/null 2>&1; then
-  echo "SKIP: faketime is not installed"
-  exit 77
-fi
+source "$(dirname "$0")/fixed_clock.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export TZ=JST-9 LC_ALL=C.UTF-8
@@ -18,7 +15,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 run() {
   local date="$1"
   shift
-  faketime "$date 08:00:00" "$bin/planedt" "$@" >"$work/out" 2>"$work/err"
+  at "$date" 08:00:00 "$bin/planedt" "$@" >"$work/out" 2>"$work/err"
   status=$?
 }
 expect_out() {   # expect_out STATUS WHAT < expected stdout
@@ -69,13 +66,13 @@ expect_out 0 "today only" <<'TXT'
 TXT
 
 # Outside a UTF-8 locale the agenda is Shift-JIS.
-LC_ALL=C faketime "2026-12-31 08:00:00" "$bin/planedt" --agenda "$work/yotei.dat" >"$work/out"
+LC_ALL=C at 2026-12-31 08:00:00 "$bin/planedt" --agenda "$work/yotei.dat" >"$work/out"
 printf '2026/12/31(木)   10:00-11:00 大掃除\n2026/12/31(木)   19:00-21:00 ジム\n' | iconv -f UTF-8 -t CP932 |
   cmp -s - "$work/out" || fail "the agenda is not Shift-JIS in the C locale"
 
 run 2026-12-31 --agenda "$work/missing.dat"
 [[ "$status" == 2 ]] || fail "a missing schedule gives exit status $status, wanted 2"
-faketime "2026-12-31 08:00:00" "$bin/planedt" --agenda "$work/yotei.dat" >/dev/full 2>/dev/null
+at 2026-12-31 08:00:00 "$bin/planedt" --agenda "$work/yotei.dat" >/dev/full 2>/dev/null
 [[ $? == 2 ]] || fail "an agenda that cannot be written reports success"
 run 2026-12-31 --agenda 0 "$work/yotei.dat"
 [[ "$status" == 2 ]] && grep -q 'DAYS' "$work/err" || fail "DAYS 0 is refused"
@@ -101,7 +98,7 @@ run 2026-12-20 --export-ics "$work/yotei.dat"
 [[ "$(grep -c '^BEGIN:VEVENT' "$work/out")" == 8 ]] || fail "export: 8 events"
 grep -q '^planedt: 1 line of .* fits no date form and was left out$' "$work/err" || fail "export: the left-out line is counted"
 cp "$work/out" "$work/export.ics"
-faketime "2026-12-20 08:00:00" "$bin/planedt" --export-ics "$work/yotei.dat" >/dev/full 2>"$work/err"
+at 2026-12-20 08:00:00 "$bin/planedt" --export-ics "$work/yotei.dat" >/dev/full 2>"$work/err"
 [[ $? == 1 ]] || fail "export to a full disk reports success"
 run 2026-12-20 --export-ics "$work/missing.dat"
 [[ "$status" == 1 ]] && grep -q 'cannot read' "$work/err" || fail "export of a missing schedule"
@@ -111,7 +108,7 @@ cp "$work/yotei.dat" "$work/not.ics"
 run 2026-12-20 --import-ics "$work/not.ics" "$work/yotei.dat"
 [[ "$status" == 1 ]] && grep -q 'is not an iCalendar file' "$work/err" || fail "a schedule file given as iCalendar is refused"
 cmp -s "$work/yotei.dat" "$work/yotei.before" || fail "a refused import changed the schedule"
-[[ ! -e "$work/yotei.tmp" ]] || fail "a refused import left yotei.tmp"
+compgen -G "$work/yotei.tmp*" >/dev/null && fail "a refused import left a temporary file"
 run 2026-12-20 --import-ics "$work/missing.ics" "$work/yotei.dat"
 [[ "$status" == 1 ]] || fail "a missing iCalendar file gives exit status $status"
 

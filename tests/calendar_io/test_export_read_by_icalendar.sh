@@ -16,19 +16,16 @@ if [[ -z "$python" ]]; then
   echo "SKIP: python3 with the icalendar module (Debian python3-icalendar) is not installed"
   exit 77
 fi
-if ! command -v faketime >/dev/null 2>&1; then
-  echo "SKIP: faketime is not installed"
-  exit 77
-fi
+source "$here/fixed_clock.sh"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp "$here/nine_forms.dat" "$work/yotei.dat"
 # Sunday, 20 December 2026: weekly entries start on their first day from today on.
 export TZ=JST-9
-faketime '2026-12-20 10:00:00' "$bin/planedt" --export-ics "$work/yotei.dat" >"$work/first.ics" 2>"$work/err" || {
+at 2026-12-20 10:00:00 "$bin/planedt" --export-ics "$work/yotei.dat" >"$work/first.ics" 2>"$work/err" || {
   echo "FAIL: export exited with $?"; cat "$work/err"; exit 1; }
-faketime '2026-12-21 10:00:00' "$bin/planedt" --export-ics "$work/yotei.dat" >"$work/second.ics" 2>/dev/null
+at 2026-12-21 10:00:00 "$bin/planedt" --export-ics "$work/yotei.dat" >"$work/second.ics" 2>/dev/null
 grep -q '^planedt: 2 lines of .* fit no date form and were left out$' "$work/err" || {
   echo "FAIL: the left-out lines are not counted on standard error:"; cat "$work/err"; exit 1; }
 
