@@ -107,7 +107,9 @@ TEST(ReplaceWholeFile, TheNewFileKeepsTheModeAndWhereRootWritesTheOwner) {
   dir.Write("f", "old");
   ASSERT_EQ(chmod(dir.File("f").c_str(), 0640), 0);
   bool root = geteuid() == 0;
-  if (root) ASSERT_EQ(chown(dir.File("f").c_str(), 65534, 65534), 0);
+  if (root) {
+    ASSERT_EQ(chown(dir.File("f").c_str(), 65534, 65534), 0);
+  }
   ASSERT_EQ(ReplaceWholeFile(dir.File("f"), dir.File("f.tmp"), "new"), 0);
   struct stat info = StatOf(dir.File("f"));
   EXPECT_EQ(info.st_mode & 07777, 0640u);

@@ -39,6 +39,7 @@
 #   tmx_expect WHAT EXPECTED ACTUAL   fail with WHAT when EXPECTED and ACTUAL differ
 #   tmx_fail MESSAGE              print MESSAGE and the screen to stderr and exit 1
 #
+# `faketime DATE CMD...` works as the Debian command does, without its semaphore (see below).
 # A script without tmux exits with 77, which CTest reports as skipped.
 
 if ! command -v tmux >/dev/null 2>&1; then
@@ -50,6 +51,18 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 TMX_SOCKET="qx-test-$$-$RANDOM"
 TMX_DIR="$(mktemp -d "${TMPDIR:-/tmp}/qx-test.XXXXXX")"
 TMX_SHELL_PANE=0
+
+# `faketime DATE COMMAND...` in a test runs through libfaketime itself: the faketime wrapper keeps
+# a semaphore named after its pid, and one left by a killed run makes a later wrapper fail.
+tmx_faketime_lib="$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -1)"
+if [[ -n "$tmx_faketime_lib" ]]; then
+  mkdir -p "$TMX_DIR/.clock"
+  printf '%s\n' '#!/bin/bash' 'date="$1"; shift' \
+    "exec env LD_PRELOAD=$(printf '%q' "$tmx_faketime_lib") FAKETIME=\"@\$date\" \"\$@\"" \
+    >"$TMX_DIR/.clock/faketime"
+  chmod +x "$TMX_DIR/.clock/faketime"
+  export PATH="$TMX_DIR/.clock:$PATH"
+fi
 
 tmx_cleanup() {
   tmux -L "$TMX_SOCKET" kill-server >/dev/null 2>&1 || true
