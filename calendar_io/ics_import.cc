@@ -368,7 +368,7 @@ std::vector<std::string> WithNewLines(const std::vector<std::string>& pieces, co
 
 int AddScheduleLines(const std::string& path, const std::vector<std::string>& lines, int* added) {
   std::vector<std::string> pieces;
-  if (ReadAllPieces(path, LIST_PIECE_BYTES, pieces) == 0) {
+  if (ReadAllPieces(path, WHOLE_LINE, pieces) == 0) {
     WithNewLines(pieces, lines, added);
     if (*added == 0) return REWRITE_OK;
   } else {

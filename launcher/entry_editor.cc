@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "launcher/field_text.h"
+#include "screen/field_text.h"
 #include "launcher/menu_config.h"
 #include "machine/key_code.h"
 #include "machine/keyboard.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "launcher/clock_wait.h"
-#include "launcher/field_text.h"
+#include "screen/field_text.h"
 #include "launcher/menu_config.h"
 #include "machine/key_code.h"
 #include "machine/keyboard.h"

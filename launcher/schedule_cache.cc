@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr size_t LINE_PIECE_BYTES = 127;
 constexpr size_t RECORD_TEXT_BYTES = 79;
 
 using DayTable = std::array<CalendarDate, CACHE_DAYS>;
@@ -65,7 +64,7 @@ int16_t GetInt16(const uint8_t* bytes) { return static_cast<int16_t>(bytes[0] | 
 bool WriteRecords(PieceReader& schedule, std::FILE* cache, const DayTable& days) {
   std::string piece;
   uint8_t bytes[SCHEDULE_RECORD_BYTES];
-  while (ReadPiece(schedule, LINE_PIECE_BYTES, piece) == 0) {
+  while (ReadPiece(schedule, WHOLE_LINE, piece) == 0) {
     LineEntry entry;
     if (!ReadLineEntry(piece, &entry)) continue;
     for (int k = 0; k < CACHE_DAYS; k++) {

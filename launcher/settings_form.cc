@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "launcher/field_text.h"
+#include "screen/field_text.h"
 #include "launcher/menu_config.h"
 #include "machine/ems.h"
 #include "machine/key_code.h"

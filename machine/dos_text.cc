@@ -72,7 +72,7 @@ int ReadAllPieces(const std::string& path, size_t limit, std::vector<std::string
 
 int ReadTextLines(const std::string& path, std::vector<TextLine>& lines) {
   std::vector<std::string> pieces;
-  if (ReadAllPieces(path, std::string::npos, pieces) != 0) return 1;
+  if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) return 1;
   for (std::string& piece : pieces) {
     TextLine line;
     line.ended = EndsLine(piece);

@@ -17,6 +17,9 @@ struct PieceReader {
   bool failed = false;   // a read error happened
 };
 
+// The piece limit that keeps every line whole, whatever its length.
+constexpr size_t WHOLE_LINE = std::string::npos;
+
 // 0 opened, 1 the file cannot be opened.
 int OpenPieceReader(const std::string& path, PieceReader& reader);
 // Reads the next piece: up to `limit` bytes of a line, together with its "\n" when the line ends

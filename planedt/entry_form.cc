@@ -1,8 +1,6 @@
 // The entry form's screen and key loop, its save procedure, refusal prompts and chooser.
 #include "planedt/entry_form.h"
 
-#include <cstring>
-
 #include "machine/clock.h"
 #include "machine/keyboard.h"
 #include "machine/sjis.h"
@@ -14,6 +12,7 @@
 #include "schedule/day_table.h"
 #include "screen/attributes.h"
 #include "screen/edit_field.h"
+#include "screen/field_text.h"
 #include "screen/frame.h"
 
 namespace {
@@ -137,7 +136,7 @@ SaveOutcome RefusalPrompt(const char* message) {
   return SAVE_BACK;
 }
 
-SaveOutcome ChooseLineForm(const DateSpec& v, int currentYear, const char* text, std::string& line) {
+SaveOutcome ChooseLineForm(const DateSpec& v, int currentYear, const std::string& text, std::string& line) {
   DrawFrame(kChooserFrame, FRAME_GREEN);
   FullScreenWindow();
   int choice = FirstAllowedForm(v, currentYear);
@@ -161,9 +160,9 @@ SaveOutcome ChooseLineForm(const DateSpec& v, int currentYear, const char* text,
   }
 }
 
-SaveOutcome SaveProcedure(const DateSpec& v, int currentYear, const char* text, std::string& line) {
+SaveOutcome SaveProcedure(const DateSpec& v, int currentYear, const std::string& text, std::string& line) {
   FullScreenWindow();
-  if (text[0] == '\0') return RefusalPrompt(SJ("予定が入力されていません。RET:強制終了 ESC:戻る"));
+  if (text.empty()) return RefusalPrompt(SJ("予定が入力されていません。RET:強制終了 ESC:戻る"));
   if (FirstAllowedForm(v, currentYear) < 0) return RefusalPrompt(SJ("項目が足りないので書き込めません。RET:強制終了 ESC:戻る"));
   return ChooseLineForm(v, currentYear, text, line);
 }
@@ -172,10 +171,10 @@ SaveOutcome SaveProcedure(const DateSpec& v, int currentYear, const char* text, 
 
 int EntryForm(const DateSpec& values, std::string& text, std::string& line) {
   DateSpec v = values;
-  char buffer[FORM_TEXT_BYTES + 1] = {};
-  size_t kept = SjisCutLength(text, FORM_TEXT_BYTES);
-  std::memcpy(buffer, text.data(), kept);
-  int16_t textCursor = -1;
+  // A longer text made by other means is shown cut and saved whole unless it was changed here.
+  FieldText field;
+  LoadFieldText(field, text, FORM_TEXT_BYTES);
+  char* buffer = field.buffer;
   int item = ITEM_YEAR;
   int framed = ITEM_YEAR;   // the item whose value frame is on the screen, -1 for none
   KeyCode lastKey = 0;
@@ -201,7 +200,7 @@ int EntryForm(const DateSpec& values, std::string& text, std::string& line) {
     }
     KeyCode key;
     if (item == ITEM_TEXT) {
-      key = EditField(2, 2, FORM_TEXT_BYTES, EXIT_ESC | EXIT_UP | EXIT_DOWN, textCursor, buffer);
+      key = EditField(2, 2, FORM_TEXT_BYTES, EXIT_ESC | EXIT_UP | EXIT_DOWN, field.cursor, buffer);
       FullScreenWindow();
     } else {
       FullScreenWindow();
@@ -219,13 +218,13 @@ int EntryForm(const DateSpec& values, std::string& text, std::string& line) {
     if (key == KC_LEFT) StepFormValue(v, item, -1, currentYear);
     if (key == KC_RIGHT) StepFormValue(v, item, 1, currentYear);
     if (key == KC_RETURN && item == ITEM_SAVE) {
-      SaveOutcome saved = SaveProcedure(v, currentYear, buffer, line);
+      SaveOutcome saved = SaveProcedure(v, currentYear, StoredText(field), line);
       if (saved == SAVE_DONE) outcome = 1;
       if (saved == SAVE_ABANDONED) outcome = 0;
     } else if (key == KC_RETURN && item == ITEM_BACK) {
       outcome = 0;
     }
   }
-  text = buffer;
+  text = StoredText(field);
   return outcome;
 }

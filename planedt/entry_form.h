@@ -8,7 +8,8 @@
 // The longest text the form takes, in bytes.
 constexpr int FORM_TEXT_BYTES = 64;
 
-// Opens the form on the values and the text (cut to FORM_TEXT_BYTES, never inside a character).
-// 1 when it ended saved: `line` then holds the finished line with its line end; 0 otherwise, with
-// `line` untouched. `text` receives the text as the form left it.
+// Opens the form on the values and the text, shown cut to FORM_TEXT_BYTES (never inside a
+// character); a longer text that the user leaves as shown is saved whole. 1 when it ended saved:
+// `line` then holds the finished line with its line end; 0 otherwise, with `line` untouched.
+// `text` receives the text as the form left it.
 int EntryForm(const DateSpec& values, std::string& text, std::string& line);

@@ -12,7 +12,7 @@ int LoadLineWindow(const std::string& path, int block, LineWindow& window) {
   long first = static_cast<long>(block) * BLOCK_LINES;
   long count = 0;
   std::string piece;
-  while (ReadPiece(reader, LIST_PIECE_BYTES, piece) == 0) {
+  while (ReadPiece(reader, WHOLE_LINE, piece) == 0) {
     long slot = count - first;
     if (slot >= 0 && slot < WINDOW_SLOTS) window.slots[slot] = SplitScheduleLine(piece);
     ++count;

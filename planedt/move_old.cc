@@ -41,7 +41,7 @@ int MoveOldEntriesFile(const std::string& path, int year, int month, int day) {
   MoveJournal journal;
   journal.schedule = IdentityOfPath(path);
   std::vector<std::string> pieces;
-  if (ReadAllPieces(path, SORT_PIECE_BYTES, pieces) != 0) return REWRITE_NOT_READ;
+  if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) return REWRITE_NOT_READ;
   std::vector<std::string> kept, old;
   bool keptFollows = true, oldFollows = true;
   for (std::string& piece : pieces) {

@@ -90,7 +90,7 @@ int SortScheduleFile(const std::string& path, int currentYear) {
   int begun = BeginScheduleRewrite(path, lock);
   if (begun != REWRITE_OK) return begun;
   std::vector<std::string> pieces;
-  if (ReadAllPieces(path, SORT_PIECE_BYTES, pieces) != 0) return REWRITE_NOT_READ;
+  if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) return REWRITE_NOT_READ;
   return ReplaceScheduleFile(path, SortedSchedulePieces(std::move(pieces), currentYear));
 }
 

@@ -7,9 +7,6 @@
 
 #include "schedule/line_order.h"
 
-// Sort and the move of old entries read the file in pieces of at most 127 bytes.
-constexpr size_t SORT_PIECE_BYTES = 127;
-
 // One pass of the bubble sort over the pieces: the pending line moves on past every line that
 // must come before it. A line written before another gets its line end when it has none.
 // Returns whether any two lines were exchanged.

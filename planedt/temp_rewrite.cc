@@ -53,7 +53,7 @@ int RewriteSchedule(const std::string& path, const PieceChange& change, const Fi
   // Under the lock nobody else replaces the file, so the line checked here is the line rewritten.
   if (listed.known && !SameFileState(listed, IdentityOfPath(path))) return REWRITE_STALE;
   std::vector<std::string> pieces;
-  if (ReadAllPieces(path, LIST_PIECE_BYTES, pieces) != 0) return REWRITE_NOT_READ;
+  if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) return REWRITE_NOT_READ;
   return ReplaceScheduleFile(path, change(pieces));
 }
 

@@ -8,9 +8,6 @@
 
 #include "machine/file_identity.h"
 
-// The editor's lines: pieces of at most 99 bytes, each with its line end when it has one.
-constexpr size_t LIST_PIECE_BYTES = 99;
-
 enum RewriteKind { REWRITE_ADD, REWRITE_EDIT, REWRITE_COPY, REWRITE_DELETE };
 
 struct RewriteRule {
@@ -30,6 +27,9 @@ constexpr int REWRITE_STALE = 4;
 
 // The temporary files' names beside the schedule file start so; six characters make each unique.
 constexpr char SCHEDULE_TEMPORARY_PREFIX[] = "yotei.tmp";
+
+// The editor reads every line whole, each with its line end when it has one (only the last line of
+// a file may lack it); these pieces are the lines the list counts and the commands name.
 
 // Adds a piece to a new file. A piece without a line end that is followed by anything but the
 // piece that followed it in the file gets its line end, so that no two lines run together.

@@ -121,11 +121,14 @@ TEST_F(ScheduleCacheTest, TextsAreCutAt79BytesWithoutSplittingACharacter) {
             Record(1, 0, -1, -1, -1, -1, std::string(79, 'a')) + Record(1, 0, -1, -1, -1, -1, std::string(78, 'b')));
 }
 
-TEST_F(ScheduleCacheTest, LongLinesAreReadIn127BytePieces) {
-  std::string line = "09/21," + std::string(121, 'z') + "mon,x";   // the second piece is a line of its own
-  EXPECT_EQ(BuildOn(2026, 9, 21, line + "\n"),
-            Record(1, 0, -1, -1, -1, -1, std::string(79, 'z')) + Record(0, 0, -1, -1, -1, -1, "x") +
-                Record(0, 7, -1, -1, -1, -1, "x") + Record(0, 14, -1, -1, -1, -1, "x"));
+TEST_F(ScheduleCacheTest, LongLinesAreReadWhole) {
+  // Past byte 127 the text looks like a weekday line; it is still the text of the line.
+  std::string line = "09/21," + std::string(121, 'z') + "mon,x";
+  EXPECT_EQ(BuildOn(2026, 9, 21, line + "\n"), Record(1, 0, -1, -1, -1, -1, std::string(79, 'z')));
+  EXPECT_EQ(BuildOn(2026, 9, 21, line + "\nmon,y\n" + line),
+            Record(1, 0, -1, -1, -1, -1, std::string(79, 'z')) + Record(0, 0, -1, -1, -1, -1, "y") +
+                Record(0, 7, -1, -1, -1, -1, "y") + Record(0, 14, -1, -1, -1, -1, "y") +
+                Record(1, 0, -1, -1, -1, -1, std::string(79, 'z')));
   // A line of exactly one piece: its line end adds no line of its own.
   EXPECT_EQ(BuildOn(2026, 9, 21, "09/21," + std::string(121, 'z') + "\nmon,x\n"),
             Record(1, 0, -1, -1, -1, -1, std::string(79, 'z')) + Record(0, 0, -1, -1, -1, -1, "x") +

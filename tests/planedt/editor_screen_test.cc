@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -91,10 +93,32 @@ TEST_F(EditorTest, ALongTextIsCutForTheRowWithoutSplittingACharacterAndKeptInThe
   EXPECT_EQ(ReadBytes(path), line + line);
 }
 
-TEST_F(EditorTest, ALineOf120CharactersCountsAsTwoEntries) {
-  WriteBytes(path, std::string(120, 'x') + "\r\n");
-  RunUntilKeysRunOut();
-  EXPECT_EQ(SjisToUtf8(ScreenText(3, 54, 57)), "   2");
+// A line made longer by another editor is one entry for the list and every command.
+TEST_F(EditorTest, ALongLineIsOneEntryForTheListAndEveryCommand) {
+  const std::string longLine = "mon," + std::string(200, 'x') + "tail\r\n";
+  const std::string other = "tue,b\r\n";
+  const struct { const char* story; std::vector<KeyCode> keys; std::string after; } kCases[] = {
+      {"the list only", {}, longLine + other},
+      {"copy copies it whole", {'c', KC_RETURN}, longLine + longLine + other},
+      {"delete deletes it whole", {'d', KC_RETURN}, other},
+      // Up twice reaches "save": the text, left as the form showed it, goes back whole.
+      {"edit saves it whole", {'e', KC_UP, KC_UP, KC_RETURN, KC_RETURN}, longLine + other},
+      {"add before it leaves it whole", {'a', KC_DOWN, KC_DOWN, KC_DOWN, KC_RIGHT, KC_DOWN, KC_DOWN, KC_DOWN,
+                                         KC_DOWN, KC_DOWN, 'n', KC_DOWN, KC_RETURN, KC_RETURN},
+       "sun,n\r\n" + longLine + other},
+  };
+  for (const auto& c : kCases) {
+    WriteBytes(path, longLine + other);
+    for (KeyCode key : c.keys) PushKey(key);
+    RunUntilKeysRunOut();
+    EXPECT_EQ(ReadBytes(path), c.after) << c.story;
+    int lines = static_cast<int>(std::count(c.after.begin(), c.after.end(), '\n'));
+    char count[8];
+    std::snprintf(count, sizeof count, "%4d", lines);
+    EXPECT_EQ(ScreenText(3, 54, 57), count) << c.story;
+    std::string firstText = c.after.substr(4, c.after.find('\r') - 4);
+    EXPECT_EQ(Text(0), Padded(firstText.substr(0, 66), 66)) << c.story;
+  }
 }
 
 TEST_F(EditorTest, HelpOnFiftySixLinesShowsTheLastFiveWithTheCursorOnTheLast) {

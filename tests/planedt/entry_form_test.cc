@@ -205,13 +205,26 @@ TEST_F(EntryFormTest, TheYearSlotsShowTheYearBeforeAndAfter) {
   EXPECT_EQ(ScreenText(6, 15, 28), "---- 1997 1998");
 }
 
-TEST_F(EntryFormTest, ATextLongerThanTheFieldIsCutBeforeADoubleByteCharacter) {
-  text = std::string(63, 'a') + SJ("会") + "tail";
+TEST_F(EntryFormTest, ATextLongerThanTheFieldIsShownCutBeforeADoubleByteCharacterAndSavedWhole) {
+  const std::string whole = std::string(63, 'a') + SJ("会") + "tail";
+  text = whole;
   values.weekday = 1;
+  RunUntilKeysRunOut();
+  EXPECT_EQ(ScreenText(23, 3, 66), std::string(63, 'a') + " ");
+  text = whole;
   Repeat(KC_UP, 2);
   PushKeys({KC_RETURN, KC_RETURN});
   EXPECT_EQ(EntryForm(values, text, line), 1);
-  EXPECT_EQ(line, "mon," + std::string(63, 'a') + "\n");
+  EXPECT_EQ(line, "mon," + whole + "\n");
+}
+
+TEST_F(EntryFormTest, ALongTextChangedInTheFieldIsSavedAsTheFieldHoldsIt) {
+  text = std::string(63, 'a') + SJ("会") + "tail";
+  values.weekday = 1;
+  Repeat(KC_DOWN, 8);
+  PushKeys({KC_BS, KC_DOWN, KC_RETURN, KC_RETURN});
+  EXPECT_EQ(EntryForm(values, text, line), 1);
+  EXPECT_EQ(line, "mon," + std::string(62, 'a') + "\n");
 }
 
 }  // namespace

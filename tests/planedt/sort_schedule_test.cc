@@ -63,13 +63,19 @@ TEST(SortSchedule, ALastLineWithoutLineEndGetsOneWhenItMovesUp) {
 TEST(SortSchedule, ALastLineThatGetsItsLineEndCanChangeItsPlaceAgain) {
   // Without a comma the line end belongs to the time text, which then sorts after a start time.
   std::string longLine = "mon@23:30," + std::string(130, 'L');
-  EXPECT_EQ(SortedFile(longLine + "\r\nmon@09:00"),
-            std::string(13, 'L') + "\r\nmon@23:30," + std::string(117, 'L') + "\r\nmon@09:00\r\n");
+  EXPECT_EQ(SortedFile(longLine + "\r\nmon@09:00"), longLine + "\r\nmon@09:00\r\n");
 }
 
-// The sort as the passes over the file do it, each pass reading the file anew in pieces of 127
-// bytes and writing it back.
-std::vector<std::string> ReferencePieces(const std::string& disk) {
+TEST(SortSchedule, LongLinesMoveWholeAndTheFileKeepsItsLastLineEnd) {
+  std::string late = "1997/05/01," + std::string(200, 'a') + "mon,x";
+  std::string early = "1997/04/01," + std::string(150, 'b');
+  EXPECT_EQ(SortedFile(late + "\r\n" + early + "\r\nwed,c\r\n"), early + "\r\n" + late + "\r\nwed,c\r\n");
+  EXPECT_EQ(SortedFile("wed,c\r\n" + late + "\r\n"), late + "\r\nwed,c\r\n");
+}
+
+// The sort as the passes over the file do it, each pass reading the file anew in pieces of at most
+// `limit` bytes and writing it back.
+std::vector<std::string> ReferencePieces(const std::string& disk, size_t limit) {
   std::string text;
   for (size_t k = 0; k < disk.size(); ++k) {
     if (disk[k] == '\r' && k + 1 < disk.size() && disk[k + 1] == '\n') {
@@ -83,7 +89,7 @@ std::vector<std::string> ReferencePieces(const std::string& disk) {
   std::string piece;
   for (size_t k = 0; k < text.size(); ++k) {
     piece += text[k];
-    if (text[k] != '\n' && piece.size() < 127) continue;
+    if (text[k] != '\n' && piece.size() < limit) continue;
     if (text[k] != '\n' && k + 1 < text.size() && text[k + 1] == '\n') piece += text[++k];
     pieces.push_back(piece);
     piece.clear();
@@ -100,9 +106,9 @@ std::string OnDisk(const std::string& text) {
 
 std::string Ended(const std::string& piece) { return piece.empty() || piece.back() != '\n' ? piece + "\n" : piece; }
 
-std::string BubblePassReference(std::string disk) {
+std::string BubblePassReference(std::string disk, size_t limit) {
   for (int pass = 0; pass < 10000; ++pass) {
-    std::vector<std::string> pieces = ReferencePieces(disk);
+    std::vector<std::string> pieces = ReferencePieces(disk, limit);
     if (pieces.empty()) return disk;
     std::string out;
     bool exchanged = false;
@@ -125,7 +131,7 @@ std::string BubblePassReference(std::string disk) {
 }
 
 // Lines of every kind, with few distinct values so that equal keys are common.
-std::string RandomLine(std::mt19937& random) {
+std::string RandomLine(std::mt19937& random, bool shortOnly) {
   auto pick = [&](std::initializer_list<const char*> options) {
     return std::string(options.begin()[random() % options.size()]);
   };
@@ -142,31 +148,43 @@ std::string RandomLine(std::mt19937& random) {
   if (random() % 3 == 0) date += "@" + time();
   if (random() % 4 == 0) date += "-" + time();
   if (random() % 5 == 0) date = "#" + date;
+  std::string line;
   switch (random() % 8) {
-    case 0: return date;                                   // no comma: the line end joins the date part
-    case 1: return "";                                     // blank line
-    case 2: return date + "," + std::string(120 + random() % 60, 'L');   // text past a piece
-    case 3: return date + "," + std::string(127 - std::min<size_t>(date.size() + 1, 127), 'E');   // exactly 127
-    default: return date + "," + pick({"a", "b,c", "\x89\xEF\x8B\x63", ""});
+    case 0: line = date; break;                                  // no comma: the line end joins the date part
+    case 1: line = ""; break;                                    // blank line
+    case 2: line = date + "," + std::string(120 + random() % 60, 'L'); break;   // text past a piece of 127
+    case 3: line = date + "," + std::string(127 - std::min<size_t>(date.size() + 1, 127), 'E'); break;   // exactly 127
+    default: line = date + "," + pick({"a", "b,c", "\x89\xEF\x8B\x63", "r\rr", ""}); break;
   }
+  return shortOnly ? line.substr(0, 126) : line;
 }
 
-std::string RandomFile(std::mt19937& random, int maxLines) {
+std::string RandomFile(std::mt19937& random, int maxLines, bool shortOnly) {
   std::string disk;
   int lines = random() % maxLines;
   for (int k = 0; k < lines; ++k) {
-    disk += RandomLine(random);
+    disk += RandomLine(random, shortOnly);
     bool last = k + 1 == lines;
     if (!(last && random() % 3 == 0)) disk += random() % 6 == 0 ? "\n" : "\r\n";
   }
   return disk;
 }
 
-TEST(SortSchedule, TheSortGivesExactlyTheFileThatTheBubblePassesGive) {
+// On files of lines shorter than 127 bytes the passes over pieces of 127 bytes saw whole lines:
+// the sort gives those files exactly as before.
+TEST(SortSchedule, OnShortLinesTheSortGivesExactlyTheFileThatPassesOverPiecesOf127BytesGive) {
   std::mt19937 random(19970305);
   for (int round = 0; round < 3000; ++round) {
-    std::string disk = RandomFile(random, round % 3 == 0 ? 30 : 6);
-    ASSERT_EQ(SortedFile(disk), BubblePassReference(disk)) << "round " << round << "\n" << disk;
+    std::string disk = RandomFile(random, round % 3 == 0 ? 30 : 6, true);
+    ASSERT_EQ(SortedFile(disk), BubblePassReference(disk, 127)) << "round " << round << "\n" << disk;
+  }
+}
+
+TEST(SortSchedule, TheSortGivesExactlyTheFileThatPassesOverWholeLinesGive) {
+  std::mt19937 random(19970306);
+  for (int round = 0; round < 3000; ++round) {
+    std::string disk = RandomFile(random, round % 3 == 0 ? 30 : 6, false);
+    ASSERT_EQ(SortedFile(disk), BubblePassReference(disk, std::string::npos)) << "round " << round << "\n" << disk;
   }
 }
 

@@ -42,8 +42,14 @@ TEST(TempRewrite, EachRuleGivesItsNewFile) {
       {"a new line after a last line without line end starts a line of its own", REWRITE_ADD, 1, "mon,a",
        "mon,a\r\nnew,x\r\n"},
       {"the copy of a last line without line end is a line of its own", REWRITE_COPY, 0, "mon,a", "mon,a\r\nmon,a"},
-      {"a new line between the pieces of a long line ends the first piece", REWRITE_ADD, 1, std::string(150, 'q') + "\r\n",
-       std::string(99, 'q') + "\r\nnew,x\r\n" + std::string(51, 'q') + "\r\n"},
+      {"a long line is one line: a new line on line 1 goes after it", REWRITE_ADD, 1, std::string(150, 'q') + "\r\nmon,a\r\n",
+       std::string(150, 'q') + "\r\nnew,x\r\nmon,a\r\n"},
+      {"a long line is copied whole", REWRITE_COPY, 0, "mon," + std::string(300, 'q') + "\r\n",
+       "mon," + std::string(300, 'q') + "\r\nmon," + std::string(300, 'q') + "\r\n"},
+      {"a long line is deleted whole", REWRITE_DELETE, 1, "mon,a\r\ntue," + std::string(300, 'q') + "\r\nwed,c\r\n",
+       "mon,a\r\nwed,c\r\n"},
+      {"a long last line keeps its line end", REWRITE_EDIT, 0, "mon,a\r\n" + std::string(130, 'q') + "\r\n",
+       "new,x\r\n" + std::string(130, 'q') + "\r\n"},
   };
   for (const RuleCase& c : kCases) {
     TempDir dir;

@@ -1,5 +1,5 @@
-// Cutting a configuration text to its field and deciding what is stored back.
-#include "launcher/field_text.h"
+// Cutting a text to its field and deciding what is stored back.
+#include "screen/field_text.h"
 
 #include <cstring>
 

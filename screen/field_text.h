@@ -1,4 +1,5 @@
-// A configuration text edited in a form field that may be narrower than the text.
+// A text edited in a form field that may be narrower than the text: the launcher's configuration
+// texts and the schedule editor's entry texts.
 #pragma once
 #include <cstdint>
 #include <string>
