@@ -21,8 +21,8 @@ std::string TimePiece(int value, const char* unset, const char* format) {
 
 }  // namespace
 
-std::string DateLineText(const DateSpec& parsed, int currentYear, const char* yearFormat) {
-  std::string line = parsed.year == currentYear - 1 ? std::string("----/") : Formatted(yearFormat, parsed.year);
+std::string DateLineText(const DateSpec& parsed, const char* yearFormat) {
+  std::string line = parsed.yearSet ? Formatted(yearFormat, parsed.year) : std::string("----/");
   line += parsed.month == 0 ? std::string("--/") : parsed.month == 13 ? std::string("**/") : Formatted("%02d/", parsed.month);
   line += parsed.day == 0 ? std::string("-- ") : Formatted("%02d ", parsed.day);
   line += std::string("(") + WeekdayName(parsed.weekday) + ") ";

@@ -5,6 +5,6 @@
 
 #include "schedule/date_spec.h"
 
-// Year ("----/" when it is `currentYear` - 1, else `yearFormat`, "%4d/" or "%04d/"), month, day,
-// "(www) " and the two times, in Shift-JIS; 32 columns for values of their usual widths.
-std::string DateLineText(const DateSpec& parsed, int currentYear, const char* yearFormat);
+// Year ("----/" when unset, else `yearFormat`, "%4d/" or "%04d/"), month, day, "(www) " and the two
+// times, in Shift-JIS; 32 columns for values of their usual widths.
+std::string DateLineText(const DateSpec& parsed, const char* yearFormat);

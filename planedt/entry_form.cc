@@ -59,8 +59,8 @@ void DrawLabels(int item) {
   SetAttribute(ATTR_NORMAL);
 }
 
-void DrawSummary(const DateSpec& v, int currentYear, const char* text) {
-  PrintAt(3, 20, ATTR_NORMAL, DateLineText(v, currentYear, "%04d/").c_str());
+void DrawSummary(const DateSpec& v, const char* text) {
+  PrintAt(3, 20, ATTR_NORMAL, DateLineText(v, "%04d/").c_str());
   SetAttribute(ATTR_RED);
   ConsolePrintf("%s", v.importance == 1 ? SJ("重要") : "    ");
   SetAttribute(ATTR_NORMAL);
@@ -69,11 +69,11 @@ void DrawSummary(const DateSpec& v, int currentYear, const char* text) {
 }
 
 // The year as three slots: the one before, the year itself (highlighted) and the one after.
-void DrawYear(int year, int currentYear) {
-  std::string before = YearUnset(year, currentYear) ? "     "
-                       : YearUnset(year - 1, currentYear) ? "---- " : FourDigits(year - 1, "%04d ");
-  std::string middle = YearUnset(year, currentYear) ? "----" : FourDigits(year, "%04d");
-  std::string after = FourDigits(YearUnset(year, currentYear) ? currentYear : year + 1, " %04d");
+void DrawYear(const DateSpec& v, int currentYear) {
+  int year = v.year;
+  std::string before = !v.yearSet ? "     " : year == currentYear ? "---- " : FourDigits(year - 1, "%04d ");
+  std::string middle = !v.yearSet ? "----" : FourDigits(year, "%04d");
+  std::string after = FourDigits(!v.yearSet ? currentYear : year + 1, " %04d");
   PrintAt(15, 6, ATTR_NORMAL, before.c_str());
   SetAttribute(ATTR_CHOSEN);
   ConsolePrintf("%s", middle.c_str());
@@ -81,8 +81,8 @@ void DrawYear(int year, int currentYear) {
   ConsolePrintf("%s", after.c_str());
 }
 
-void DrawDay(const DateSpec& v, int currentYear) {
-  int last = MonthLastDay(v.year, v.month, currentYear);
+void DrawDay(const DateSpec& v) {
+  int last = MonthLastDay(v);
   std::string before = v.day == 0 ? TwoDigits(last) : v.day == 1 ? "--" : TwoDigits(v.day - 1);
   std::string after = v.day == last ? "--" : TwoDigits(v.day + 1);
   PrintAt(15, 8, ATTR_NORMAL, before.c_str());
@@ -95,7 +95,7 @@ void DrawTime(int line, int value) { PrintAt(15, line, ATTR_NORMAL, value == -1 
 void DrawValue(int item, const DateSpec& v, int currentYear) {
   switch (item) {
     case ITEM_YEAR:
-      DrawYear(v.year, currentYear);
+      DrawYear(v, currentYear);
       break;
     case ITEM_MONTH:
       for (int k = 0; k <= 13; ++k) {
@@ -104,7 +104,7 @@ void DrawValue(int item, const DateSpec& v, int currentYear) {
       }
       break;
     case ITEM_DAY:
-      DrawDay(v, currentYear);
+      DrawDay(v);
       break;
     case ITEM_WEEKDAY:
       for (int k = -1; k <= 6; ++k) PrintAt(15 + 4 * (k + 1), 9, k == v.weekday ? ATTR_CHOSEN : ATTR_NORMAL, WeekdayName(k));
@@ -136,19 +136,19 @@ SaveOutcome RefusalPrompt(const char* message) {
   return SAVE_BACK;
 }
 
-SaveOutcome ChooseLineForm(const DateSpec& v, int currentYear, const std::string& text, std::string& line) {
+SaveOutcome ChooseLineForm(const DateSpec& v, const std::string& text, std::string& line) {
   DrawFrame(kChooserFrame, FRAME_GREEN);
   FullScreenWindow();
-  int choice = FirstAllowedForm(v, currentYear);
+  int choice = FirstAllowedForm(v);
   for (;;) {
     for (int form = 0; form < LINE_FORMS; ++form) {
-      uint16_t attr = form == choice ? ATTR_CHOSEN : LineFormAllowed(v, form, currentYear) ? ATTR_NORMAL : ATTR_UNAVAILABLE;
+      uint16_t attr = form == choice ? ATTR_CHOSEN : LineFormAllowed(v, form) ? ATTR_NORMAL : ATTR_UNAVAILABLE;
       PrintAt(15, 6 + form, attr, LineFormName(form));
     }
     SetAttribute(ATTR_NORMAL);
     KeyCode key = ReadKey();
-    if (key == KC_UP) choice = NeighbourAllowedForm(v, choice, -1, currentYear);
-    if (key == KC_DOWN) choice = NeighbourAllowedForm(v, choice, 1, currentYear);
+    if (key == KC_UP) choice = NeighbourAllowedForm(v, choice, -1);
+    if (key == KC_DOWN) choice = NeighbourAllowedForm(v, choice, 1);
     if (key == KC_RETURN) {
       line = BuildScheduleLine(v, choice, text);
       return SAVE_DONE;
@@ -160,11 +160,11 @@ SaveOutcome ChooseLineForm(const DateSpec& v, int currentYear, const std::string
   }
 }
 
-SaveOutcome SaveProcedure(const DateSpec& v, int currentYear, const std::string& text, std::string& line) {
+SaveOutcome SaveProcedure(const DateSpec& v, const std::string& text, std::string& line) {
   FullScreenWindow();
   if (text.empty()) return RefusalPrompt(SJ("予定が入力されていません。RET:強制終了 ESC:戻る"));
-  if (FirstAllowedForm(v, currentYear) < 0) return RefusalPrompt(SJ("項目が足りないので書き込めません。RET:強制終了 ESC:戻る"));
-  return ChooseLineForm(v, currentYear, text, line);
+  if (FirstAllowedForm(v) < 0) return RefusalPrompt(SJ("項目が足りないので書き込めません。RET:強制終了 ESC:戻る"));
+  return ChooseLineForm(v, text, line);
 }
 
 }  // namespace
@@ -191,7 +191,7 @@ int EntryForm(const DateSpec& values, std::string& text, std::string& line) {
     int currentYear = ReadDateTime().year;
     FullScreenWindow();
     DrawLabels(item);
-    DrawSummary(v, currentYear, buffer);
+    DrawSummary(v, buffer);
     // The text item redraws its frame on every pass; the others when the item has just changed.
     if (lastKey == KC_UP || lastKey == KC_DOWN || item >= ITEM_TEXT) {
       if (framed >= 0) ClearArea(kValueFrames[framed]);
@@ -218,7 +218,7 @@ int EntryForm(const DateSpec& values, std::string& text, std::string& line) {
     if (key == KC_LEFT) StepFormValue(v, item, -1, currentYear);
     if (key == KC_RIGHT) StepFormValue(v, item, 1, currentYear);
     if (key == KC_RETURN && item == ITEM_SAVE) {
-      SaveOutcome saved = SaveProcedure(v, currentYear, StoredText(field), line);
+      SaveOutcome saved = SaveProcedure(v, StoredText(field), line);
       if (saved == SAVE_DONE) outcome = 1;
       if (saved == SAVE_ABANDONED) outcome = 0;
     } else if (key == KC_RETURN && item == ITEM_BACK) {

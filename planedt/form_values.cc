@@ -15,10 +15,10 @@ int StepAround(int value, int step, int low, int high) {
 
 }  // namespace
 
-int MonthLastDay(int year, int month, int currentYear) {
-  if (month < 1 || month > 12) return 31;
-  if (month == 2 && YearUnset(year, currentYear)) return 29;
-  return DaysInMonth(year, month);
+int MonthLastDay(const DateSpec& values) {
+  if (values.month < 1 || values.month > 12) return 31;
+  if (values.month == 2 && !values.yearSet) return 29;
+  return DaysInMonth(values.year, values.month);
 }
 
 void StepFormValue(DateSpec& values, int item, int step, int currentYear) {
@@ -28,10 +28,18 @@ void StepFormValue(DateSpec& values, int item, int step, int currentYear) {
       {ITEM_START_HOUR, &DateSpec::startHour, -1, 23}, {ITEM_START_MINUTE, &DateSpec::startMinute, -1, 59},
       {ITEM_END_HOUR, &DateSpec::endHour, -1, 23},     {ITEM_END_MINUTE, &DateSpec::endMinute, -1, 59}};
   if (item == ITEM_YEAR) {
-    // An old year goes straight to unset: the keys never take the year below it.
-    values.year = step > 0 ? values.year + 1 : values.year > currentYear - 1 ? values.year - 1 : currentYear - 1;
+    // An old year goes straight to unset: the keys never take the year below the current one.
+    if (step > 0) {
+      values.year = values.yearSet ? values.year + 1 : currentYear;
+      values.yearSet = true;
+    } else if (values.yearSet && values.year > currentYear) {
+      values.year -= 1;
+    } else {
+      values.year = currentYear - 1;
+      values.yearSet = false;
+    }
   } else if (item == ITEM_DAY) {
-    int last = MonthLastDay(values.year, values.month, currentYear);
+    int last = MonthLastDay(values);
     values.day += step;
     if (values.day < 0) values.day = last;
     if (values.day > last) values.day = 0;

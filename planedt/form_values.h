@@ -10,12 +10,11 @@ enum FormItem {
 };
 constexpr int FORM_ITEMS = 11;
 
-// The unset year is the current year minus one, as the date parser gives it.
-inline bool YearUnset(int year, int currentYear) { return year == currentYear - 1; }
-
 // The month's last day; February has 29 when the year is unset or a leap year; an unset month and
 // "**" (13) allow 31.
-int MonthLastDay(int year, int month, int currentYear);
+int MonthLastDay(const DateSpec& values);
 
-// Changes the item's value one step: `step` +1 for the right key, -1 for the left key.
+// Changes the item's value one step: `step` +1 for the right key, -1 for the left key. The year
+// goes from unset to the current year and on; back down it stops at the current year, and from
+// there or any earlier year it becomes unset (its value then the current year minus one).
 void StepFormValue(DateSpec& values, int item, int step, int currentYear);

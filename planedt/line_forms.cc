@@ -2,7 +2,6 @@
 #include "planedt/line_forms.h"
 
 #include "machine/sjis.h"
-#include "planedt/form_values.h"
 
 namespace {
 
@@ -19,11 +18,11 @@ const char* LineFormName(int form) {
   return SJ(kNames[form]);
 }
 
-bool LineFormAllowed(const DateSpec& values, int form, int currentYear) {
+bool LineFormAllowed(const DateSpec& values, int form) {
   bool dateSet;
   switch (FormGroup(form)) {
     case FULL_DATE_FORMS:
-      dateSet = !YearUnset(values.year, currentYear) && values.month != 0 && values.day != 0;
+      dateSet = values.yearSet && values.month != 0 && values.day != 0;
       break;
     case MONTH_DAY_FORMS:
       dateSet = values.month != 0 && values.day != 0;
@@ -36,19 +35,19 @@ bool LineFormAllowed(const DateSpec& values, int form, int currentYear) {
   return dateSet && (times < 1 || StartSet(values)) && (times < 2 || EndSet(values));
 }
 
-int FirstAllowedForm(const DateSpec& values, int currentYear) {
+int FirstAllowedForm(const DateSpec& values) {
   static const int kOrder[LINE_FORMS] = {2, 1, 0, 5, 4, 3, 8, 7, 6};
   for (int form : kOrder) {
-    if (LineFormAllowed(values, form, currentYear)) return form;
+    if (LineFormAllowed(values, form)) return form;
   }
   return -1;
 }
 
-int NeighbourAllowedForm(const DateSpec& values, int form, int step, int currentYear) {
+int NeighbourAllowedForm(const DateSpec& values, int form, int step) {
   int candidate = form;
   for (int k = 0; k < LINE_FORMS; ++k) {
     candidate = (candidate + step + LINE_FORMS) % LINE_FORMS;
-    if (LineFormAllowed(values, candidate, currentYear)) return candidate;
+    if (LineFormAllowed(values, candidate)) return candidate;
   }
   return form;
 }

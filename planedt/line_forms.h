@@ -11,11 +11,11 @@
 const char* LineFormName(int form);
 
 // Whether the values set (different from unset) are enough for the form.
-bool LineFormAllowed(const DateSpec& values, int form, int currentYear);
+bool LineFormAllowed(const DateSpec& values, int form);
 
 // The first allowed form in the order 2, 1, 0, 5, 4, 3, 8, 7, 6 (the most detailed first); -1 when
 // no form is allowed.
-int FirstAllowedForm(const DateSpec& values, int currentYear);
+int FirstAllowedForm(const DateSpec& values);
 
 // The allowed form before (`step` -1) or after (+1) `form`, going round from 0 to 8 and back.
-int NeighbourAllowedForm(const DateSpec& values, int form, int step, int currentYear);
+int NeighbourAllowedForm(const DateSpec& values, int form, int step);

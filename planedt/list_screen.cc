@@ -95,7 +95,7 @@ void DrawListRows(const LineWindow& window, int top, int cursor, int currentYear
     ConsolePrintf("%s", row == cursor ? SJ("●") : "  ");
     DateSpec parsed = ParseDatePart(slot.datePart, currentYear);
     GotoXY(7, y + 1);
-    StdoutPrintf("%s", DateLineText(parsed, currentYear, "%4d/").c_str());
+    StdoutPrintf("%s", DateLineText(parsed, "%4d/").c_str());
     SetAttribute(ATTR_RED);
     ConsolePrintf("%s", parsed.importance == 1 ? SJ("重要") : "    ");
     SetAttribute(ATTR_NORMAL);

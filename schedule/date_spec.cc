@@ -170,6 +170,8 @@ DateSpec ParseDatePart(std::string_view datePart, int currentYear) {
   parsed.year = currentYear - 1;
   DatePartForm part = ReadDatePartForm(datePart);
   parsed.importance = part.importance;
-  if (part.form >= 0) ScanDateFields(part.body, part.form, &parsed);
+  if (part.form < 0) return parsed;
+  int read = ScanDateFields(part.body, part.form, &parsed);
+  parsed.yearSet = FormGroup(part.form) == FULL_DATE_FORMS && read >= 1;
   return parsed;
 }

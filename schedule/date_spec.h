@@ -5,7 +5,7 @@
 #include <string_view>
 
 struct DateSpec {
-  int year = 0;          // the current year minus one when the form gives none
+  int year = 0;          // the current year minus one when unset (see yearSet)
   int month = 0;         // 1-12, 13 for "**", 0 none
   int day = 0;           // 0 none
   int weekday = -1;      // 0-6 for "sun"-"sat", -1 none
@@ -14,6 +14,9 @@ struct DateSpec {
   int endHour = -1;
   int endMinute = -1;
   int importance = 0;    // 1 when the date part began with "#"
+  // Whether `year` is a year the line gives (or the form set): last year's date is not a date
+  // without a year.
+  bool yearSet = false;
 };
 
 struct ScheduleLine {

@@ -79,7 +79,7 @@ TEST_F(EditorTest, EachRowShowsItsDateLineImportanceAndText) {
   EXPECT_EQ(Text(0), Padded(SJ("会議"), 66));
   EXPECT_EQ(DateLine(1), "----/**/05 (---) 09:30 ～ --:-- 重要");
   EXPECT_EQ(DateLine(2), "----/--/-- (sun) 08:00 ～ 09:15     ");
-  EXPECT_EQ(DateLine(3), "----/12/24 (---) --:-- ～ --:--     ");
+  EXPECT_EQ(DateLine(3), "1996/12/24 (---) --:-- ～ --:--     ");
   EXPECT_EQ(DateLine(4), "----/--/-- (---) --:-- ～ --:--     ");
   EXPECT_EQ(SjisToUtf8(ScreenText(3, 54, 78)), "   5 個の予定があります。");
 }
@@ -202,11 +202,25 @@ TEST_F(EditorTest, EditingOnlyTheTextKeepsAnImportantWednesdayWithItsStartTime) 
   EXPECT_EQ(ReadBytes(path), "#wed@09:00,new\r\n");
 }
 
-TEST_F(EditorTest, EditingAnEntryOfLastYearWithoutSettingAYearMakesItRecurEveryYear) {
-  WriteBytes(path, "1996/12/24,eve\r\n");
+TEST_F(EditorTest, AnEntryOfLastYearKeepsItsYearInTheFormWhenSavedAndWhenMovedAsOld) {
+  WriteBytes(path, "1996/12/24,eve\r\n12/25,yearly\r\n");
+  PushKey('e');
+  RunUntilKeysRunOut();
+  EXPECT_EQ(ScreenText(6, 15, 28), "1995 1996 1997");
+  EXPECT_EQ(SjisToUtf8(ScreenText(20, 3, 34)), "1996/12/24 (---) --:-- ～ --:-- ");
   PushKeys({'e', KC_UP, KC_UP, KC_RETURN, KC_RETURN});
   RunUntilKeysRunOut();
-  EXPECT_EQ(ReadBytes(path), "12/24,eve\r\n");
+  EXPECT_EQ(ReadBytes(path), "1996/12/24,eve\r\n12/25,yearly\r\n");
+  EXPECT_EQ(DateLine(0), "1996/12/24 (---) --:-- ～ --:--     ");
+  // A line without a year is still one: it opens with the year unset and is saved without one.
+  PushKeys({KC_DOWN, 'e'});
+  RunUntilKeysRunOut();
+  EXPECT_EQ(ScreenText(6, 15, 28), "     ---- 1997");
+  PushKeys({KC_DOWN, 'e', KC_UP, KC_UP, KC_RETURN, KC_RETURN, 'o', KC_RETURN});
+  RunUntilKeysRunOut();
+  EXPECT_EQ(ReadBytes(path), "12/25,yearly\r\n");
+  EXPECT_EQ(ReadBytes(dir.File("yotei.old")), "1996/12/24,eve\r\n");
+  EXPECT_EQ(DateLine(0), "----/12/25 (---) --:-- ～ --:--     ");
 }
 
 TEST_F(EditorTest, AnEditLeftWithoutSavingChangesNothing) {

@@ -108,6 +108,7 @@ TEST_F(EntryFormTest, AnEndTimeWithoutAStartTimeOffersOnlyTheFormsWithoutTime) {
 
 TEST_F(EntryFormTest, AWeekdayWithAFullDateStartsOnTheFullDateAndDownGoesToTheMonthDayForm) {
   values.year = 1997;
+  values.yearSet = true;
   values.month = 3;
   values.day = 5;
   values.weekday = 3;
@@ -130,6 +131,7 @@ TEST_F(EntryFormTest, AWednesdayWithoutDateWritesTheWeekdayForm) {
 
 TEST_F(EntryFormTest, Day31KeptWhenTheMonthBecomesAprilAndSavedSo) {
   values.year = 1997;
+  values.yearSet = true;
   values.month = 3;
   values.day = 31;
   text = "x";
@@ -195,12 +197,14 @@ TEST_F(EntryFormTest, EscOnAnyItemMovesToGoBackAndReturnLeavesWithoutSaving) {
 
 TEST_F(EntryFormTest, TheYearSlotsShowTheYearBeforeAndAfter) {
   values.year = kNow - 5;
+  values.yearSet = true;
   RunUntilKeysRunOut();
   EXPECT_EQ(ScreenText(6, 15, 28), "1991 1992 1993");
   PushKey(KC_LEFT);
   RunUntilKeysRunOut();
   EXPECT_EQ(ScreenText(6, 15, 28), "     ---- 1997");
   values.year = kNow;
+  values.yearSet = true;
   RunUntilKeysRunOut();
   EXPECT_EQ(ScreenText(6, 15, 28), "---- 1997 1998");
 }

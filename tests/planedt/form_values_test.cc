@@ -9,13 +9,13 @@
 namespace {
 
 constexpr int kNow = 1997;
-constexpr int kUnset = kNow - 1;
+constexpr int kUnset = NO_YEAR;
 
 TEST(FormValues, TheMonthsLastDayCountsLeapYearsAndTheUnsetYear) {
   const struct { int year, month, last; } kCases[] = {
       {kUnset, 2, 29}, {2100, 2, 28}, {2000, 2, 29}, {1997, 2, 28}, {2024, 2, 29}, {1997, 4, 30},
       {1997, 1, 31},   {1997, 12, 31}, {1997, 13, 31}, {1997, 0, 31}, {kUnset, 11, 30}};
-  for (const auto& c : kCases) EXPECT_EQ(MonthLastDay(c.year, c.month, kNow), c.last) << c.year << "/" << c.month;
+  for (const auto& c : kCases) EXPECT_EQ(MonthLastDay(SpecOf(c.year, c.month, 0)), c.last) << c.year << "/" << c.month;
 }
 
 struct StepCase {
@@ -34,6 +34,8 @@ TEST(FormValues, LeftAndRightStepEachValueThroughItsRange) {
       {"left on unset stays unset", ITEM_YEAR, -1, SpecOf(kUnset, 0, 0), SpecOf(kUnset, 0, 0)},
       {"left from five years back goes straight to unset", ITEM_YEAR, -1, SpecOf(kNow - 5, 0, 0), SpecOf(kUnset, 0, 0)},
       {"left from a coming year counts down", ITEM_YEAR, -1, SpecOf(2003, 0, 0), SpecOf(2002, 0, 0)},
+      {"left from last year gives unset", ITEM_YEAR, -1, SpecOf(kNow - 1, 0, 0), SpecOf(kUnset, 0, 0)},
+      {"right from last year gives this year", ITEM_YEAR, 1, SpecOf(kNow - 1, 0, 0), SpecOf(kNow, 0, 0)},
       {"month left from -- gives **", ITEM_MONTH, -1, SpecOf(kUnset, 0, 0), SpecOf(kUnset, 13, 0)},
       {"month right from ** gives --", ITEM_MONTH, 1, SpecOf(kUnset, 13, 0), SpecOf(kUnset, 0, 0)},
       {"month right from 12 gives **", ITEM_MONTH, 1, SpecOf(kUnset, 12, 0), SpecOf(kUnset, 13, 0)},
@@ -58,7 +60,10 @@ TEST(FormValues, LeftAndRightStepEachValueThroughItsRange) {
   for (const StepCase& c : kCases) {
     DateSpec v = c.before;
     StepFormValue(v, c.item, c.step, kNow);
-    EXPECT_EQ(v.year, c.after.year) << c.story;
+    EXPECT_EQ(v.yearSet, c.after.yearSet) << c.story;
+    if (c.after.yearSet) {
+      EXPECT_EQ(v.year, c.after.year) << c.story;
+    }
     EXPECT_EQ(v.month, c.after.month) << c.story;
     EXPECT_EQ(v.day, c.after.day) << c.story;
     EXPECT_EQ(v.weekday, c.after.weekday) << c.story;

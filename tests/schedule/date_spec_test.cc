@@ -18,7 +18,7 @@ struct ParseCase {
 };
 
 DateSpec ExpectedDate(int year, int month, int day, int weekday, int sh, int sm, int eh, int em, int importance = 0) {
-  return DateSpec{year, month, day, weekday, sh, sm, eh, em, importance};
+  return DateSpec{year, month, day, weekday, sh, sm, eh, em, importance, year != UNSET_YEAR};
 }
 
 void ExpectSpec(const DateSpec& got, const DateSpec& want, const char* story) {
@@ -31,6 +31,7 @@ void ExpectSpec(const DateSpec& got, const DateSpec& want, const char* story) {
   EXPECT_EQ(got.endHour, want.endHour) << story;
   EXPECT_EQ(got.endMinute, want.endMinute) << story;
   EXPECT_EQ(got.importance, want.importance) << story;
+  EXPECT_EQ(got.yearSet, want.yearSet) << story;
 }
 
 TEST(ParseDatePart, ReadsEveryFormAndTheExamples) {
@@ -69,6 +70,18 @@ TEST(ParseDatePart, ReadsEveryFormAndTheExamples) {
       {"a date part of 24 bytes fits no form", "1997/03/05@10:00-11:30xx", ExpectedDate(UNSET_YEAR, 0, 0, -1, -1, -1, -1, -1)},
   };
   for (const ParseCase& c : cases) ExpectSpec(ParseDatePart(c.datePart, THIS_YEAR), c.expected, c.story);
+}
+
+TEST(ParseDatePart, LastYearIsARealYearAndOnlyAFullDateSetsOne) {
+  const struct { const char* datePart; bool yearSet; int year; } kCases[] = {
+      {"1996/05/05", true, 1996},  {"#1996/05/05@10:00", true, 1996}, {"1996/05/05@10:00-11:00", true, 1996},
+      {"1997/05/05", true, 1997},  {"05/05", false, UNSET_YEAR},       {"mon", false, UNSET_YEAR},
+      {"abcd/05/05", false, UNSET_YEAR}, {"1996/5/5", false, UNSET_YEAR}};
+  for (const auto& c : kCases) {
+    DateSpec parsed = ParseDatePart(c.datePart, THIS_YEAR);
+    EXPECT_EQ(parsed.yearSet, c.yearSet) << c.datePart;
+    EXPECT_EQ(parsed.year, c.year) << c.datePart;
+  }
 }
 
 TEST(ParseDatePart, FormIsChosenByLengthAlone) {
