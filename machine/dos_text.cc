@@ -1,6 +1,13 @@
 // Reading and writing DOS text through one character reader that sees CR LF as "\n".
 #include "machine/dos_text.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr int DOS_END_OF_FILE = 0x1A;
@@ -31,6 +38,18 @@ int TakeChar(PieceReader& reader) {
 int PeekChar(PieceReader& reader) {
   if (reader.ahead == -2) reader.ahead = TakeChar(reader);
   return reader.ahead;
+}
+
+// Reads from `fd` at `offset` until `bytes` is full or the file ends; the bytes read, -1 on error.
+long ReadAt(int fd, uint64_t offset, char* bytes, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t got = pread(fd, bytes + done, size - done, static_cast<off_t>(offset + done));
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return static_cast<long>(done);
 }
 
 }  // namespace
@@ -80,6 +99,73 @@ int ReadTextLines(const std::string& path, std::vector<TextLine>& lines) {
     line.text = std::move(piece);
     lines.push_back(std::move(line));
   }
+  return 0;
+}
+
+TextSpan NextTextLine(std::string_view bytes, size_t from) {
+  TextSpan line;
+  line.start = from;
+  const void* lf = std::memchr(bytes.data() + from, '\n', bytes.size() - from);
+  if (lf == nullptr) {
+    line.length = bytes.size() - from;
+    line.next = bytes.size();
+    return line;
+  }
+  size_t end = static_cast<size_t>(static_cast<const char*>(lf) - bytes.data());
+  line.ended = true;
+  line.next = end + 1;
+  line.length = end - from;
+  if (line.length > 0 && bytes[end - 1] == '\r') line.length--;
+  return line;
+}
+
+int ReadFileRange(const std::string& path, uint64_t offset, uint64_t length, std::string& bytes) {
+  bytes.clear();
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return 1;
+  struct stat info {};
+  bool ok = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  // A file that grew since it was measured gives only what was asked for.
+  uint64_t size = ok && static_cast<uint64_t>(info.st_size) > offset ? static_cast<uint64_t>(info.st_size) - offset : 0;
+  if (ok) bytes.resize(static_cast<size_t>(std::min(size, length)));
+  long got = ok ? ReadAt(fd, offset, bytes.data(), bytes.size()) : -1;
+  close(fd);
+  if (got < 0) {
+    bytes.clear();
+    return 1;
+  }
+  bytes.resize(static_cast<size_t>(got));
+  return 0;
+}
+
+int ReadFileBytes(const std::string& path, std::string& bytes) { return ReadFileRange(path, 0, UINT64_MAX, bytes); }
+
+int IndexTextLines(const std::string& path, std::vector<uint64_t>& starts) {
+  starts.assign(1, 0);
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return 1;
+  struct stat info {};
+  bool ok = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  std::vector<char> chunk(1 << 20);
+  uint64_t offset = 0;
+  while (ok) {
+    ssize_t got = read(fd, chunk.data(), chunk.size());
+    if (got < 0) ok = false;
+    if (got <= 0) break;
+    const char* at = chunk.data();
+    const char* end = chunk.data() + got;
+    while (const void* lf = std::memchr(at, '\n', static_cast<size_t>(end - at))) {
+      at = static_cast<const char*>(lf) + 1;
+      starts.push_back(offset + static_cast<uint64_t>(at - chunk.data()));
+    }
+    offset += static_cast<uint64_t>(got);
+  }
+  close(fd);
+  if (!ok) {
+    starts.assign(1, 0);
+    return 1;
+  }
+  if (starts.back() != offset) starts.push_back(offset);
   return 0;
 }
 

@@ -1,9 +1,11 @@
 // DOS text files: CR LF on disk, "\n" in memory; read in pieces of a fixed size or as whole lines,
-// and written back with every "\n" as CR LF. A Ctrl-Z (0x1A) as the file's last byte is the DOS
-// end-of-file mark and is not read; anywhere else it is an ordinary byte. Every reader returns 0
-// when it gave something and 1 at the end of the file or when it failed.
+// or held whole in memory with an index of where their lines start, and written back with every
+// "\n" as CR LF. A Ctrl-Z (0x1A) as the file's last byte is the DOS end-of-file mark and is not
+// read; anywhere else it is an ordinary byte. Every reader returns 0 when it gave something and 1
+// at the end of the file or when it failed.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -41,6 +43,25 @@ struct TextLine {
 
 // 0 with the file's lines each kept whole whatever its length, 1 when it cannot be opened or read.
 int ReadTextLines(const std::string& path, std::vector<TextLine>& lines);
+
+// A line of DOS text in bytes held in memory: it ends with an LF, and a CR right before that LF
+// belongs to the line end (as the readers above see it); only the last line may lack one.
+struct TextSpan {
+  size_t start = 0;     // where its text starts
+  size_t length = 0;    // the text's length, without the line end
+  bool ended = false;   // whether it has a line end
+  size_t next = 0;      // where the next line starts
+};
+// The line that starts at `from` (which is below bytes.size()).
+TextSpan NextTextLine(std::string_view bytes, size_t from);
+
+// The whole file in `bytes`, in one read; 0 read, 1 it cannot be opened or read.
+int ReadFileBytes(const std::string& path, std::string& bytes);
+// The bytes from `offset` on, `length` of them or fewer at the end of the file; 0 read, 1 failed.
+int ReadFileRange(const std::string& path, uint64_t offset, uint64_t length, std::string& bytes);
+// Where each line of the file starts, followed by the file's length, so one entry more than the
+// file has lines (a line ends after its LF). 0 read, 1 it cannot be opened or read.
+int IndexTextLines(const std::string& path, std::vector<uint64_t>& starts);
 
 // Appends text to `out` with each "\n" as CR LF.
 void AppendCrLfText(std::string& out, std::string_view text);

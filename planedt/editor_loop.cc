@@ -127,6 +127,13 @@ int LoadListedWindow(const std::string& path, int block, ListedWindow& listed) {
   return result;
 }
 
+// Another block of the file the list was read from, through its index; a file that another
+// program changed since is read anew.
+int MoveListedWindow(const std::string& path, int block, ListedWindow& listed) {
+  if (!SameFileState(listed.file, IdentityOfPath(path))) return LoadListedWindow(path, block, listed);
+  return MoveLineWindow(path, block, listed.window);
+}
+
 int RunCommand(EditorCommand command, const std::string& path, const ListPosition& p, const ListedWindow& listed) {
   int index = EntryIndex(p);
   switch (command) {
@@ -192,7 +199,11 @@ int RunPlanEditor(const std::string& path) {
       RereadChangedList(path, position, listed);
       continue;
     }
-    if (MoveListPosition(position, key, command, changed, window.lineCount)) LoadListedWindow(path, position.block, listed);
+    // Only a rewrite makes the index out of date; moving to another block reads that block alone.
+    if (MoveListPosition(position, key, command, changed, window.lineCount)) {
+      if (changed) LoadListedWindow(path, position.block, listed);
+      else MoveListedWindow(path, position.block, listed);
+    }
   }
   FullScreenWindow();
   if (functionKeysShown) ShowFunctionKeyLine();

@@ -1,27 +1,48 @@
-// Loading the window: skip to the block, keep 55 lines split at their first comma, count the rest.
+// Loading the window: the line starts of the whole file once, then the 55 lines of a block read
+// from where the index says they are, each split at its first comma.
 #include "planedt/line_window.h"
 
-#include "planedt/temp_rewrite.h"
+#include <algorithm>
+
 #include "machine/dos_text.h"
 
-int LoadLineWindow(const std::string& path, int block, LineWindow& window) {
+namespace {
+
+void ClearSlots(LineWindow& window) {
   for (ScheduleLine& slot : window.slots) slot = ScheduleLine{};
-  window.lineCount = 0;
-  PieceReader reader;
-  if (OpenPieceReader(path, reader) != 0) return 1;
-  long first = static_cast<long>(block) * BLOCK_LINES;
-  long count = 0;
-  std::string piece;
-  while (ReadPiece(reader, WHOLE_LINE, piece) == 0) {
-    long slot = count - first;
-    if (slot >= 0 && slot < WINDOW_SLOTS) window.slots[slot] = SplitScheduleLine(piece);
-    ++count;
-  }
-  window.lineCount = static_cast<int>(count);
-  if (ClosePieceReader(reader) != 0) {
-    for (ScheduleLine& slot : window.slots) slot = ScheduleLine{};
+}
+
+}  // namespace
+
+int LoadLineWindow(const std::string& path, int block, LineWindow& window) {
+  std::vector<uint64_t> starts;
+  if (IndexTextLines(path, starts) != 0) {
+    ClearSlots(window);
+    window.lineStarts.assign(1, 0);
     window.lineCount = 0;
     return 1;
+  }
+  window.lineStarts = std::move(starts);
+  window.lineCount = static_cast<int>(window.lineStarts.size() - 1);
+  return MoveLineWindow(path, block, window);
+}
+
+int MoveLineWindow(const std::string& path, int block, LineWindow& window) {
+  ClearSlots(window);
+  size_t lines = window.lineStarts.empty() ? 0 : window.lineStarts.size() - 1;
+  size_t first = static_cast<size_t>(block) * BLOCK_LINES;
+  if (first >= lines) return 0;
+  size_t last = std::min(first + WINDOW_SLOTS, lines);
+  uint64_t from = window.lineStarts[first];
+  std::string bytes;
+  if (ReadFileRange(path, from, window.lineStarts[last] - from, bytes) != 0) return 1;
+  size_t at = 0;
+  for (int slot = 0; slot < WINDOW_SLOTS && at < bytes.size(); ++slot) {
+    TextSpan line = NextTextLine(bytes, at);
+    std::string read = bytes.substr(line.start, line.length);
+    if (line.ended) read.push_back('\n');
+    window.slots[slot] = SplitScheduleLine(read);
+    at = line.next;
   }
   return 0;
 }

@@ -1,6 +1,9 @@
-// The editor's window of 55 schedule lines, starting at a block of 50 lines, and the line count.
+// The editor's window of 55 schedule lines, starting at a block of 50 lines, the line count, and the
+// index of where every line starts that lets the window move without reading the lines before it.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "schedule/date_spec.h"
 
@@ -10,8 +13,14 @@ constexpr int BLOCK_LINES = 50;
 struct LineWindow {
   ScheduleLine slots[WINDOW_SLOTS];   // lines block * 50 + k; past the end two empty strings
   int lineCount = 0;                  // every line of the file
+  std::vector<uint64_t> lineStarts;   // where each line starts, then the file's length
 };
 
-// Reads the file's lines block * 50 to block * 50 + 54 into the slots and counts all lines.
-// 0 read, 1 the file cannot be read (the window is then empty with a count of 0).
+// Indexes the whole file anew (at start and after every rewrite) and reads its lines block * 50 to
+// block * 50 + 54 into the slots. 0 read, 1 the file cannot be read (the window is then empty with
+// a count of 0).
 int LoadLineWindow(const std::string& path, int block, LineWindow& window);
+
+// Reads the slots of another block through the index the last load made, however long the file;
+// the count stays. 0 read, 1 the file cannot be read (the slots are then empty).
+int MoveLineWindow(const std::string& path, int block, LineWindow& window);

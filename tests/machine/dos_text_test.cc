@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tests/temp_dir.h"
 
 namespace {
@@ -88,6 +90,71 @@ TEST(TextFile, WholeLinesLoseTheirLineEndAndKeepAnyLength) {
   EXPECT_FALSE(lines[3].ended);
   EXPECT_EQ(ReadTextLines(dir.File("missing"), lines), 1);
   EXPECT_EQ(ReadTextLines(dir.path, lines), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Bytes where CR, LF and text come in every order, so that every kind of line end is met.
+std::string RandomText(std::mt19937& random) {
+  std::string bytes(random() % 60, 'a');
+  for (char& c : bytes) c = "ab,\r\n\n\x81"[random() % 7];
+  return bytes;
+}
+
+TEST(TextFile, LinesInMemoryAreTheLinesTheReaderGives) {
+  std::mt19937 random(1996);
+  TempDir dir;
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes = RandomText(random);
+    dir.Write("f", bytes);
+    std::vector<std::string> pieces;
+    ASSERT_EQ(ReadAllPieces(dir.File("f"), WHOLE_LINE, pieces), 0);
+    std::vector<std::string> lines;
+    std::vector<uint64_t> starts{0};
+    for (size_t at = 0; at < bytes.size();) {
+      TextSpan line = NextTextLine(bytes, at);
+      lines.push_back(bytes.substr(line.start, line.length) + (line.ended ? "\n" : ""));
+      at = line.next;
+      starts.push_back(at);
+    }
+    EXPECT_EQ(lines, pieces) << round;
+    std::vector<uint64_t> indexed;
+    ASSERT_EQ(IndexTextLines(dir.File("f"), indexed), 0);
+    EXPECT_EQ(indexed, starts) << round;
+    std::string whole;
+    ASSERT_EQ(ReadFileBytes(dir.File("f"), whole), 0);
+    EXPECT_EQ(whole, bytes);
+  }
+}
+
+TEST(TextFile, TheIndexHasTheStartOfEveryLineAndTheFilesLength) {
+  const struct { std::string bytes; std::vector<uint64_t> starts; } kCases[] = {
+      {"", {0}},
+      {"a\r\nbc\r\n", {0, 3, 7}},
+      {"a\nbc", {0, 2, 4}},
+      {"\r\n\r\n", {0, 2, 4}},
+      {"a\rb\r", {0, 4}},
+      {std::string(3 << 20, 'x') + "\r\ny", {0, (3u << 20) + 2, (3u << 20) + 3}},   // across read chunks
+  };
+  TempDir dir;
+  for (const auto& c : kCases) {
+    dir.Write("f", c.bytes);
+    std::vector<uint64_t> starts;
+    ASSERT_EQ(IndexTextLines(dir.File("f"), starts), 0);
+    EXPECT_EQ(starts, c.starts) << c.bytes.substr(0, 10);
+  }
+  std::vector<uint64_t> starts;
+  EXPECT_EQ(IndexTextLines(dir.File("missing"), starts), 1);
+  EXPECT_EQ(IndexTextLines(dir.path, starts), 1);
+  std::string bytes;
+  EXPECT_EQ(ReadFileBytes(dir.path, bytes), 1);
+  dir.Write("f", "0123456789");
+  ASSERT_EQ(ReadFileRange(dir.File("f"), 7, 10, bytes), 0);
+  EXPECT_EQ(bytes, "789");
+  ASSERT_EQ(ReadFileRange(dir.File("f"), 20, 10, bytes), 0);
+  EXPECT_EQ(bytes, "");
 }
 
 }  // namespace
