@@ -17,16 +17,25 @@ namespace {
 
 std::string NameOf(const std::string& path) { return path.substr(DirectoryPart(path).size()); }
 
-// Writes all of `content` at `offset` and flushes the file to the disk; false on any failure.
-bool WriteAllAt(int fd, const std::string& content, off_t offset) {
+// Writes all of `bytes` at the file's offset; false on any failure.
+bool WriteFully(int fd, std::string_view bytes) {
   size_t done = 0;
-  while (done < content.size()) {
-    ssize_t count = pwrite(fd, content.data() + done, content.size() - done, offset + static_cast<off_t>(done));
+  while (done < bytes.size()) {
+    ssize_t count = write(fd, bytes.data() + done, bytes.size() - done);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) return false;
     done += static_cast<size_t>(count);
   }
-  return fsync(fd) == 0;
+  return true;
+}
+
+// Writes the whole content from the start of the file, `length` bytes of it, and flushes the file
+// to the disk; false on any failure.
+bool WriteFromStart(int fd, const ContentWriter& write, off_t& length) {
+  if (lseek(fd, 0, SEEK_SET) != 0) return false;
+  if (!write([fd](std::string_view bytes) { return WriteFully(fd, bytes); })) return false;
+  length = lseek(fd, 0, SEEK_CUR);
+  return length >= 0 && fsync(fd) == 0;
 }
 
 // A new file at `path` that fails rather than open whatever already stands there, link or not.
@@ -34,12 +43,12 @@ int OpenNew(const std::string& path, mode_t mode) {
   return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
-// Writes the whole content to the new file `fd` stands for at `path`; a partly written file is
-// removed again.
-int WriteAndClose(int fd, const std::string& path, const std::string& content) {
+// Writes the whole content to the new file `fd` stands for at `path`, `length` bytes of it; a
+// partly written file is removed again.
+int WriteAndClose(int fd, const std::string& path, const ContentWriter& write, off_t& length) {
   if (fd < 0) return 1;
   WriteStep();
-  bool ok = WriteAllAt(fd, content, 0);
+  bool ok = WriteFromStart(fd, write, length);
   ok = close(fd) == 0 && ok;
   if (ok) WriteStep();
   if (!ok) unlink(path.c_str());
@@ -82,13 +91,13 @@ bool TakeOwnerAndMode(int fd, const struct stat& old) {
 // first byte changes. Should the overwrite still fail, the copy is renamed into the place, so the
 // name holds the new text whole (the other names then keep the old one).
 int OverwriteLinkedFile(int fd, const std::string& target, const std::string& temporary,
-                        const std::string& content) {
-  off_t length = static_cast<off_t>(content.size());
+                        const ContentWriter& write, off_t length) {
   if (length > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno != EOPNOTSUPP) {
     unlink(temporary.c_str());
     return 1;
   }
-  if (WriteAllAt(fd, content, 0) && ftruncate(fd, length) == 0 && fsync(fd) == 0) {
+  off_t written = 0;
+  if (WriteFromStart(fd, write, written) && written == length && ftruncate(fd, length) == 0 && fsync(fd) == 0) {
     unlink(temporary.c_str());
     return 0;
   }
@@ -99,6 +108,10 @@ int OverwriteLinkedFile(int fd, const std::string& target, const std::string& te
 
 }  // namespace
 
+ContentWriter WriterOf(const std::string& content) {
+  return [&content](const ContentPut& put) { return put(content); };
+}
+
 int CreateExclusive(const std::string& path, mode_t mode) {
   // A file a crash left, or a link planted at the name, goes first; a directory there stays and
   // makes the create fail.
@@ -107,11 +120,13 @@ int CreateExclusive(const std::string& path, mode_t mode) {
 }
 
 int WriteWholeFile(const std::string& path, const std::string& content) {
-  return WriteAndClose(CreateExclusive(path, 0666), path, content);
+  off_t length = 0;
+  return WriteAndClose(CreateExclusive(path, 0666), path, WriterOf(content), length);
 }
 
 int WriteNewFile(const std::string& path, const std::string& content) {
-  return WriteAndClose(OpenNew(path, 0666), path, content);
+  off_t length = 0;
+  return WriteAndClose(OpenNew(path, 0666), path, WriterOf(content), length);
 }
 
 namespace {
@@ -121,7 +136,7 @@ enum TemporaryName { TEMPORARY_BY_NAME, TEMPORARY_UNIQUE };
 // The replacement through a temporary file in the final target's directory, named `temporary`
 // (anything standing there goes first) or `temporary` and six characters of its own.
 int ReplaceThrough(const std::string& path, const std::string& temporary, TemporaryName naming,
-                   const std::string& content) {
+                   const ContentWriter& write) {
   std::string target;
   if (!FinalTarget(path, target)) return 1;
   // The rename needs only the directory's permission; the file's own protection is asked here.
@@ -141,13 +156,14 @@ int ReplaceThrough(const std::string& path, const std::string& temporary, Tempor
   }
   bool ok = fd >= 0 && TakeOwnerAndMode(fd, info);
   if (fd >= 0 && !ok) close(fd);
-  if (!ok || WriteAndClose(fd, part, content) != 0) {
+  off_t length = 0;
+  if (!ok || WriteAndClose(fd, part, write, length) != 0) {
     if (fd >= 0) unlink(part.c_str());
     close(original);
     return 1;
   }
   if (info.st_nlink > 1) {
-    int result = OverwriteLinkedFile(original, target, part, content);
+    int result = OverwriteLinkedFile(original, target, part, write, length);
     close(original);
     return result;
   }
@@ -165,11 +181,15 @@ int ReplaceThrough(const std::string& path, const std::string& temporary, Tempor
 }  // namespace
 
 int ReplaceWholeFile(const std::string& path, const std::string& temporary, const std::string& content) {
-  return ReplaceThrough(path, temporary, TEMPORARY_BY_NAME, content);
+  return ReplaceThrough(path, temporary, TEMPORARY_BY_NAME, WriterOf(content));
 }
 
 int ReplaceThroughUniqueTemporary(const std::string& path, const std::string& prefix, const std::string& content) {
-  return ReplaceThrough(path, prefix, TEMPORARY_UNIQUE, content);
+  return ReplaceThrough(path, prefix, TEMPORARY_UNIQUE, WriterOf(content));
+}
+
+int ReplaceThroughUniqueTemporaryWith(const std::string& path, const std::string& prefix, const ContentWriter& write) {
+  return ReplaceThrough(path, prefix, TEMPORARY_UNIQUE, write);
 }
 
 void RemoveLeftOverTemporaries(const std::string& path, const std::string& prefix) {

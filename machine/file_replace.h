@@ -4,7 +4,9 @@
 #pragma once
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 // Opens a new file at `path` for writing (permission bits `mode` less the umask) that is never
 // reached through a link: whatever stands at that name (a file, a link planted there) is removed
@@ -31,6 +33,17 @@ int ReplaceWholeFile(const std::string& path, const std::string& temporary, cons
 // The same through a temporary file of a name no other has, `prefix`'s name and six more
 // characters, created anew and never through a symbolic link, so two writers never share one.
 int ReplaceThroughUniqueTemporary(const std::string& path, const std::string& prefix, const std::string& content);
+
+// A content too large to build first is handed over piece by piece: the writer gives every piece,
+// in order, to `put`, which is false once a write failed; the writer is false when it was. It may
+// be called more than once (a file with several names is written twice) and must give the same
+// pieces each time.
+using ContentPut = std::function<bool(std::string_view)>;
+using ContentWriter = std::function<bool(const ContentPut& put)>;
+// The writer of `content`, which must outlive it.
+ContentWriter WriterOf(const std::string& content);
+// ReplaceThroughUniqueTemporary with the content from a writer.
+int ReplaceThroughUniqueTemporaryWith(const std::string& path, const std::string& prefix, const ContentWriter& write);
 
 // Removes the files and links beside the file `path` names in the end whose names start with
 // `prefix`'s name: the temporaries of writers that were killed (never that file itself, nor a

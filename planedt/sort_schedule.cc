@@ -1,8 +1,10 @@
-// The sort that gives the file the bubble passes' result at once, and its command on the screen.
+// The sort that gives the file the bubble passes' result at once, from one read and with one write,
+// and its command on the screen.
 #include "planedt/sort_schedule.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstdint>
+#include <vector>
 
 #include "machine/clock.h"
 #include "machine/dos_text.h"
@@ -19,79 +21,117 @@
 
 namespace {
 
-std::string WithLineEnd(std::string piece) {
-  if (!EndsLine(piece)) piece.push_back('\n');
-  return piece;
+// The top bit of a record's start: its key did not pack, so it is compared by its full key.
+constexpr uint64_t LOOSE_KEY = uint64_t{1} << 63;
+
+// One line of the file: its order key packed into a number, and where it starts in the file, which
+// is also the order of lines that compare equal.
+struct SortRecord {
+  uint64_t key = 0;
+  uint64_t start = 0;
+};
+
+// The file as read once, and the one line that may change while sorted: a last line without line
+// end that must move up gets its line end, as the passes write it.
+struct SortedFile {
+  std::string bytes;
+  int currentYear = 0;
+  uint64_t endedLast = UINT64_MAX;   // the start of that line once it has its line end
+};
+
+uint64_t StartOf(const SortRecord& record) { return record.start & ~LOOSE_KEY; }
+
+bool LineEnded(const SortedFile& file, const TextSpan& line) { return line.ended || line.start == file.endedLast; }
+
+// The order key of the line as the passes read it: with its "\n", which only counts when there is
+// no comma before it.
+LineSortKey FullKey(const SortedFile& file, uint64_t start) {
+  TextSpan line = NextTextLine(file.bytes, start);
+  std::string_view text = std::string_view(file.bytes).substr(line.start, line.length);
+  if (!LineEnded(file, line) || text.find(',') != std::string_view::npos) return SortKeyOf(text, file.currentYear);
+  return SortKeyOf(std::string(text) + "\n", file.currentYear);
 }
 
-// After a pass every line but the last has its line end, and so its final order key. The passes
-// that follow are then a stable sort, unless the last line still lacks its line end and must move
-// up: it gets its line end (and maybe another key) in that move.
-bool KeysSettled(const std::vector<std::string>& pieces, int currentYear) {
-  if (pieces.empty()) return true;
-  for (size_t k = 0; k + 1 < pieces.size(); ++k) {
-    if (!EndsLine(pieces[k])) return false;
-  }
-  if (EndsLine(pieces.back())) return true;
-  LineSortKey last = SortKeyOf(pieces.back(), currentYear);
-  for (size_t k = 0; k + 1 < pieces.size(); ++k) {
-    if (SortsBefore(last, SortKeyOf(pieces[k], currentYear))) return false;
-  }
-  return true;
+SortRecord RecordAt(const SortedFile& file, uint64_t start) {
+  SortRecord record{0, start};
+  if (!PackSortKey(FullKey(file, start), &record.key)) record.start |= LOOSE_KEY;
+  return record;
 }
 
-void StableSortPieces(std::vector<std::string>& pieces, int currentYear) {
-  std::vector<LineSortKey> keys;
-  keys.reserve(pieces.size());
-  for (const std::string& piece : pieces) keys.push_back(SortKeyOf(piece, currentYear));
-  std::vector<size_t> order(pieces.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return SortsBefore(keys[a], keys[b]); });
-  std::vector<std::string> sorted;
-  sorted.reserve(pieces.size());
-  for (size_t k : order) sorted.push_back(std::move(pieces[k]));
-  pieces = std::move(sorted);
+// -1 when `a` goes before `b`, 1 after, 0 when the order does not tell them apart.
+int CompareKeys(const SortedFile& file, const SortRecord& a, const SortRecord& b) {
+  if (((a.start | b.start) & LOOSE_KEY) == 0) return a.key < b.key ? -1 : a.key > b.key ? 1 : 0;
+  LineSortKey keyA = FullKey(file, StartOf(a)), keyB = FullKey(file, StartOf(b));
+  return SortsBefore(keyA, keyB) ? -1 : SortsBefore(keyB, keyA) ? 1 : 0;
+}
+
+std::vector<SortRecord> LineRecords(const SortedFile& file) {
+  std::vector<SortRecord> records;
+  records.reserve(static_cast<size_t>(std::count(file.bytes.begin(), file.bytes.end(), '\n')) + 1);
+  for (size_t at = 0; at < file.bytes.size(); at = NextTextLine(file.bytes, at).next) records.push_back(RecordAt(file, at));
+  return records;
+}
+
+// The bubble passes carry the last of the greatest lines to the end; a last line without line end
+// that goes before it is written before it with its line end, and keeps that place among lines
+// equal to it. The passes after that are a stable sort: so is the one sort here.
+void SortRecords(SortedFile& file, std::vector<SortRecord>& records) {
+  size_t count = records.size();
+  size_t greatest = 0;
+  bool lastMoves = false;
+  if (count >= 2 && !NextTextLine(file.bytes, StartOf(records.back())).ended) {
+    for (size_t k = 1; k + 1 < count; ++k) {
+      if (CompareKeys(file, records[k], records[greatest]) >= 0) greatest = k;
+    }
+    lastMoves = CompareKeys(file, records.back(), records[greatest]) < 0;
+  }
+  SortRecord greatestRecord = records[greatest];
+  if (lastMoves) {
+    file.endedLast = StartOf(records.back());
+    records.back() = RecordAt(file, file.endedLast);
+  }
+  std::sort(records.begin(), records.end(), [&file](const SortRecord& a, const SortRecord& b) {
+    int order = CompareKeys(file, a, b);
+    return order != 0 ? order < 0 : StartOf(a) < StartOf(b);
+  });
+  if (!lastMoves) return;
+  // Equal to the greatest line, the moved line comes right after it by its start: they change places.
+  auto moved = std::find_if(records.begin(), records.end(), [&file](const SortRecord& r) { return StartOf(r) == file.endedLast; });
+  if (moved != records.begin() && StartOf(*(moved - 1)) == StartOf(greatestRecord) &&
+      CompareKeys(file, *moved, greatestRecord) == 0) {
+    std::iter_swap(moved, moved - 1);
+  }
+}
+
+// The lines in their new order, each with CR LF when it has a line end, in large writes.
+bool WriteSortedLines(const SortedFile& file, const std::vector<SortRecord>& records, const ContentPut& put) {
+  constexpr size_t kChunk = 1 << 20;
+  std::string chunk;
+  chunk.reserve(kChunk + 4096);
+  for (const SortRecord& record : records) {
+    TextSpan line = NextTextLine(file.bytes, StartOf(record));
+    chunk.append(file.bytes, line.start, line.length);
+    if (LineEnded(file, line)) chunk += "\r\n";
+    if (chunk.size() >= kChunk) {
+      if (!put(chunk)) return false;
+      chunk.clear();
+    }
+  }
+  return put(chunk);
 }
 
 }  // namespace
-
-bool SortPass(std::vector<std::string>& pieces, int currentYear) {
-  if (pieces.empty()) return false;
-  std::vector<std::string> out;
-  out.reserve(pieces.size());
-  bool exchanged = false;
-  std::string pending = std::move(pieces[0]);
-  for (size_t k = 1; k < pieces.size(); ++k) {
-    if (ScheduleLineBefore(pending, pieces[k], currentYear)) {
-      out.push_back(WithLineEnd(std::move(pieces[k])));
-      exchanged = true;
-    } else {
-      out.push_back(WithLineEnd(std::move(pending)));
-      pending = std::move(pieces[k]);
-    }
-  }
-  out.push_back(std::move(pending));
-  pieces = std::move(out);
-  return exchanged;
-}
-
-std::vector<std::string> SortedSchedulePieces(std::vector<std::string> pieces, int currentYear) {
-  while (SortPass(pieces, currentYear)) {
-    if (KeysSettled(pieces, currentYear)) {
-      StableSortPieces(pieces, currentYear);
-      break;
-    }
-  }
-  return pieces;
-}
 
 int SortScheduleFile(const std::string& path, int currentYear) {
   FileLock lock;
   int begun = BeginScheduleRewrite(path, lock);
   if (begun != REWRITE_OK) return begun;
-  std::vector<std::string> pieces;
-  if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) return REWRITE_NOT_READ;
-  return ReplaceScheduleFile(path, SortedSchedulePieces(std::move(pieces), currentYear));
+  SortedFile file;
+  file.currentYear = currentYear;
+  if (ReadFileBytes(path, file.bytes) != 0) return REWRITE_NOT_READ;
+  std::vector<SortRecord> records = LineRecords(file);
+  SortRecords(file, records);
+  return ReplaceScheduleFileWith(path, [&](const ContentPut& put) { return WriteSortedLines(file, records, put); });
 }
 
 int SortSchedule(const std::string& path) {

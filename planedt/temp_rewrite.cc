@@ -42,7 +42,11 @@ std::vector<std::string> ApplyRewriteRule(const std::vector<std::string>& pieces
 int ReplaceScheduleFile(const std::string& path, const std::vector<std::string>& pieces) {
   std::string content;
   for (const std::string& piece : pieces) AppendCrLfText(content, piece);
-  int replaced = ReplaceThroughUniqueTemporary(path, SiblingPath(path, SCHEDULE_TEMPORARY_PREFIX), content);
+  return ReplaceScheduleFileWith(path, WriterOf(content));
+}
+
+int ReplaceScheduleFileWith(const std::string& path, const ContentWriter& write) {
+  int replaced = ReplaceThroughUniqueTemporaryWith(path, SiblingPath(path, SCHEDULE_TEMPORARY_PREFIX), write);
   return replaced == 0 ? REWRITE_OK : REWRITE_NOT_WRITTEN;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "machine/file_identity.h"
+#include "machine/file_replace.h"
 
 enum RewriteKind { REWRITE_ADD, REWRITE_EDIT, REWRITE_COPY, REWRITE_DELETE };
 
@@ -43,6 +44,8 @@ std::vector<std::string> ApplyRewriteRule(const std::vector<std::string>& pieces
 // write, the temporary file is removed and `path` is untouched: REWRITE_NOT_WRITTEN. The caller
 // holds the lock (BeginScheduleRewrite).
 int ReplaceScheduleFile(const std::string& path, const std::vector<std::string>& pieces);
+// The same with the new file's bytes, CR LF already in them, from a writer.
+int ReplaceScheduleFileWith(const std::string& path, const ContentWriter& write);
 
 // The change of one rewrite: the new file's pieces from the pieces just read.
 using PieceChange = std::function<std::vector<std::string>(const std::vector<std::string>&)>;

@@ -90,12 +90,16 @@ size_t ReadDecimal(std::string_view text, size_t from, int* value) {
 
 ScheduleLine SplitScheduleLine(std::string_view line) {
   ScheduleLine result;
-  Scanner s{line};
-  if (!ScanUntil(s, ',', &result.datePart)) return result;
+  result.datePart = DatePartOf(line);
+  // "%[^,]" reads at least one byte: a line that starts with its comma gives nothing at all.
+  if (result.datePart.empty()) return result;
+  Scanner s{line, result.datePart.size()};
   if (!SkipByte(s)) return result;
   ScanUntil(s, '\n', &result.text);
   return result;
 }
+
+std::string_view DatePartOf(std::string_view line) { return line.substr(0, line.find(',')); }
 
 int WeekdayIndex(std::string_view name) {
   if (name.size() != 3) return -1;

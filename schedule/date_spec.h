@@ -26,6 +26,8 @@ struct ScheduleLine {
 
 // Splits a line as read (with its "\n" when it has one) as "%[^,]%*c%[^\n]" does.
 ScheduleLine SplitScheduleLine(std::string_view line);
+// The date part alone, as SplitScheduleLine gives it, without a copy.
+std::string_view DatePartOf(std::string_view line);
 
 // 0-6 for "sun" to "sat" in any case, -1 for anything else.
 int WeekdayIndex(std::string_view name);

@@ -3,6 +3,7 @@
 // equal are not ordered among themselves.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // What the order looks at: the date text's length and values, then the time text's length and
@@ -20,6 +21,12 @@ LineSortKey SortKeyOf(std::string_view line, int currentYear);
 
 // Whether `a` goes strictly before `b`.
 bool SortsBefore(const LineSortKey& a, const LineSortKey& b);
+
+// The key as one number in the same order, for the values the editor writes and far beyond (date
+// parts up to 65535 bytes, years 0-16383, months and days 0-63 in a full date, 0-255 in a
+// month/day date, time texts up to 255 bytes, start times -1 to 126). For two keys that both pack,
+// SortsBefore(a, b) is packed a < packed b. False when a value lies outside these ranges.
+bool PackSortKey(const LineSortKey& key, uint64_t* packed);
 
 // Whether the next line `next` must come before the pending line `pending`.
 bool ScheduleLineBefore(std::string_view pending, std::string_view next, int currentYear);

@@ -188,6 +188,21 @@ TEST(SortSchedule, TheSortGivesExactlyTheFileThatPassesOverWholeLinesGive) {
   }
 }
 
+// Moved up before the greatest line, the last line becomes equal to it with its line end: the passes
+// that follow leave the two as they are.
+TEST(SortSchedule, ALastLineThatBecomesEqualToTheGreatestLineStaysBeforeIt) {
+  const struct { std::string before, after; } kCases[] = {
+      {"mon@ab:cde,P\r\nmon@09:00", "mon@09:00\r\nmon@ab:cde,P\r\n"},
+      {"mon@xy:zzz,Q\r\nsun,a\r\nmon@ab:cde,P\r\nmon@09:00", "sun,a\r\nmon@xy:zzz,Q\r\nmon@09:00\r\nmon@ab:cde,P\r\n"},
+      {"mon@ab:cde,P\r\nsun,a\r\nmon@xy:zzz,Q\r\ntue,b\r\nmon@09:00", "sun,a\r\nmon@ab:cde,P\r\nmon@xy:zzz,Q\r\nmon@09:00\r\ntue,b\r\n"},
+      {"tue,b\r\nmon@ab:cde,P\r\nmon@09:00", "mon@ab:cde,P\r\nmon@09:00\r\ntue,b\r\n"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(SortedFile(c.before), c.after) << c.before;
+    EXPECT_EQ(BubblePassReference(c.before, std::string::npos), c.after) << c.before;
+  }
+}
+
 TEST(SortSchedule, TheSortIsDoneOnlyAfterRETURN) {
   StartHeadless();
   SetFakeTime(1997, 3, 10, 9, 0, 0);
