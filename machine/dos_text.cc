@@ -146,7 +146,7 @@ int IndexTextLines(const std::string& path, std::vector<uint64_t>& starts) {
   if (fd < 0) return 1;
   struct stat info {};
   bool ok = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-  std::vector<char> chunk(1 << 20);
+  std::vector<char> chunk(1 << 16);
   uint64_t offset = 0;
   while (ok) {
     ssize_t got = read(fd, chunk.data(), chunk.size());

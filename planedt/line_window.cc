@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "machine/dos_text.h"
+#include "machine/free_memory.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ int LoadLineWindow(const std::string& path, int block, LineWindow& window) {
   }
   window.lineStarts = std::move(starts);
   window.lineCount = static_cast<int>(window.lineStarts.size() - 1);
+  // A rewrite of a large file (the sort above all) has just freed its buffers.
+  ReturnFreedMemory();
   return MoveLineWindow(path, block, window);
 }
 

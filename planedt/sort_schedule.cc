@@ -90,10 +90,17 @@ void SortRecords(SortedFile& file, std::vector<SortRecord>& records) {
     file.endedLast = StartOf(records.back());
     records.back() = RecordAt(file, file.endedLast);
   }
-  std::sort(records.begin(), records.end(), [&file](const SortRecord& a, const SortRecord& b) {
-    int order = CompareKeys(file, a, b);
-    return order != 0 ? order < 0 : StartOf(a) < StartOf(b);
-  });
+  bool allPacked = std::none_of(records.begin(), records.end(), [](const SortRecord& r) { return (r.start & LOOSE_KEY) != 0; });
+  if (allPacked) {
+    std::sort(records.begin(), records.end(), [](const SortRecord& a, const SortRecord& b) {
+      return a.key != b.key ? a.key < b.key : a.start < b.start;
+    });
+  } else {
+    std::sort(records.begin(), records.end(), [&file](const SortRecord& a, const SortRecord& b) {
+      int order = CompareKeys(file, a, b);
+      return order != 0 ? order < 0 : StartOf(a) < StartOf(b);
+    });
+  }
   if (!lastMoves) return;
   // Equal to the greatest line, the moved line comes right after it by its start: they change places.
   auto moved = std::find_if(records.begin(), records.end(), [&file](const SortRecord& r) { return StartOf(r) == file.endedLast; });
@@ -108,8 +115,12 @@ bool WriteSortedLines(const SortedFile& file, const std::vector<SortRecord>& rec
   constexpr size_t kChunk = 1 << 20;
   std::string chunk;
   chunk.reserve(kChunk + 4096);
-  for (const SortRecord& record : records) {
-    TextSpan line = NextTextLine(file.bytes, StartOf(record));
+  // The lines are read in their new order, all over the buffer: the ones a little ahead are asked
+  // for early, so that copying one does not wait for memory.
+  constexpr size_t kAhead = 16;
+  for (size_t k = 0; k < records.size(); ++k) {
+    if (k + kAhead < records.size()) __builtin_prefetch(file.bytes.data() + StartOf(records[k + kAhead]));
+    TextSpan line = NextTextLine(file.bytes, StartOf(records[k]));
     chunk.append(file.bytes, line.start, line.length);
     if (LineEnded(file, line)) chunk += "\r\n";
     if (chunk.size() >= kChunk) {
