@@ -1,5 +1,6 @@
 // Fuzzes the schedule editor's sort order on random triples of lines: no line comes before
-// itself, and the order is transitive, so sorting by it is well defined.
+// itself, and the order is transitive, so sorting by it is well defined; keys that pack into one
+// number order as the keys do.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -28,5 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (Before(a, b) && Before(b, a)) std::abort();
   if (Before(a, b) && Before(b, c) && !Before(a, c)) std::abort();
   if (Before(c, b) && Before(b, a) && !Before(c, a)) std::abort();
+  LineSortKey keyA = SortKeyOf(a, 2026), keyB = SortKeyOf(b, 2026);
+  uint64_t packedA = 0, packedB = 0;
+  if (PackSortKey(keyA, &packedA) && PackSortKey(keyB, &packedB) && SortsBefore(keyA, keyB) != (packedA < packedB)) std::abort();
   return 0;
 }
