@@ -119,7 +119,7 @@ TextSpan NextTextLine(std::string_view bytes, size_t from) {
   return line;
 }
 
-int ReadFileRange(const std::string& path, uint64_t offset, uint64_t length, std::string& bytes) {
+int ReadFileRange(const std::string& path, uint64_t offset, uint64_t length, std::string& bytes, uint64_t* fileLength) {
   bytes.clear();
   int fd = open(path.c_str(), O_RDONLY);
   if (fd < 0) return 1;
@@ -128,6 +128,7 @@ int ReadFileRange(const std::string& path, uint64_t offset, uint64_t length, std
   // A file that grew since it was measured gives only what was asked for.
   uint64_t size = ok && static_cast<uint64_t>(info.st_size) > offset ? static_cast<uint64_t>(info.st_size) - offset : 0;
   if (ok) bytes.resize(static_cast<size_t>(std::min(size, length)));
+  if (ok && fileLength != nullptr) *fileLength = static_cast<uint64_t>(info.st_size);
   long got = ok ? ReadAt(fd, offset, bytes.data(), bytes.size()) : -1;
   close(fd);
   if (got < 0) {

@@ -32,13 +32,16 @@ int LoadLineWindow(const std::string& path, int block, LineWindow& window) {
 
 int MoveLineWindow(const std::string& path, int block, LineWindow& window) {
   ClearSlots(window);
-  size_t lines = window.lineStarts.empty() ? 0 : window.lineStarts.size() - 1;
-  size_t first = static_cast<size_t>(block) * BLOCK_LINES;
-  if (first >= lines) return 0;
+  if (window.lineStarts.empty()) window.lineStarts.assign(1, 0);
+  size_t lines = window.lineStarts.size() - 1;
+  size_t first = std::min(static_cast<size_t>(block) * BLOCK_LINES, lines);
   size_t last = std::min(first + WINDOW_SLOTS, lines);
   uint64_t from = window.lineStarts[first];
   std::string bytes;
-  if (ReadFileRange(path, from, window.lineStarts[last] - from, bytes) != 0) return 1;
+  uint64_t fileLength = 0;
+  if (ReadFileRange(path, from, window.lineStarts[last] - from, bytes, &fileLength) != 0) return 1;
+  // Another program changed the file's length since the index was made: it is indexed anew.
+  if (fileLength != window.lineStarts.back()) return LoadLineWindow(path, block, window);
   size_t at = 0;
   for (int slot = 0; slot < WINDOW_SLOTS && at < bytes.size(); ++slot) {
     TextSpan line = NextTextLine(bytes, at);

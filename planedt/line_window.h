@@ -22,5 +22,6 @@ struct LineWindow {
 int LoadLineWindow(const std::string& path, int block, LineWindow& window);
 
 // Reads the slots of another block through the index the last load made, however long the file;
-// the count stays. 0 read, 1 the file cannot be read (the slots are then empty).
+// the count stays, unless the file's length is no longer the one indexed (another program changed
+// it), which makes this a load. 0 read, 1 the file cannot be read (the slots are then empty).
 int MoveLineWindow(const std::string& path, int block, LineWindow& window);

@@ -52,10 +52,15 @@ TEST(LineWindow, ALoadTakesTheIndexAnewAndAMissingFileGivesAnEmptyWindow) {
   ASSERT_EQ(LoadLineWindow(path, 1, window), 0);
   EXPECT_EQ(window.lineCount, 61);
   EXPECT_EQ(window.slots[1].text, "line50");
+  // Changed by another program, the file is indexed anew when the window moves.
+  WriteBytes(path, MixedFile(120));
+  ASSERT_EQ(MoveLineWindow(path, 2, window), 0);
+  EXPECT_EQ(window.lineCount, 120);
+  EXPECT_EQ(window.slots[1].text, "line101");
   EXPECT_EQ(LoadLineWindow(dir.File("missing"), 0, window), 1);
   EXPECT_EQ(window.lineCount, 0);
   EXPECT_EQ(window.slots[0].text, "");
-  EXPECT_EQ(MoveLineWindow(path, 0, window), 0);
+  EXPECT_EQ(MoveLineWindow(dir.File("missing"), 0, window), 1);
   EXPECT_EQ(window.slots[0].text, "");
 }
 
