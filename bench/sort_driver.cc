@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench/generated_schedule.h"
 #include "planedt/line_window.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
   if (LoadLineWindow(path, 0, window) != 0) return 1;
   long openKb = StatusKb("VmRSS");
   auto start = std::chrono::steady_clock::now();
+  // As the editor's loop does, the index is let go while the whole file is in memory.
+  std::vector<uint64_t>().swap(window.lineStarts);
   if (SortScheduleFile(path, 1997) != REWRITE_OK) return 1;
   double replaced = MillisecondsSince(start);
   if (LoadLineWindow(path, 0, window) != 0) return 1;

@@ -2,6 +2,7 @@
 #include "planedt/editor_loop.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "machine/clock.h"
 #include "machine/file_identity.h"
@@ -194,14 +195,18 @@ int RunPlanEditor(const std::string& path) {
     KeyCode key = ReadKey();
     if (key == KC_ESC) break;
     EditorCommand command = CommandForKey(key);
+    // The sort and the move of old entries hold the whole file in memory: the index is let go
+    // while they run and taken anew after them.
+    bool wholeFile = command == COMMAND_SORT || command == COMMAND_MOVE_OLD;
+    if (wholeFile) std::vector<uint64_t>().swap(listed.window.lineStarts);
     int changed = RunCommand(command, path, position, listed);
     if (changed == LIST_OUT_OF_DATE) {
       RereadChangedList(path, position, listed);
       continue;
     }
     // Only a rewrite makes the index out of date; moving to another block reads that block alone.
-    if (MoveListPosition(position, key, command, changed, window.lineCount)) {
-      if (changed) LoadListedWindow(path, position.block, listed);
+    if (MoveListPosition(position, key, command, changed, window.lineCount) || wholeFile) {
+      if (changed || wholeFile) LoadListedWindow(path, position.block, listed);
       else MoveListedWindow(path, position.block, listed);
     }
   }

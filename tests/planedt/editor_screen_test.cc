@@ -144,6 +144,17 @@ TEST_F(EditorTest, ScrollingPastTheFirstBlockReadsTheNextOne) {
   EXPECT_EQ(SjisToUtf8(ScreenText(3, 54, 57)), " 120");
 }
 
+TEST_F(EditorTest, AfterASortOrACancelledSortTheListMovesOnThroughTheFile) {
+  for (KeyCode answer : {KC_ESC, KC_RETURN}) {
+    WriteBytes(path, "tue,last\r\n" + Lines(0, 119));
+    PushKeys({'s', answer});
+    for (int k = 0; k < 11; ++k) PushKey(KC_ROLL_UP);
+    RunUntilKeysRunOut();
+    EXPECT_EQ(Text(0), Padded(answer == KC_ESC ? "line49" : "line50", 66)) << answer;
+    EXPECT_EQ(SjisToUtf8(ScreenText(3, 54, 57)), " 121");
+  }
+}
+
 TEST_F(EditorTest, DeletingTheLastOfTenLinesFromTheBottomRowLeavesTheCursorOnTheNewLastLine) {
   WriteBytes(path, Lines(0, 9));
   PushKeys({KC_HELP, 'd', KC_RETURN});
