@@ -63,6 +63,18 @@ TEST(MoveOld, AnOldLastLineWithoutLineEndEndsItsLineInTheArchive) {
   EXPECT_EQ(ReadBytes(dir.File("yotei.old")), "1990/01/01,z\r\n1991/01/01,w\r\n");
 }
 
+TEST(MoveOld, LongLinesMoveOrStayWhole) {
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  // Past byte 127 each text looks like a line of the other kind.
+  std::string old = "1997/03/09," + std::string(130, 'o') + "1999/01/01,x";
+  std::string kept = "1998/03/09," + std::string(130, 'k') + "1990/01/01,y";
+  WriteBytes(path, old + "\r\n" + kept + "\r\n");
+  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_OK);
+  EXPECT_EQ(ReadBytes(path), kept + "\r\n");
+  EXPECT_EQ(ReadBytes(dir.File("yotei.old")), old + "\r\n");
+}
+
 TEST(MoveOld, WhenTheArchiveCannotBeOpenedNothingMoves) {
   TempDir dir;
   std::string path = dir.File("yotei.dat");
