@@ -139,9 +139,13 @@ int ReadFileRange(const std::string& path, uint64_t offset, uint64_t length, std
   return 0;
 }
 
+size_t TextLength(std::string_view bytes) {
+  return !bytes.empty() && bytes.back() == DOS_END_OF_FILE ? bytes.size() - 1 : bytes.size();
+}
+
 int ReadFileBytes(const std::string& path, std::string& bytes) { return ReadFileRange(path, 0, UINT64_MAX, bytes); }
 
-int IndexTextLines(const std::string& path, std::vector<uint64_t>& starts) {
+int IndexTextLines(const std::string& path, std::vector<uint64_t>& starts, uint64_t* fileLength) {
   starts.assign(1, 0);
   int fd = open(path.c_str(), O_RDONLY);
   if (fd < 0) return 1;
@@ -149,10 +153,12 @@ int IndexTextLines(const std::string& path, std::vector<uint64_t>& starts) {
   bool ok = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
   std::vector<char> chunk(1 << 16);
   uint64_t offset = 0;
+  char last = 0;
   while (ok) {
     ssize_t got = read(fd, chunk.data(), chunk.size());
     if (got < 0) ok = false;
     if (got <= 0) break;
+    last = chunk[static_cast<size_t>(got) - 1];
     const char* at = chunk.data();
     const char* end = chunk.data() + got;
     while (const void* lf = std::memchr(at, '\n', static_cast<size_t>(end - at))) {
@@ -166,7 +172,11 @@ int IndexTextLines(const std::string& path, std::vector<uint64_t>& starts) {
     starts.assign(1, 0);
     return 1;
   }
-  if (starts.back() != offset) starts.push_back(offset);
+  if (fileLength != nullptr) *fileLength = offset;
+  // A DOS end-of-file mark at the end is no part of the last line.
+  std::string_view lastByte(&last, offset > 0 ? 1 : 0);
+  uint64_t textEnd = offset - (lastByte.size() - TextLength(lastByte));
+  if (starts.back() != textEnd) starts.push_back(textEnd);
   return 0;
 }
 

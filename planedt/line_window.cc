@@ -17,9 +17,10 @@ void ClearSlots(LineWindow& window) {
 
 int LoadLineWindow(const std::string& path, int block, LineWindow& window) {
   std::vector<uint64_t> starts;
-  if (IndexTextLines(path, starts) != 0) {
+  if (IndexTextLines(path, starts, &window.fileLength) != 0) {
     ClearSlots(window);
     window.lineStarts.assign(1, 0);
+    window.fileLength = 0;
     window.lineCount = 0;
     return 1;
   }
@@ -31,8 +32,8 @@ int LoadLineWindow(const std::string& path, int block, LineWindow& window) {
 }
 
 int MoveLineWindow(const std::string& path, int block, LineWindow& window) {
+  if (window.lineStarts.empty()) return LoadLineWindow(path, block, window);
   ClearSlots(window);
-  if (window.lineStarts.empty()) window.lineStarts.assign(1, 0);
   size_t lines = window.lineStarts.size() - 1;
   size_t first = std::min(static_cast<size_t>(block) * BLOCK_LINES, lines);
   size_t last = std::min(first + WINDOW_SLOTS, lines);
@@ -41,7 +42,7 @@ int MoveLineWindow(const std::string& path, int block, LineWindow& window) {
   uint64_t fileLength = 0;
   if (ReadFileRange(path, from, window.lineStarts[last] - from, bytes, &fileLength) != 0) return 1;
   // Another program changed the file's length since the index was made: it is indexed anew.
-  if (fileLength != window.lineStarts.back()) return LoadLineWindow(path, block, window);
+  if (fileLength != window.fileLength) return LoadLineWindow(path, block, window);
   size_t at = 0;
   for (int slot = 0; slot < WINDOW_SLOTS && at < bytes.size(); ++slot) {
     TextSpan line = NextTextLine(bytes, at);

@@ -13,7 +13,8 @@ constexpr int BLOCK_LINES = 50;
 struct LineWindow {
   ScheduleLine slots[WINDOW_SLOTS];   // lines block * 50 + k; past the end two empty strings
   int lineCount = 0;                  // every line of the file
-  std::vector<uint64_t> lineStarts;   // where each line starts, then the file's length
+  std::vector<uint64_t> lineStarts;   // where each line starts, then where the text ends
+  uint64_t fileLength = 0;            // the file's length when it was indexed
 };
 
 // Indexes the whole file anew (at start and after every rewrite) and reads its lines block * 50 to

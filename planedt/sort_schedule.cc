@@ -140,6 +140,7 @@ int SortScheduleFile(const std::string& path, int currentYear) {
   SortedFile file;
   file.currentYear = currentYear;
   if (ReadFileBytes(path, file.bytes) != 0) return REWRITE_NOT_READ;
+  file.bytes.resize(TextLength(file.bytes));
   std::vector<SortRecord> records = LineRecords(file);
   SortRecords(file, records);
   return ReplaceScheduleFileWith(path, [&](const ContentPut& put) { return WriteSortedLines(file, records, put); });

@@ -99,7 +99,7 @@ namespace {
 // Bytes where CR, LF and text come in every order, so that every kind of line end is met.
 std::string RandomText(std::mt19937& random) {
   std::string bytes(random() % 60, 'a');
-  for (char& c : bytes) c = "ab,\r\n\n\x81"[random() % 7];
+  for (char& c : bytes) c = "ab,\r\n\n\x81\x1A"[random() % 8];
   return bytes;
 }
 
@@ -113,9 +113,10 @@ TEST(TextFile, LinesInMemoryAreTheLinesTheReaderGives) {
     ASSERT_EQ(ReadAllPieces(dir.File("f"), WHOLE_LINE, pieces), 0);
     std::vector<std::string> lines;
     std::vector<uint64_t> starts{0};
-    for (size_t at = 0; at < bytes.size();) {
-      TextSpan line = NextTextLine(bytes, at);
-      lines.push_back(bytes.substr(line.start, line.length) + (line.ended ? "\n" : ""));
+    std::string_view text(bytes.data(), TextLength(bytes));
+    for (size_t at = 0; at < text.size();) {
+      TextSpan line = NextTextLine(text, at);
+      lines.push_back(std::string(text.substr(line.start, line.length)) + (line.ended ? "\n" : ""));
       at = line.next;
       starts.push_back(at);
     }
@@ -136,6 +137,10 @@ TEST(TextFile, TheIndexHasTheStartOfEveryLineAndTheFilesLength) {
       {"a\nbc", {0, 2, 4}},
       {"\r\n\r\n", {0, 2, 4}},
       {"a\rb\r", {0, 4}},
+      {"a\r\nb\x1A", {0, 3, 4}},   // a DOS end-of-file mark at the end is no part of the text
+      {"a\r\n\x1A", {0, 3}},
+      {"\x1A", {0}},
+      {"a\x1A\r\n", {0, 4}},   // anywhere else it is an ordinary byte
       {std::string(3 << 20, 'x') + "\r\ny", {0, (3u << 20) + 2, (3u << 20) + 3}},   // across read chunks
   };
   TempDir dir;

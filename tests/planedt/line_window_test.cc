@@ -41,6 +41,25 @@ TEST(LineWindow, EveryBlockReadThroughTheIndexIsTheBlockOfTheFilesLines) {
   }
 }
 
+TEST(LineWindow, AFileEndedByADosEndOfFileMarkIsReadWithoutItAndNotIndexedOnEveryMove) {
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  WriteBytes(path, MixedFile(120) + "\x1A");
+  LineWindow window;
+  ASSERT_EQ(LoadLineWindow(path, 2, window), 0);
+  EXPECT_EQ(window.lineCount, 120);
+  EXPECT_EQ(window.slots[19].text, std::string(150 + 119, 'L'));
+  // A move keeps the index of the file's length: a line split without a change of length is not
+  // seen until the next load.
+  std::string split = MixedFile(120) + "\x1A";
+  split[10] = '\n';
+  WriteBytes(path, split);
+  ASSERT_EQ(MoveLineWindow(path, 2, window), 0);
+  EXPECT_EQ(window.lineCount, 120);
+  ASSERT_EQ(LoadLineWindow(path, 2, window), 0);
+  EXPECT_EQ(window.lineCount, 121);
+}
+
 TEST(LineWindow, ALoadTakesTheIndexAnewAndAMissingFileGivesAnEmptyWindow) {
   TempDir dir;
   std::string path = dir.File("yotei.dat");

@@ -66,6 +66,12 @@ TEST(SortSchedule, ALastLineThatGetsItsLineEndCanChangeItsPlaceAgain) {
   EXPECT_EQ(SortedFile(longLine + "\r\nmon@09:00"), longLine + "\r\nmon@09:00\r\n");
 }
 
+TEST(SortSchedule, ADosEndOfFileMarkIsNoPartOfTheLastLine) {
+  EXPECT_EQ(SortedFile("wed,x\r\n1997/03/05,y\r\n\x1A"), "1997/03/05,y\r\nwed,x\r\n");
+  EXPECT_EQ(SortedFile("wed,x\r\n1997/03/05,y\x1A"), "1997/03/05,y\r\nwed,x\r\n");
+  EXPECT_EQ(SortedFile("1997/03/05,y\r\nwed,\x1Ax"), "1997/03/05,y\r\nwed,\x1Ax");
+}
+
 TEST(SortSchedule, LongLinesMoveWholeAndTheFileKeepsItsLastLineEnd) {
   std::string late = "1997/05/01," + std::string(200, 'a') + "mon,x";
   std::string early = "1997/04/01," + std::string(150, 'b');
