@@ -119,7 +119,7 @@ TextSpan NextTextLine(std::string_view bytes, size_t from) {
   return line;
 }
 
-int ReadFileRange(const std::string& path, uint64_t offset, uint64_t length, std::string& bytes, uint64_t* fileLength) {
+int ReadFileRange(const std::string& path, uint64_t offset, uint64_t length, std::string& bytes) {
   bytes.clear();
   int fd = open(path.c_str(), O_RDONLY);
   if (fd < 0) return 1;
@@ -128,7 +128,6 @@ int ReadFileRange(const std::string& path, uint64_t offset, uint64_t length, std
   // A file that grew since it was measured gives only what was asked for.
   uint64_t size = ok && static_cast<uint64_t>(info.st_size) > offset ? static_cast<uint64_t>(info.st_size) - offset : 0;
   if (ok) bytes.resize(static_cast<size_t>(std::min(size, length)));
-  if (ok && fileLength != nullptr) *fileLength = static_cast<uint64_t>(info.st_size);
   long got = ok ? ReadAt(fd, offset, bytes.data(), bytes.size()) : -1;
   close(fd);
   if (got < 0) {
@@ -145,7 +144,7 @@ size_t TextLength(std::string_view bytes) {
 
 int ReadFileBytes(const std::string& path, std::string& bytes) { return ReadFileRange(path, 0, UINT64_MAX, bytes); }
 
-int IndexTextLines(const std::string& path, std::vector<uint64_t>& starts, uint64_t* fileLength) {
+int IndexTextLines(const std::string& path, std::vector<uint64_t>& starts) {
   starts.assign(1, 0);
   int fd = open(path.c_str(), O_RDONLY);
   if (fd < 0) return 1;
@@ -172,7 +171,6 @@ int IndexTextLines(const std::string& path, std::vector<uint64_t>& starts, uint6
     starts.assign(1, 0);
     return 1;
   }
-  if (fileLength != nullptr) *fileLength = offset;
   // A DOS end-of-file mark at the end is no part of the last line.
   std::string_view lastByte(&last, offset > 0 ? 1 : 0);
   uint64_t textEnd = offset - (lastByte.size() - TextLength(lastByte));

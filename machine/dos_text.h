@@ -60,14 +60,12 @@ size_t TextLength(std::string_view bytes);
 
 // The whole file in `bytes`, in one read; 0 read, 1 it cannot be opened or read.
 int ReadFileBytes(const std::string& path, std::string& bytes);
-// The bytes from `offset` on, `length` of them or fewer at the end of the file, and the file's
-// length when `fileLength` is given; 0 read, 1 failed.
-int ReadFileRange(const std::string& path, uint64_t offset, uint64_t length, std::string& bytes,
-                  uint64_t* fileLength = nullptr);
+// The bytes from `offset` on, `length` of them or fewer at the end of the file; 0 read, 1 failed.
+int ReadFileRange(const std::string& path, uint64_t offset, uint64_t length, std::string& bytes);
 // Where each line of the file starts, followed by where its text ends (its length, less an
-// end-of-file mark), so one entry more than the file has lines (a line ends after its LF), and
-// the file's length when `fileLength` is given. 0 read, 1 it cannot be opened or read.
-int IndexTextLines(const std::string& path, std::vector<uint64_t>& starts, uint64_t* fileLength = nullptr);
+// end-of-file mark), so one entry more than the file has lines (a line ends after its LF).
+// 0 read, 1 it cannot be opened or read.
+int IndexTextLines(const std::string& path, std::vector<uint64_t>& starts);
 
 // Appends text to `out` with each "\n" as CR LF.
 void AppendCrLfText(std::string& out, std::string_view text);

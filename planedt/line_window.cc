@@ -17,10 +17,9 @@ void ClearSlots(LineWindow& window) {
 
 int LoadLineWindow(const std::string& path, int block, LineWindow& window) {
   std::vector<uint64_t> starts;
-  if (IndexTextLines(path, starts, &window.fileLength) != 0) {
+  if (IndexTextLines(path, starts) != 0) {
     ClearSlots(window);
     window.lineStarts.assign(1, 0);
-    window.fileLength = 0;
     window.lineCount = 0;
     return 1;
   }
@@ -39,10 +38,7 @@ int MoveLineWindow(const std::string& path, int block, LineWindow& window) {
   size_t last = std::min(first + WINDOW_SLOTS, lines);
   uint64_t from = window.lineStarts[first];
   std::string bytes;
-  uint64_t fileLength = 0;
-  if (ReadFileRange(path, from, window.lineStarts[last] - from, bytes, &fileLength) != 0) return 1;
-  // Another program changed the file's length since the index was made: it is indexed anew.
-  if (fileLength != window.fileLength) return LoadLineWindow(path, block, window);
+  if (ReadFileRange(path, from, window.lineStarts[last] - from, bytes) != 0) return 1;
   size_t at = 0;
   for (int slot = 0; slot < WINDOW_SLOTS && at < bytes.size(); ++slot) {
     TextSpan line = NextTextLine(bytes, at);

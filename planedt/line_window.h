@@ -14,7 +14,6 @@ struct LineWindow {
   ScheduleLine slots[WINDOW_SLOTS];   // lines block * 50 + k; past the end two empty strings
   int lineCount = 0;                  // every line of the file
   std::vector<uint64_t> lineStarts;   // where each line starts, then where the text ends
-  uint64_t fileLength = 0;            // the file's length when it was indexed
 };
 
 // Indexes the whole file anew (at start and after every rewrite) and reads its lines block * 50 to
@@ -22,7 +21,7 @@ struct LineWindow {
 // a count of 0).
 int LoadLineWindow(const std::string& path, int block, LineWindow& window);
 
-// Reads the slots of another block through the index the last load made, however long the file;
-// the count stays, unless the file's length is no longer the one indexed (another program changed
-// it), which makes this a load. 0 read, 1 the file cannot be read (the slots are then empty).
+// Reads the slots of another block through the index the last load made, however long the file
+// (a load when there is no index); the count stays. The file must be the one indexed. 0 read, 1
+// the file cannot be read (the slots are then empty).
 int MoveLineWindow(const std::string& path, int block, LineWindow& window);

@@ -155,6 +155,21 @@ TEST_F(EditorTest, AfterASortOrACancelledSortTheListMovesOnThroughTheFile) {
   }
 }
 
+TEST_F(EditorTest, AFileChangedByAnotherProgramIsReadAnewWhenTheListMovesToAnotherBlock) {
+  WriteBytes(path, Lines(0, 119));
+  PushKey(KC_DOWN);
+  // Longer lines now: the old index would start the next block inside a line.
+  PushAction([&] {
+    std::string other;
+    for (int k = 0; k < 130; ++k) other += "tue,other line " + std::to_string(k) + "\r\n";
+    WriteBytes(path, other);
+  });
+  for (int k = 0; k < 11; ++k) PushKey(KC_ROLL_UP);
+  RunUntilKeysRunOut();
+  EXPECT_EQ(Text(0), Padded("other line 50", 66));
+  EXPECT_EQ(SjisToUtf8(ScreenText(3, 54, 57)), " 130");
+}
+
 TEST_F(EditorTest, DeletingTheLastOfTenLinesFromTheBottomRowLeavesTheCursorOnTheNewLastLine) {
   WriteBytes(path, Lines(0, 9));
   PushKeys({KC_HELP, 'd', KC_RETURN});

@@ -41,7 +41,7 @@ TEST(LineWindow, EveryBlockReadThroughTheIndexIsTheBlockOfTheFilesLines) {
   }
 }
 
-TEST(LineWindow, AFileEndedByADosEndOfFileMarkIsReadWithoutItAndNotIndexedOnEveryMove) {
+TEST(LineWindow, AFileEndedByADosEndOfFileMarkIsReadWithoutIt) {
   TempDir dir;
   std::string path = dir.File("yotei.dat");
   WriteBytes(path, MixedFile(120) + "\x1A");
@@ -49,15 +49,7 @@ TEST(LineWindow, AFileEndedByADosEndOfFileMarkIsReadWithoutItAndNotIndexedOnEver
   ASSERT_EQ(LoadLineWindow(path, 2, window), 0);
   EXPECT_EQ(window.lineCount, 120);
   EXPECT_EQ(window.slots[19].text, std::string(150 + 119, 'L'));
-  // A move keeps the index of the file's length: a line split without a change of length is not
-  // seen until the next load.
-  std::string split = MixedFile(120) + "\x1A";
-  split[10] = '\n';
-  WriteBytes(path, split);
-  ASSERT_EQ(MoveLineWindow(path, 2, window), 0);
-  EXPECT_EQ(window.lineCount, 120);
-  ASSERT_EQ(LoadLineWindow(path, 2, window), 0);
-  EXPECT_EQ(window.lineCount, 121);
+  EXPECT_EQ(window.slots[20].text, "");
 }
 
 TEST(LineWindow, ALoadTakesTheIndexAnewAndAMissingFileGivesAnEmptyWindow) {
@@ -71,11 +63,6 @@ TEST(LineWindow, ALoadTakesTheIndexAnewAndAMissingFileGivesAnEmptyWindow) {
   ASSERT_EQ(LoadLineWindow(path, 1, window), 0);
   EXPECT_EQ(window.lineCount, 61);
   EXPECT_EQ(window.slots[1].text, "line50");
-  // Changed by another program, the file is indexed anew when the window moves.
-  WriteBytes(path, MixedFile(120));
-  ASSERT_EQ(MoveLineWindow(path, 2, window), 0);
-  EXPECT_EQ(window.lineCount, 120);
-  EXPECT_EQ(window.slots[1].text, "line101");
   EXPECT_EQ(LoadLineWindow(dir.File("missing"), 0, window), 1);
   EXPECT_EQ(window.lineCount, 0);
   EXPECT_EQ(window.slots[0].text, "");
