@@ -204,9 +204,14 @@ int RunPlanEditor(const std::string& path) {
       RereadChangedList(path, position, listed);
       continue;
     }
+    // Left alone, the file is indexed again, if it is still the one listed; one changed meanwhile
+    // is read again by the next move or command.
+    if (wholeFile && !changed && SameFileState(listed.file, IdentityOfPath(path))) {
+      LoadListedWindow(path, position.block, listed);
+    }
     // Only a rewrite makes the index out of date; moving to another block reads that block alone.
-    if (MoveListPosition(position, key, command, changed, window.lineCount) || wholeFile) {
-      if (changed || wholeFile) LoadListedWindow(path, position.block, listed);
+    if (MoveListPosition(position, key, command, changed, window.lineCount)) {
+      if (changed) LoadListedWindow(path, position.block, listed);
       else MoveListedWindow(path, position.block, listed);
     }
   }
