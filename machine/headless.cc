@@ -25,6 +25,7 @@ struct HeadlessState {
   int64_t nowMs = 0;
   std::vector<std::string> commands;
   std::function<int(const std::string&)> hook;
+  ClickHistory clicks;
 };
 
 HeadlessState state;
@@ -59,9 +60,14 @@ TypedKey HeadlessPeekKey() {
   return state.script.front().key;
 }
 
+// A mouse report arrives when it is taken, at the script's clock time.
 TypedKey HeadlessTakeKey() {
   TypedKey key = HeadlessPeekKey();
   state.script.pop_front();
+  if (key.key == KC_MOUSE) {
+    key.mouse.timeMs = state.nowMs;
+    MarkDoubleClick(state.clicks, key.mouse);
+  }
   return key;
 }
 
@@ -130,6 +136,32 @@ void PushAction(std::function<void()> action) {
 }
 
 void PushEndingSignal(int signal) { state.script.push_back(ScriptItem{TypedKey{}, 0, signal, nullptr}); }
+
+void PushMouse(const MouseEvent& event) {
+  state.script.push_back(ScriptItem{TypedKey{KC_MOUSE, event.shift, false, event}, 0, 0, nullptr});
+}
+
+void PushPress(int column, int row) {
+  MouseEvent press;
+  press.column = column;
+  press.row = row;
+  PushMouse(press);
+}
+
+void PushClick(int column, int row) {
+  PushPress(column, row);
+  MouseEvent release = state.script.back().key.mouse;
+  release.pressed = false;
+  PushMouse(release);
+}
+
+void PushWheel(MouseButton direction, int column, int row) {
+  MouseEvent turn;
+  turn.button = direction;
+  turn.column = column;
+  turn.row = row;
+  PushMouse(turn);
+}
 
 int KeysLeft() {
   int keys = 0;

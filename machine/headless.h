@@ -1,5 +1,5 @@
-// The headless back end for tests: keys come from a script, the clock is set by the test, the
-// screen is read back cell by cell, and commands are recorded instead of run.
+// The headless back end for tests: keys and mouse reports come from a script, the clock is set by
+// the test, the screen is read back cell by cell, and commands are recorded instead of run.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 #include "machine/key_code.h"
+#include "machine/mouse_event.h"
 
 // Thrown by ReadKey and KeyAvailable when the script has run out, so a test that forgot a key
 // fails instead of hanging.
@@ -21,8 +22,8 @@ void PushKey(KeyCode key, bool shift = false);
 void PushKeys(std::initializer_list<KeyCode> keys);
 // Every byte as one key code, as the keyboard hands over typed text (Shift-JIS bytes).
 void PushBytes(std::string_view bytes);
-// The keys of bytes as a terminal sends them (UTF-8 text, escape sequences, paste markers),
-// decoded as the terminal back end decodes them, pasted keys marked.
+// The keys of bytes as a terminal sends them (UTF-8 text, escape sequences, paste markers, SGR
+// mouse reports), decoded as the terminal back end decodes them, pasted keys marked.
 void PushTerminalInput(std::string_view bytes);
 // Seconds in which no key is pressed: each look for a key in them moves the clock to the next
 // whole second and finds none.
@@ -34,7 +35,17 @@ void PushEndingSignal(int signal);
 // Something done to the world when the program next looks for a key at this point of the script,
 // as another program would do it while this one waits (a file changed behind its back).
 void PushAction(std::function<void()> action);
+// Keys and mouse reports of the script not taken yet.
 int KeysLeft();
+
+// A mouse report as the terminal would send it; it arrives at the script's clock time, so two
+// presses with no idle second between them are a double click when on the same cell.
+void PushMouse(const MouseEvent& event);
+// A left press and its release on the cell.
+void PushClick(int column, int row);
+// The press alone: what a box that closes on a click takes, its release going to the screen below.
+void PushPress(int column, int row);
+void PushWheel(MouseButton direction, int column, int row);
 
 void SetFakeTime(int year, int month, int day, int hour, int minute, int second);
 

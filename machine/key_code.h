@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "machine/mouse_event.h"
+
 using KeyCode = uint16_t;
 
 constexpr KeyCode KC_ESC = 0x001B;
@@ -25,12 +27,16 @@ constexpr KeyCode KC_F3 = 0x6400;
 constexpr KeyCode KC_F4 = 0x6500;
 constexpr KeyCode KC_F5 = 0x6600;
 constexpr KeyCode KC_F6 = 0x6700;
+// No key of the keyboard: what ReadKeyOrMouse answers for a mouse report (see LastMouseEvent).
+constexpr KeyCode KC_MOUSE = 0xFF00;
 
-// A key as read, with how it came: SHIFT held, or part of a text pasted into the terminal.
+// A key as read, with how it came: SHIFT held, or part of a text pasted into the terminal; or a
+// mouse report (key KC_MOUSE).
 struct TypedKey {
   KeyCode key = 0;
   bool shift = false;
   bool pasted = false;
+  MouseEvent mouse;
 };
 
 // The character byte of a key; letters, digits and symbols are matched on it alone.

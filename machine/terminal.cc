@@ -22,13 +22,13 @@
 #include <cstring>
 #include <cwchar>
 #include <ctime>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "machine/ambiguous_probe.h"
 #include "machine/backend.h"
 #include "machine/ending_signals.h"
+#include "machine/input_queue.h"
 #include "machine/key_decoder.h"
 #include "machine/process.h"
 #include "machine/terminal_reset.h"
@@ -66,7 +66,8 @@ struct TerminalState {
   KeyDecoder decoder;                    // holds a sequence or character the reads left open
   int64_t inputSinceMs = 0;              // when the last bytes came
   uint64_t bytesRead = 0;
-  std::deque<TypedKey> keys;
+  InputQueue keys;                       // keys and mouse reports decoded, not taken yet
+  bool mouse = false;                    // mouse tracking is wanted and the terminal has it
   Glyph shown[SCREEN_ROWS][SCREEN_COLUMNS];
   bool shownValid = false;               // false: the next present sends every cell
   bool tooSmall = false;
@@ -202,6 +203,8 @@ void RestoreSignalHandlers() {
   for (int i = 0; i < SIGNAL_COUNT; ++i) sigaction(HANDLED_SIGNALS[i], &savedActions[i], nullptr);
 }
 
+std::string InputModesOn() { return std::string(INPUT_MODES_ON) + (state.mouse ? MOUSE_MODES_ON : ""); }
+
 // Kept in static storage for the signal handlers, which may not build them: the way out, and the
 // way back in after a stop (the program's own screen, which curses sends at the start).
 template <size_t N>
@@ -213,13 +216,13 @@ void Keep(const std::string& bytes, char (&sequence)[N], size_t& length) {
 void BuildModeSequences() {
   Keep(TerminalResetBytes(), resetSequence, resetLength);
   const char* enterScreen = TerminalCapability("smcup");
-  Keep(std::string(enterScreen != nullptr ? enterScreen : "") + INPUT_MODES_ON, enterSequence, enterLength);
+  Keep(std::string(enterScreen != nullptr ? enterScreen : "") + InputModesOn(), enterSequence, enterLength);
 }
 
 // The input modes where curses puts the terminal into the program's state and takes it out.
 void WriteInputModes(bool on) {
-  const char* modes = on ? INPUT_MODES_ON : INPUT_MODES_OFF;
-  ssize_t ignored = write(STDOUT_FILENO, modes, std::strlen(modes));
+  std::string modes = on ? InputModesOn() : INPUT_MODES_OFF;
+  ssize_t ignored = write(STDOUT_FILENO, modes.data(), modes.size());
   (void)ignored;
 }
 
@@ -377,7 +380,7 @@ void TakeEvents(const std::vector<InputEvent>& events) {
   for (const InputEvent& event : events) {
     if (event.kind == INPUT_REPAINT) repaintPending = 1;
     if (event.kind != INPUT_KEY) continue;
-    for (int k = 0; k < event.count; ++k) state.keys.push_back(TypedKey{event.keys[k], event.shift, event.pasted});
+    for (int k = 0; k < event.count; ++k) QueueInput(state.keys, TypedKey{event.keys[k], event.shift, event.pasted, {}});
   }
 }
 
@@ -497,9 +500,15 @@ const Backend terminalBackend{TerminalWaitKey, TerminalPeekKey,   TerminalTakeKe
 
 void StopAtExit() { StopTerminal(); }
 
+// QX_MOUSE=0 keeps the terminal's own text selection for those whom tracking gets in the way of.
+bool MouseTurnedOffInEnvironment() {
+  const char* value = std::getenv("QX_MOUSE");
+  return value != nullptr && std::strcmp(value, "0") == 0;
+}
+
 }  // namespace
 
-bool StartTerminal() {
+bool StartTerminal(MouseUse mouse) {
   if (state.active) return true;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
   // Characters go out and come in as UTF-8 whatever the environment's locale says.
@@ -522,6 +531,7 @@ bool StartTerminal() {
   SetUpColours();
   state.cursorStyle = TerminalCapability("Ss");
   state.cursorStyleReset = state.cursorStyle != nullptr ? TerminalCapability("Se") : nullptr;
+  state.mouse = mouse == USE_MOUSE && !MouseTurnedOffInEnvironment() && TerminalHasMouse();
   BuildModeSequences();
   InstallSignalHandlers();
   static bool exitHandlerSet = false;

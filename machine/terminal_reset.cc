@@ -18,6 +18,8 @@ void Append(std::string& bytes, const char* name) {
 
 }  // namespace
 
+bool TerminalHasMouse() { return TerminalCapability("kmous") != nullptr; }
+
 std::string TerminalResetBytes() {
   std::string bytes = INPUT_MODES_OFF;
   Append(bytes, "sgr0");

@@ -4,12 +4,20 @@
 #include <string>
 
 // The input modes the programs run with: bracketed paste, so that a pasted text comes between
-// markers and is never taken for keys.
+// markers and is never taken for keys, and where the mouse is wanted button tracking with SGR
+// reports (modes 1000 and 1006).
 constexpr const char* INPUT_MODES_ON = "\x1b[?2004h";
-constexpr const char* INPUT_MODES_OFF = "\x1b[?2004l";
+constexpr const char* MOUSE_MODES_ON = "\x1b[?1000h\x1b[?1006h";
+// All of them off, whichever were on: tracking left on would have the shell after us take every
+// click as typed text.
+constexpr const char* INPUT_MODES_OFF = "\x1b[?2004l\x1b[?1006l\x1b[?1000l";
 
 // A string capability of the terminfo entry loaded now, or null when it has none.
 const char* TerminalCapability(const char* name);
+
+// True when the entry loaded now knows mouse reports (it has kmous): only such a terminal gets
+// mouse tracking switched on.
+bool TerminalHasMouse();
 
 // The input modes off, normal attributes, the cursor's own style, the cursor shown, and back to
 // the normal screen, as the entry loaded now (by curses, or by ResetTerminalScreen) writes them.
