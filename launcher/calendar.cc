@@ -37,7 +37,7 @@ void HolidayColour(int year, int month, int day, int weekday) {
 }
 
 void DrawCalendar(int x, int y, int year, int month, int todayYear, int todayMonth, int todayDay) {
-  SetWindow(x, y, x + 30, y + 9);
+  SetWindow(CalendarWindow(x, y));
   GotoXY(5, 1);
   SetAttribute(ATTR_NORMAL);
   ConsolePrintf(SJ(" カレンダー %4d年%2d月 "), year, month);

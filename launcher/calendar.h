@@ -1,5 +1,9 @@
 // The month calendar panel, with Sundays and Japanese national holidays in red and today reversed.
 #pragma once
+#include "screen/rect.h"
+
+// What the calendar drawn at (x, y) covers, its frame's title line included.
+constexpr Rect CalendarWindow(int x, int y) { return {x, y, x + 30, y + 9}; }
 
 void DrawCalendar(int x, int y, int year, int month, int todayYear, int todayMonth, int todayDay);
 // Sets the console attribute 4 (red) for a Sunday or a national holiday of that date, else 15.

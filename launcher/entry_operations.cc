@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "launcher/clock_wait.h"
+#include "launcher/main_layout.h"
 #include "launcher/main_screen.h"
 #include "launcher/menu_config.h"
 #include "launcher/question_box.h"
@@ -18,7 +19,6 @@
 namespace {
 
 
-constexpr Rect MENU_FRAME = {4, 4, 49, 24};
 constexpr Rect OVERWRITE_BOX = {20, 11, 46, 15};
 constexpr Rect DELETE_BOX = {20, 11, 37, 14};
 
@@ -79,7 +79,7 @@ KeyCode PickTarget(const MenuConfig& config, const char* verb, uint8_t closingLe
     if (key == KC_DOWN) targetSlot = Wrap(targetSlot + 1, ENTRIES_PER_PAGE);
     if (key == KC_LEFT) targetPage = Wrap(targetPage - 1, PAGE_COUNT);
     if (key == KC_RIGHT) targetPage = Wrap(targetPage + 1, PAGE_COUNT);
-    DrawMenuList(config, 1, 4, targetPage, targetSlot);
+    DrawMenuList(config, MENU_LIST_X, MENU_LIST_Y, targetPage, targetSlot);
     DrawStatusLine(verb, page, slot, targetPage, targetSlot);
   }
   return key;

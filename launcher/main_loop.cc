@@ -10,7 +10,9 @@
 #include "launcher/entry_operations.h"
 #include "machine/program_directory.h"
 #include "launcher/launch_entry.h"
+#include "launcher/main_layout.h"
 #include "launcher/main_screen.h"
+#include "launcher/main_targets.h"
 #include "launcher/menu_config.h"
 #include "launcher/page_select.h"
 #include "launcher/schedule_cache.h"
@@ -58,11 +60,11 @@ void ReloadSchedule(const std::string& home) {
   if (LoadScheduleCache(home) == 1) WarnScheduleNotShown();
 }
 
-void RedrawMenu(const LoopState& state) { DrawMenuList(state.config, 1, 4, state.page, state.entry); }
+void RedrawMenu(const LoopState& state) { DrawMenuList(state.config, MENU_LIST_X, MENU_LIST_Y, state.page, state.entry); }
 
 void RedrawCalendar(const LoopState& state) {
   const DateTime& today = state.lastRead;
-  DrawCalendar(50, 4, state.calendarYear, state.calendarMonth, today.year, today.month, today.day);
+  DrawCalendar(CALENDAR_X, CALENDAR_Y, state.calendarYear, state.calendarMonth, today.year, today.month, today.day);
 }
 
 void RedrawSchedulePanel(const LoopState& state) {
@@ -307,9 +309,31 @@ void RunLoopPass(LoopState& state) {
   RunSaverWhenDue(state);
   RotateWallpaperWhenDue(state);
   // The wait for a key ends at the next whole second at the latest: the loop's idle call.
-  if (KeyAvailable() && EndRequested() == 0) {
-    DispatchKey(state, ReadKey());
+  if (KeyOrMouseAvailable() && EndRequested() == 0) {
+    KeyCode key = ReadKeyOrMouse();
+    if (key == KC_MOUSE) DispatchMouse(state, LastMouseEvent());
+    else DispatchKey(state, key);
     state.lastKey = state.lastKeyPressed = ClockSeconds();
+  }
+}
+
+void DispatchMouse(LoopState& state, const MouseEvent& event) {
+  MainTarget target = MainTargetAt(event.column, event.row, state.editorPresent);
+  if (IsWheel(event)) {
+    if (target.kind == MAIN_ENTRY || target.kind == MAIN_MENU) MoveCursor(state, 0, WheelStep(event));
+    if (target.kind == MAIN_CALENDAR) ShowMonth(state, state.calendarYear, state.calendarMonth + WheelStep(event));
+    return;
+  }
+  if (!IsClick(event)) return;
+  if (target.kind == MAIN_ENTRY && target.index == state.entry) return LaunchCurrentEntry(state);
+  if (target.kind == MAIN_ENTRY) {
+    state.entry = target.index;
+    RedrawMenu(state);
+  } else if (target.kind == MAIN_PAGE_LABEL) {
+    state.page = target.index;
+    RedrawMenu(state);
+  } else if (target.kind == MAIN_EDITOR_HINT) {
+    EditSchedule(state);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "launcher/screen_mode.h"
 #include "machine/clock.h"
 #include "machine/key_code.h"
+#include "machine/mouse_event.h"
 
 struct LoopState {
   std::string programs;           // the directory of the launcher and planedt, ending with "/"
@@ -39,6 +40,10 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv);
 // rest of the second for a key, and at most one key dispatched.
 void RunLoopPass(LoopState& state);
 void DispatchKey(LoopState& state, KeyCode key);
+// A click on an entry selects it, on the one selected (so the second of a double click too)
+// launches it; a click on a page label shows that page, on the editor's hint starts the editor.
+// The wheel moves the selection over the menu and turns the month over the calendar.
+void DispatchMouse(LoopState& state, const MouseEvent& event);
 // Deletes the launch and cache files and gives the screen back; the exit code 1.
 int QuitLauncher(LoopState& state);
 // The whole run; the program's exit code (128 + the signal when a hangup or SIGTERM ended it,

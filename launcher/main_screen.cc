@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "launcher/main_layout.h"
 #include "launcher/menu_config.h"
 #include "machine/clock.h"
 #include "machine/keyboard.h"
@@ -59,33 +60,33 @@ void DrawTitleBar(bool editorPresent) {
   SetAttribute(ATTR_NORMAL);
   GotoXY(3, 2);
   ConsolePrintf("%s for %s", PROGRAM_NAME, "PC-98x1");
-  DrawFrame(1, 4, 4, 15, FRAME_CYAN);
-  DrawFrame(4, 4, 49, 24, FRAME_CYAN);
-  DrawFrame(50, 4, 80, 13, FRAME_CYAN);
-  DrawFrame(50, 14, 80, 24, FRAME_CYAN);
+  DrawFrame(PAGE_FRAME, FRAME_CYAN);
+  DrawFrame(MENU_FRAME, FRAME_CYAN);
+  DrawFrame(CALENDAR_FRAME, FRAME_CYAN);
+  DrawFrame(SCHEDULE_FRAME, FRAME_CYAN);
   FullScreenWindow();
   if (editorPresent) {
-    GotoXY(3, 25);
+    GotoXY(EDITOR_HINT_X, EDITOR_HINT_Y);
     SetAttribute(ATTR_HINT);
-    ConsolePrintf("%s", SJ("F･1 予定編集"));
+    ConsolePrintf("%s", SJ(EDITOR_HINT));
     SetAttribute(ATTR_NORMAL);
   }
 }
 
 void DrawMenuList(const MenuConfig& config, int x, int y, int page, int entry) {
-  SetWindow(x, y, x + 3, y + 11);
+  SetWindow(PageColumnWindow(x, y));
   for (int i = 0; i < PAGE_COUNT; ++i) {
     SetAttribute(i == page ? ATTR_CHOSEN : ATTR_NORMAL);
-    GotoXY(2, i + 2);
+    GotoXY(PAGE_LABEL_X, PageLabelY(i));
     ConsolePrintf("%s", SJ(PAGE_LABELS[i]));
   }
-  SetWindow(x + 3, y, x + 49, y + 20);
+  SetWindow(EntryListWindow(x, y));
   SetAttribute(ATTR_NORMAL);
   GotoXY(4, 1);
   ConsolePrintf(" %-38s ", config.pageTitles[page].c_str());
   for (int i = 0; i < ENTRIES_PER_PAGE; ++i) {
     SetAttribute(i == entry ? ATTR_CHOSEN : ATTR_NORMAL);
-    GotoXY(3, 2 * i + 3);
+    GotoXY(ENTRY_X, EntryY(i));
     ConsolePrintf("%d. %-39s", i + 1, EntryAt(config, page, i).title.c_str());
   }
   FullScreenWindow();
@@ -102,7 +103,7 @@ void DrawClock(int x, int y) {
 }
 
 void ShowHelp() {
-  DrawFrame(4, 4, 49, 24, FRAME_GREEN);
+  DrawFrame(MENU_FRAME, FRAME_GREEN);
   SetAttribute(ATTR_NORMAL);
   GotoXY(4, 1);
   ConsolePrintf(" %s Help [%s]", PROGRAM_NAME, "1997/11/30");
@@ -118,7 +119,7 @@ void ShowHelp() {
     DrawClock(55, 2);
   } while (!KeyAvailable());
   ReadKey();
-  DrawFrame(4, 4, 49, 24, FRAME_CYAN);
+  DrawFrame(MENU_FRAME, FRAME_CYAN);
   FullScreenWindow();
 }
 

@@ -477,6 +477,118 @@ TEST_F(MainLoopTest, SlashStepsThePanelDayWithoutMarkingAChange) {
   EXPECT_EQ(state.dirty, 0);
 }
 
+// Mouse reports through the loop, one pass each (a click is a press and a release).
+MouseEvent Press(int column, int row, MouseButton button = MOUSE_LEFT) {
+  MouseEvent event;
+  event.button = button;
+  event.column = column;
+  event.row = row;
+  return event;
+}
+
+TEST_F(MainLoopTest, AClickSelectsAnEntryAndASecondClickLaunchesIt) {
+  WriteConfig("[Program]\nTitle[2]=Third\nProgram[2]=third\n");
+  Start();
+  PushClick(20, 10);   // the line of entry 3
+  RunLoopPass(state);
+  RunLoopPass(state);
+  EXPECT_EQ(state.entry, 2);
+  EXPECT_EQ(CellAt(6, 10).attr, 0x20E);
+  EXPECT_EQ(state.running, 1);
+  EXPECT_FALSE(home.Exists("QX3_TEMP.BAT"));
+  PushIdle(1);         // well apart: two clicks, not a double click
+  PushClick(20, 10);
+  PassesUntilScriptEnds();
+  EXPECT_EQ(state.exitCode, 0);
+  EXPECT_EQ(home.Read("QX3_TEMP.BAT"), Dos("echo off\nthird\nqx 0 2\n"));
+}
+
+TEST_F(MainLoopTest, ADoubleClickOnAnEntryLaunchesIt) {
+  WriteConfig("[Program]\nProgram[5]=sixth\n");
+  PushClick(40, 16);
+  PushClick(40, 16);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(home.Read("QX3_TEMP.BAT"), Dos("echo off\nsixth\nqx 0 5\n"));
+}
+
+struct ClickCase {
+  const char* story;
+  int column, row;
+  int page, entry;
+};
+
+TEST_F(MainLoopTest, AClickMovesToTheEntryOrPageUnderItAndNowhereElse) {
+  const ClickCase cases[] = {
+      {"first column of entry 9", 6, 22, 4, 8},
+      {"last column of entry 4", 47, 12, 4, 3},
+      {"label of page 3", 2, 7, 2, 6},
+      {"second half of the label of page 10", 3, 14, 9, 6},
+      {"the page column's frame", 1, 7, 4, 6},
+      {"past the end of an entry", 48, 12, 4, 6},
+      {"the blank line between two entries", 20, 11, 4, 6},
+      {"the page title line", 20, 4, 4, 6},
+      {"the schedule panel", 60, 20, 4, 6},
+      {"the bottom line without the editor", 5, 25, 4, 6},
+  };
+  for (const ClickCase& c : cases) {
+    StartHeadless();
+    state = LoopState{};
+    Start({"4", "6"});
+    DispatchMouse(state, Press(c.column, c.row));
+    EXPECT_EQ(state.page, c.page) << c.story;
+    EXPECT_EQ(state.entry, c.entry) << c.story;
+    EXPECT_EQ(CellAt(2, 5 + c.page).attr, 0x20E) << c.story;
+    EXPECT_EQ(state.running, 1) << c.story;
+    EXPECT_TRUE(CommandsRun().empty()) << c.story;
+  }
+}
+
+TEST_F(MainLoopTest, OnlyALeftPressClicks) {
+  Start();
+  MouseEvent release = Press(20, 12);
+  release.pressed = false;
+  DispatchMouse(state, release);
+  DispatchMouse(state, Press(20, 12, MOUSE_RIGHT));
+  DispatchMouse(state, Press(20, 12, MOUSE_MIDDLE));
+  EXPECT_EQ(state.entry, 0);
+}
+
+TEST_F(MainLoopTest, TheWheelMovesTheSelectionOverTheMenuAndTheMonthOverTheCalendar) {
+  SetFakeTime(1997, 12, 15, 12, 0, 0);
+  Start();
+  DispatchMouse(state, Press(20, 11, MOUSE_WHEEL_DOWN));
+  DispatchMouse(state, Press(48, 23, MOUSE_WHEEL_DOWN));
+  EXPECT_EQ(state.entry, 2);
+  EXPECT_EQ(CellAt(6, 10).attr, 0x20E);
+  DispatchMouse(state, Press(20, 6, MOUSE_WHEEL_UP));
+  DispatchMouse(state, Press(20, 6, MOUSE_WHEEL_UP));
+  DispatchMouse(state, Press(20, 6, MOUSE_WHEEL_UP));
+  EXPECT_EQ(state.entry, 8) << "up from the first entry wraps to the last";
+  DispatchMouse(state, Press(60, 8, MOUSE_WHEEL_DOWN));
+  EXPECT_EQ(state.calendarYear, 1998);
+  EXPECT_EQ(state.calendarMonth, 1);
+  EXPECT_NE(ScreenRowUtf8(4).find("1998年 1月"), std::string::npos);
+  DispatchMouse(state, Press(80, 13, MOUSE_WHEEL_UP));
+  DispatchMouse(state, Press(50, 4, MOUSE_WHEEL_UP));
+  EXPECT_EQ(state.calendarMonth, 11);
+  DispatchMouse(state, Press(60, 20, MOUSE_WHEEL_UP));   // the schedule panel
+  DispatchMouse(state, Press(2, 7, MOUSE_WHEEL_UP));     // the page column
+  EXPECT_EQ(state.calendarMonth, 11);
+  EXPECT_EQ(state.entry, 8);
+  EXPECT_EQ(state.page, 0);
+}
+
+TEST_F(MainLoopTest, AClickOnTheEditorsHintStartsTheEditor) {
+  home.Write("planedt", "#!/bin/sh\n");
+  Start();
+  DispatchMouse(state, Press(2, 25));
+  DispatchMouse(state, Press(15, 25));
+  EXPECT_TRUE(CommandsRun().empty()) << "beside the hint";
+  DispatchMouse(state, Press(14, 25));
+  EXPECT_EQ(CommandsRun(), std::vector<std::string>{ShellQuote(home.path + "planedt") + " " +
+                                                   ShellQuote(home.path + "QX3YOTEI.CFG")});
+}
+
 TEST(ProgramDirectory, IsTheAbsoluteDirectoryOfTheProgram) {
   TempHome dir;
   const std::string real = std::filesystem::canonical(dir.path).string() + "/";
