@@ -7,7 +7,9 @@
 #include "machine/keyboard.h"
 #include "machine/text_console.h"
 
-KeyCode ReadKeyWithClock() {
+namespace {
+
+KeyCode ReadWithClock(bool mouse) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   GetWindow(&x1, &y1, &x2, &y2);
   uint16_t attr = GetAttribute();
@@ -15,6 +17,12 @@ KeyCode ReadKeyWithClock() {
     DrawClock(55, 2);
     SetWindow(x1, y1, x2, y2);
     SetAttribute(attr);
-    if (KeyAvailable()) return ReadKey();
+    if (mouse ? KeyOrMouseAvailable() : KeyAvailable()) return mouse ? ReadKeyOrMouse() : ReadKey();
   }
 }
+
+}  // namespace
+
+KeyCode ReadKeyWithClock() { return ReadWithClock(false); }
+
+KeyCode ReadKeyOrMouseWithClock() { return ReadWithClock(true); }

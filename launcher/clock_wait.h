@@ -6,3 +6,5 @@
 // attribute are those of the call again when it returns. Each look waits at most to the next
 // whole second, so the wait uses next to no time of the processor.
 KeyCode ReadKeyWithClock();
+// The same for a key or a mouse report (KC_MOUSE, the report in LastMouseEvent).
+KeyCode ReadKeyOrMouseWithClock();

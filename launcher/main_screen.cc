@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+#include "launcher/choice_targets.h"
 #include "launcher/main_layout.h"
 #include "launcher/menu_config.h"
+#include "launcher/question_box.h"
 #include "machine/clock.h"
 #include "machine/keyboard.h"
 #include "machine/sjis.h"
@@ -34,20 +36,34 @@ constexpr const char* HELP_LINES[] = {
     "[ROLLDN] 前の月へ",             "[HOMECLR]現在の月へ",
 };
 
+// The quit box's choices, at this window position of the box.
+constexpr int QUIT_CHOICES_X = 3;
+constexpr int QUIT_CHOICES_Y = 3;
+constexpr const char* QUIT_YES = "Y:終了";
+constexpr const char* QUIT_NO = "N:中止";
 
-// The two choices of the quit box, the chosen one in reverse yellow.
-void DrawQuitChoices(int selection) {
-  GotoXY(3, 3);
-  if (selection == 0) {
-    SetAttribute(ATTR_CHOSEN);
-    ConsolePrintf("%s", SJ("Y:終了"));
-    SetAttribute(ATTR_NORMAL);
-    ConsolePrintf("%s", SJ("  N:中止"));
-  } else {
-    SetAttribute(ATTR_NORMAL);
-    ConsolePrintf("%s", SJ("Y:終了  "));
-    SetAttribute(ATTR_CHOSEN);
-    ConsolePrintf("%s", SJ("N:中止"));
+// The choice a key or a click took: 0 quit, 1 stay; the key RETURN or ESC when it was answered.
+void TakeQuitInput(KeyCode& key, int& selection) {
+  uint8_t c = KeyChar(key);
+  if (key == KC_MOUSE) {
+    const MouseEvent& click = LastMouseEvent();
+    ChoiceTarget hit = IsClick(click) ? ChoiceAt(QUIT_BOX, QUIT_CHOICES_X, QUIT_CHOICES_Y, SJ(QUIT_YES),
+                                                 SJ(QUIT_NO), click.column, click.row)
+                                      : CHOICE_NONE;
+    if (hit != CHOICE_NONE) {
+      selection = hit;
+      key = hit == CHOICE_YES ? KC_RETURN : KC_ESC;
+    }
+  } else if (key == KC_LEFT) {
+    selection = 0;
+  } else if (key == KC_RIGHT) {
+    selection = 1;
+  } else if (c == 'y' || c == 'Y') {
+    selection = 0;
+    key = KC_RETURN;
+  } else if (c == 'n' || c == 'N') {
+    selection = 1;
+    key = KC_ESC;
   }
 }
 
@@ -135,21 +151,10 @@ int ConfirmQuit() {
   while (key != KC_RETURN && key != KC_ESC) {
     DrawClock(55, 2);
     SetWindow(QUIT_BOX);
-    DrawQuitChoices(selection);
-    if (!KeyAvailable()) continue;
-    key = ReadKey();
-    uint8_t c = KeyChar(key);
-    if (key == KC_LEFT) {
-      selection = 0;
-    } else if (key == KC_RIGHT) {
-      selection = 1;
-    } else if (c == 'y' || c == 'Y') {
-      selection = 0;
-      key = KC_RETURN;
-    } else if (c == 'n' || c == 'N') {
-      selection = 1;
-      key = KC_ESC;
-    }
+    DrawYesNo(QUIT_CHOICES_X, QUIT_CHOICES_Y, SJ(QUIT_YES), SJ(QUIT_NO), selection);
+    if (!KeyOrMouseAvailable()) continue;
+    key = ReadKeyOrMouse();
+    TakeQuitInput(key, selection);
   }
   SetAttribute(ATTR_NORMAL);
   if (key == KC_ESC) selection = 1;

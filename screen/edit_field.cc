@@ -211,8 +211,12 @@ KeyCode EditField(int x, int y, int width, uint16_t exitKeys, int16_t& cursor, c
   KeyCode next = 0;
   RefusalNotice notice;
   for (;;) {
-    key = next != 0 ? next : ReadTextKey();
+    key = next != 0 ? next : (exitKeys & EXIT_CLICK) != 0 ? ReadTextKeyOrMouse() : ReadTextKey();
     HideRefusal(notice);
+    if (key == KC_MOUSE) {
+      if (IsClick(LastMouseEvent())) break;
+      continue;
+    }
     if ((ExitBit(key) & exitKeys) != 0) break;
     next = 0;
     if (refused != nullptr && KeyChar(key) == refused->byte) ShowRefusal(notice, refused->message);

@@ -8,6 +8,9 @@ constexpr uint16_t EXIT_RETURN = 2;
 constexpr uint16_t EXIT_TAB = 4;
 constexpr uint16_t EXIT_UP = 8;
 constexpr uint16_t EXIT_DOWN = 16;
+// A left click anywhere ends the edit with KC_MOUSE, the click in LastMouseEvent; other mouse
+// reports are dropped. Without it every mouse report is dropped.
+constexpr uint16_t EXIT_CLICK = 32;
 
 // A character a field does not take, and the words shown on line 25 when it is typed (until the
 // next key).

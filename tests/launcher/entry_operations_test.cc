@@ -63,6 +63,18 @@ TEST_F(EntryOperationsTest, DeleteAsksStartingOnNoAndOnlyYesEmptiesTheSlot) {
       {"'n' keeps even after choosing yes", [] { PushKey(KC_LEFT); PushBytes("n"); }, 0},
       {"ESC keeps even after choosing yes", [] { PushKeys({KC_LEFT, KC_ESC}); }, 0},
       {"other keys are dropped", [] { PushBytes("xq"); PushKeys({KC_F1, KC_LEFT, KC_RETURN}); }, 1},
+      {"a click on the first cell of yes deletes", [] { PushPress(22, 13); }, 1},
+      {"a click on the last cell of yes deletes", [] { PushPress(27, 13); }, 1},
+      {"a click on no keeps even after choosing yes", [] { PushKey(KC_LEFT); PushPress(35, 13); }, 0},
+      {"clicks beside the choices and outside the box are dropped",
+       [] {
+         PushClick(28, 13);
+         PushClick(21, 13);
+         PushClick(22, 12);
+         PushClick(5, 5);
+         PushKeys({KC_LEFT, KC_RETURN});
+       },
+       1},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.story);
@@ -249,7 +261,8 @@ TEST_F(EntryOperationsTest, AnsweringNoKeepsTheSelectionOpenOnTheSameTarget) {
   ScreenCells selecting = TakeScreen();
 
   for (auto answer : {std::function<void()>([] { PushBytes("n"); }), std::function<void()>([] { PushKey(KC_RETURN); }),
-                      std::function<void()>([] { PushKeys({KC_LEFT, KC_ESC}); })}) {
+                      std::function<void()>([] { PushKeys({KC_LEFT, KC_ESC}); }),
+                      std::function<void()>([] { PushPress(32, 14); })}) {
     MenuEntry target = EntryAt(config, 5, 2);
     ShowMenuAt(5, 1);
     PushKeys({KC_DOWN, KC_RETURN});
@@ -288,6 +301,14 @@ TEST_F(EntryOperationsTest, AnsweringYesReplacesTheTargetFlagIncluded) {
   page = 1, slot = 1;
   EXPECT_EQ(CopyEntry(config, page, slot), 1);
   EXPECT_TRUE(SameEntry(EntryAt(config, 1, 0), MenuEntry{})) << "an empty entry copied over one in use empties it";
+
+  source = EntryAt(config, 4, 4);
+  ShowMenuAt(4, 4);
+  PushKeys({KC_DOWN, KC_RETURN});
+  PushPress(29, 14);   // the last cell of "Y:上書"
+  page = 4, slot = 4;
+  EXPECT_EQ(CopyEntry(config, page, slot), 1);
+  EXPECT_TRUE(SameEntry(EntryAt(config, 4, 5), source)) << "a click on yes answers yes";
 }
 
 TEST_F(EntryOperationsTest, CopyClosesWithC) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "launcher/menu_config.h"
@@ -149,6 +150,36 @@ TEST_F(MainScreenTest, QuitQuestionAnswers) {
   for (const QuitCase& c : cases) {
     StartHeadless();
     PushKeys(c.keys);
+    EXPECT_EQ(ConfirmQuit(), c.result) << c.story;
+    EXPECT_EQ(KeysLeft(), 0) << c.story;
+  }
+}
+
+TEST_F(MainScreenTest, AClickOnAChoiceOfTheQuitQuestionTakesIt) {
+  struct Case {
+    const char* story;
+    std::function<void()> press;
+    int result;
+  };
+  const Case cases[] = {
+      {"first cell of quit", [] { PushPress(22, 13); }, 0},
+      {"last cell of quit after choosing stay", [] { PushKey(KC_RIGHT); PushPress(27, 13); }, 0},
+      {"first cell of stay", [] { PushPress(30, 13); }, 1},
+      {"last cell of stay", [] { PushPress(35, 13); }, 1},
+      {"the gap, the frame, the question and outside change nothing",
+       [] {
+         PushClick(28, 13);
+         PushClick(20, 13);
+         PushClick(25, 12);
+         PushClick(60, 20);
+         PushKey(KC_RETURN);
+       },
+       0},
+      {"a right click on stay is no click", [] { PushMouse(MouseEvent{MOUSE_RIGHT, true, 30, 13}); PushKey(KC_RETURN); }, 0},
+  };
+  for (const Case& c : cases) {
+    StartHeadless();
+    c.press();
     EXPECT_EQ(ConfirmQuit(), c.result) << c.story;
     EXPECT_EQ(KeysLeft(), 0) << c.story;
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "machine/headless.h"
+#include "machine/keyboard.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 
@@ -327,6 +328,30 @@ TEST_F(PasteFieldTest, APasteIsTypedWithItsLineEndAsABlankAndWhatPassesTheWidthI
     EXPECT_EQ(result.text, c.after) << c.what;
     EXPECT_EQ(KeysLeft(), 0) << c.what;
   }
+}
+
+TEST(EditFieldMouse, AClickEndsTheEditOnlyWhenAskedAndKeepsTheText) {
+  StartHeadless();
+  PushBytes("ab");
+  MouseEvent release;
+  release.pressed = false;
+  PushMouse(release);                        // dropped: no click
+  PushWheel(MOUSE_WHEEL_DOWN, 30, 9);        // dropped
+  PushClick(30, 9);
+  FieldResult r = Edit("xy", 10, -1, FORM_KEYS | EXIT_CLICK);
+  EXPECT_EQ(r.key, KC_MOUSE);
+  EXPECT_EQ(LastMouseEvent().column, 30);
+  EXPECT_EQ(r.text, "xyab");
+  EXPECT_EQ(r.cursor, 4);
+  ExpectFieldShows("xyab", 10);
+
+  StartHeadless();
+  PushClick(30, 9);
+  PushBytes("c");
+  PushKey(KC_RETURN);
+  r = Edit("xy", 10, -1);
+  EXPECT_EQ(r.key, KC_RETURN) << "without EXIT_CLICK the click is dropped";
+  EXPECT_EQ(r.text, "xyc");
 }
 
 }  // namespace

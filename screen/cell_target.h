@@ -1,0 +1,19 @@
+// Whether a mouse report's cell hits a part of the screen: the one rule every mouse target uses.
+#pragma once
+#include "screen/rect.h"
+
+constexpr bool CellInRect(const Rect& r, int column, int row) {
+  return column >= r.x1 && column <= r.x2 && row >= r.y1 && row <= r.y2;
+}
+
+// On the `width` cells that start at window position (x, y) of `window`, as GotoXY(x, y) and a
+// print of that many cells in it cover them.
+constexpr bool CellOnSpan(const Rect& window, int x, int y, int width, int column, int row) {
+  int first = window.x1 + x - 1;
+  return row == window.y1 + y - 1 && column >= first && column < first + width;
+}
+
+// The window row (1-based) of an absolute screen row, for a cell inside `window`'s columns, else 0.
+constexpr int WindowRowOf(const Rect& window, int column, int row) {
+  return CellInRect(window, column, row) ? row - window.y1 + 1 : 0;
+}
