@@ -11,6 +11,7 @@
 #include "machine/text_console.h"
 #include "screen/attributes.h"
 #include "screen/saved_rect.h"
+#include "screen/cell_target.h"
 #include "screen/edit_field.h"
 #include "screen/frame.h"
 
@@ -20,7 +21,11 @@ constexpr Rect FORM_BOX = {5, 8, 63, 13};
 constexpr int TEXT_ROWS = 3;
 constexpr int ROWS = 4;             // title, directory, command line, force-25 choice
 constexpr int FIELD_WIDTH = 39;
-constexpr uint16_t FORM_KEYS = EXIT_ESC | EXIT_RETURN | EXIT_UP | EXIT_DOWN;
+constexpr uint16_t FORM_KEYS = EXIT_ESC | EXIT_RETURN | EXIT_UP | EXIT_DOWN | EXIT_CLICK;
+// Window positions of a row's label and field in the box.
+constexpr int LABEL_X = 3;
+constexpr int FIELD_X = 17;
+constexpr int RowY(int row) { return row + 2; }
 
 constexpr const char* LABELS[ROWS] = {"タ  イ  ト  ル", "ディレクトリ  ", "コマンドライン", "強制的に25行に"};
 
@@ -31,15 +36,15 @@ void PrintIn(uint16_t attr, const char* text) {
 
 void DrawRows(const FieldText (&texts)[TEXT_ROWS], bool choice, int current) {
   for (int row = 0; row < ROWS; ++row) {
-    GotoXY(3, row + 2);
+    GotoXY(LABEL_X, RowY(row));
     PrintIn(row == current ? ATTR_CHOSEN : ATTR_NORMAL, SJ(LABELS[row]));
     SetAttribute(ATTR_NORMAL);
     if (row < TEXT_ROWS) {
-      GotoXY(17, row + 2);
+      GotoXY(FIELD_X, RowY(row));
       ConsolePrintf("[%-39s]", texts[row].buffer);
     }
   }
-  GotoXY(18, 5);
+  GotoXY(FIELD_X + 1, RowY(TEXT_ROWS));
   if (choice) {
     PrintIn(ATTR_NORMAL, "NO ");
     PrintIn(ATTR_CHOSEN, "YES");
@@ -48,6 +53,15 @@ void DrawRows(const FieldText (&texts)[TEXT_ROWS], bool choice, int current) {
     PrintIn(ATTR_NORMAL, " YES");
   }
   SetAttribute(ATTR_NORMAL);
+}
+
+// The row whose line inside the box a click hit, or -1.
+int RowClicked(const MouseEvent& click) {
+  if (!IsClick(click)) return -1;
+  for (int row = 0; row < ROWS; ++row) {
+    if (CellOnSpan(FORM_BOX, 2, RowY(row), FORM_BOX.x2 - FORM_BOX.x1 - 1, click.column, click.row)) return row;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -67,10 +81,11 @@ int EditEntry(MenuConfig& config, int page, int slot) {
   while (key != KC_RETURN && key != KC_ESC) {
     DrawRows(texts, choice, row);
     if (row < TEXT_ROWS) {
-      key = EditConfigField(17, row + 2, FIELD_WIDTH, FORM_KEYS, texts[row]);
+      key = EditConfigField(FIELD_X, RowY(row), FIELD_WIDTH, FORM_KEYS, texts[row]);
     } else {
-      key = ReadKey();
+      key = ReadKeyOrMouse();
     }
+    if (key == KC_MOUSE && RowClicked(LastMouseEvent()) >= 0) row = RowClicked(LastMouseEvent());
     if (key == KC_UP) row = (row + ROWS - 1) % ROWS;
     if (key == KC_DOWN) row = (row + 1) % ROWS;
     if (key == KC_LEFT) choice = false;

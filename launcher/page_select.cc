@@ -16,11 +16,16 @@
 #include "screen/attributes.h"
 #include "screen/saved_rect.h"
 #include "screen/edit_field.h"
+#include "screen/cell_target.h"
 #include "screen/frame.h"
 
 namespace {
 
 constexpr int TITLE_WIDTH = 39;
+// A page's row: "n.[" and the title field, at this window position of the list box.
+constexpr int ROW_X = 3;
+constexpr int ROW_WIDTH = 3 + TITLE_WIDTH + 1;
+constexpr int RowY(int page) { return page + 2; }
 constexpr uint16_t FORM_KEYS = EXIT_ESC | EXIT_RETURN | EXIT_UP | EXIT_DOWN;
 
 // Pages show as 1-9 and page 9 as 0, the digits that choose them.
@@ -41,7 +46,7 @@ void DrawListBox(int x, int y, uint16_t attr) {
 // One row of the list; a title longer than the field shows cut to it.
 void DrawPageRow(int page, std::string_view title, uint16_t attr) {
   SetAttribute(attr);
-  GotoXY(3, page + 2);
+  GotoXY(ROW_X, RowY(page));
   std::string_view shown = title.substr(0, SjisCutLength(title, TITLE_WIDTH));
   ConsolePrintf("%d.[%-39.*s]", PageNumber(page), static_cast<int>(shown.size()), shown.data());
   SetAttribute(ATTR_NORMAL);
@@ -50,6 +55,14 @@ void DrawPageRow(int page, std::string_view title, uint16_t attr) {
 void DrawPageList(const MenuConfig& config, int highlighted) {
   for (int page = 0; page < PAGE_COUNT; ++page)
     DrawPageRow(page, config.pageTitles[page], page == highlighted ? ATTR_CHOSEN : ATTR_NORMAL);
+}
+
+// The page whose row a cell of the list box at (x, y) shows, or -1.
+int PageRowAt(int x, int y, int column, int row) {
+  for (int page = 0; page < PAGE_COUNT; ++page) {
+    if (CellOnSpan(ListBox(x, y), ROW_X, RowY(page), ROW_WIDTH, column, row)) return page;
+  }
+  return -1;
 }
 
 void ExchangePages(MenuConfig& config, int a, int b) {
@@ -74,7 +87,18 @@ int SelectPage(MenuConfig& config, int x, int y, int currentPage, const std::str
   int chosen = currentPage;
   for (;;) {
     DrawPageList(config, highlighted);
-    KeyCode key = ReadKeyWithClock();
+    KeyCode key = ReadKeyOrMouseWithClock();
+    if (key == KC_MOUSE) {
+      // A click moves the highlight to its row; a double click chooses the page as RETURN does.
+      const MouseEvent& click = LastMouseEvent();
+      int page = IsClick(click) ? PageRowAt(x, y, click.column, click.row) : -1;
+      if (page >= 0) highlighted = page;
+      if (page >= 0 && click.doubleClick) {
+        chosen = page;
+        break;
+      }
+      continue;
+    }
     uint8_t c = KeyChar(key);
     if (key == KC_UP) --highlighted;
     if (key == KC_DOWN) ++highlighted;

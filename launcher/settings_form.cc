@@ -14,12 +14,13 @@
 #include "machine/text_console.h"
 #include "screen/attributes.h"
 #include "screen/saved_rect.h"
+#include "screen/cell_target.h"
 #include "screen/edit_field.h"
 #include "screen/frame.h"
 
 namespace {
 
-constexpr uint16_t FORM_KEYS = EXIT_ESC | EXIT_RETURN | EXIT_UP | EXIT_DOWN;
+constexpr uint16_t FORM_KEYS = EXIT_ESC | EXIT_RETURN | EXIT_UP | EXIT_DOWN | EXIT_CLICK;
 
 // Rows of the form: 0-9 wallpapers, then these.
 constexpr int ROW_INTERVAL = 10;
@@ -75,14 +76,45 @@ void PrintIn(uint16_t attr, const char* text) {
   SetAttribute(ATTR_NORMAL);
 }
 
-void DrawLabel(int y, const char* label, bool current) {
-  GotoXY(3, y);
-  PrintIn(current ? ATTR_CHOSEN : ATTR_NORMAL, SJ(label));
+// The lines of the two choice rows, whose words stand beside their labels.
+constexpr int DAY_Y = 17;
+constexpr int THIRTY_LINE_Y = 18;
+
+// The labels on the left, each for the rows first to last.
+struct Label {
+  int y;
+  const char* text;
+  int first, last;
+};
+constexpr Label LABELS[] = {
+    {2, "壁紙", 0, WALLPAPER_SLOTS - 1},
+    {13, "壁紙自動変更間隔(秒)", ROW_INTERVAL, ROW_INTERVAL},
+    {14, "ｽｸﾘｰﾝｾｰﾊﾞｰ起動時間(秒)", ROW_SAVER_TIME, ROW_SAVER_TIME},
+    {15, "ｽｸﾘｰﾝｾｰﾊﾞｰｺﾏﾝﾄﾞ", ROW_SAVER_COMMAND, ROW_SAVER_COMMAND},
+    {DAY_Y, "予    定", ROW_DAY, ROW_DAY},
+    {THIRTY_LINE_Y, "30行制御", ROW_THIRTY_LINE, ROW_THIRTY_LINE},
+};
+
+void DrawLabel(const Label& label, int row) {
+  GotoXY(3, label.y);
+  PrintIn(row >= label.first && row <= label.last ? ATTR_CHOSEN : ATTR_NORMAL, SJ(label.text));
+}
+
+// The row a line of the form belongs to: a text row's field line, or a label's line (the
+// wallpapers' label stands for the first of them). -1 for a line of none.
+int RowOfLine(int y) {
+  for (int row = 0; row < TEXT_ROWS; ++row) {
+    if (PlaceOf(row).y == y) return row;
+  }
+  for (const Label& label : LABELS) {
+    if (label.y == y) return label.first;
+  }
+  return -1;
 }
 
 // The chosen word highlighted among the others; a value with no word shows nothing.
 void DrawDayChoice(int day) {
-  GotoXY(13, 17);
+  GotoXY(13, DAY_Y);
   if (day == 0) {
     PrintIn(ATTR_CHOSEN, SJ("今日"));
     PrintIn(ATTR_NORMAL, SJ(" 明日 明後日"));
@@ -97,7 +129,7 @@ void DrawDayChoice(int day) {
 }
 
 void DrawThirtyLineChoice(int thirtyLine) {
-  GotoXY(13, 18);
+  GotoXY(13, THIRTY_LINE_Y);
   if (thirtyLine == 0) {
     PrintIn(ATTR_CHOSEN, "OFF");
     PrintIn(ATTR_NORMAL, " ON");
@@ -108,12 +140,7 @@ void DrawThirtyLineChoice(int thirtyLine) {
 }
 
 void DrawForm(const Settings& s, int row) {
-  DrawLabel(2, "壁紙", row < WALLPAPER_SLOTS);
-  DrawLabel(13, "壁紙自動変更間隔(秒)", row == ROW_INTERVAL);
-  DrawLabel(14, "ｽｸﾘｰﾝｾｰﾊﾞｰ起動時間(秒)", row == ROW_SAVER_TIME);
-  DrawLabel(15, "ｽｸﾘｰﾝｾｰﾊﾞｰｺﾏﾝﾄﾞ", row == ROW_SAVER_COMMAND);
-  DrawLabel(17, "予    定", row == ROW_DAY);
-  DrawLabel(18, "30行制御", row == ROW_THIRTY_LINE);
+  for (const Label& label : LABELS) DrawLabel(label, row);
   for (int text = 0; text < TEXT_ROWS; ++text) {
     FieldPlace place = PlaceOf(text);
     GotoXY(place.x, place.y);
@@ -145,9 +172,10 @@ void StoreSettings(const Settings& s, MenuConfig& config) {
   config.thirtyLine = static_cast<uint8_t>(s.thirtyLine);
 }
 
-// One key on the current row: an edit of its field, or a key read for a choice row.
+// One key on the current row: an edit of its field, or a key read for a choice row; a click
+// (KC_MOUSE) ends either.
 KeyCode KeyOnRow(Settings& s, int row) {
-  if (row >= TEXT_ROWS) return ReadKey();
+  if (row >= TEXT_ROWS) return ReadKeyOrMouse();
   FieldPlace place = PlaceOf(row);
   return EditConfigField(place.x, place.y, place.width, FORM_KEYS, s.texts[row]);
 }
@@ -162,11 +190,17 @@ int EditSettings(MenuConfig& config, int x, int y) {
   DrawFrame(x, y, x + 55, y + 18, FRAME_GREEN);
   GotoXY(4, 1);
   ConsolePuts(SJ(" 環境設定 "));
+  const Rect box = {x + 1, y + 1, x + 54, y + 17};   // inside the frame
   int row = 0;
   KeyCode key = 0;
   while (key != KC_RETURN && key != KC_ESC) {
     DrawForm(s, row);
     key = KeyOnRow(s, row);
+    const MouseEvent& click = LastMouseEvent();
+    if (key == KC_MOUSE && IsClick(click) && CellInRect(box, click.column, click.row)) {
+      int clicked = RowOfLine(click.row - y + 1);
+      if (clicked >= 0) row = clicked;
+    }
     if (key == KC_UP) row = (row + ROWS - 1) % ROWS;
     if (key == KC_DOWN) row = (row + 1) % ROWS;
     if (row == ROW_DAY && key == KC_LEFT) --s.day;

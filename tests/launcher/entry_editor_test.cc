@@ -169,3 +169,30 @@ TEST_F(EntryEditorTest, APasteIntoTheTitleIsTypedThereWithItsLineEndAsABlank) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EntryEditorTest, AClickOnARowMovesThereAndClicksOutsideTheRowsDoNothing) {
+  MenuEntry old = Entry();
+  PushClick(30, DIRECTORY_ROW);
+  PushBytes("X");
+  PushClick(8, CHOICE_ROW);
+  PushKey(KC_RIGHT);
+  PushClick(62, TITLE_ROW);        // the last column inside the box
+  PushClick(5, DIRECTORY_ROW);     // the frame
+  PushClick(30, 8);                // the top line of the frame
+  PushClick(30, 13);               // the bottom line
+  PushClick(70, DIRECTORY_ROW);    // outside the box
+  PushWheel(MOUSE_WHEEL_DOWN, 30, DIRECTORY_ROW);
+  PushBytes("Y");
+  PushKey(KC_RETURN);
+  EXPECT_EQ(EditEntry(config, PAGE, SLOT), 1);
+  EXPECT_EQ(Entry().title, old.title + "Y");
+  EXPECT_EQ(Entry().directory, old.directory + "X");
+  EXPECT_EQ(Entry().commandLine, old.commandLine);
+  EXPECT_EQ(Entry().force25, 1);
+  EXPECT_EQ(KeysLeft(), 0);
+  ExpectSameScreen(before);
+}
+
+}  // namespace

@@ -62,6 +62,19 @@ TEST_F(PageSelectTest, DigitsChooseAtOnceAndReturnTakesTheHighlight) {
       {"down from page 9 reaches page 0",
        [] { PushKeys({KC_UP, KC_UP, KC_UP, KC_UP, KC_UP, KC_DOWN, KC_RETURN}); }, 0},
       {"other keys do nothing", [] { PushBytes("xq"); PushKeys({KC_F1, KC_LEFT, KC_RETURN}); }, 4},
+      {"a click on a row and RETURN takes it", [] { PushClick(30, 11); PushKey(KC_RETURN); }, 2},
+      {"a click on a row's last column", [] { PushClick(53, 9); PushKey(KC_RETURN); }, 0},
+      {"a double click chooses at once", [] { PushClick(11, 15); PushPress(11, 15); }, 6},
+      {"clicks beside the rows and outside the box are dropped",
+       [] {
+         PushClick(54, 11);
+         PushClick(10, 11);
+         PushClick(30, 8);
+         PushClick(30, 19);
+         PushClick(70, 5);
+         PushKey(KC_RETURN);
+       },
+       4},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.story);
@@ -72,6 +85,16 @@ TEST_F(PageSelectTest, DigitsChooseAtOnceAndReturnTakesTheHighlight) {
     ExpectSameScreen(before);
     EXPECT_EQ(ConfigFile(), Dos(FIRST_START)) << "choosing a page writes nothing";
   }
+}
+
+TEST_F(PageSelectTest, TwoClicksASecondApartOnlyHighlight) {
+  ShowMenuAt(4);
+  PushClick(30, 12);
+  PushIdle(1);
+  PushClick(30, 12);
+  PushKey(KC_RETURN);
+  EXPECT_EQ(Select(4), 3);
+  EXPECT_EQ(KeysLeft(), 0) << "RETURN was still needed";
 }
 
 TEST_F(PageSelectTest, TheListShowsTenNumberedTitlesWithTheCurrentPageHighlighted) {

@@ -243,3 +243,31 @@ TEST_F(SettingsFormTest, WithoutAFreeEmsPageTheFormDoesNotOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingsFormTest, AClickOnAFieldOrALabelMovesToItsRowAndClicksOffTheRowsDoNothing) {
+  MenuConfig old = config;
+  PushClick(30, 8);                 // the field of the third wallpaper
+  PushBytes("Z");
+  PushClick(8, DAY_ROW);
+  PushKey(KC_RIGHT);
+  PushClick(10, 18);                // the label of the saver command, whose field is below it
+  PushKey(KC_BS);
+  PushClick(7, WALLPAPER_LABEL_ROW);
+  for (int column : {5, 60, 61}) PushClick(column, INTERVAL_ROW);   // the frame and outside
+  PushClick(30, 4);
+  PushClick(30, 22);
+  PushBytes("Q");
+  PushKey(KC_RETURN);
+  EXPECT_EQ(EditSettings(config, 5, 4), 1);
+  EXPECT_EQ(config.wallpapers[2], "Z");
+  EXPECT_EQ(config.wallpapers[0], old.wallpapers[0] + "Q");
+  EXPECT_EQ(config.selplan, 2);
+  EXPECT_EQ(config.saverCommand, std::string(37, 's')) << "the 38-column field keeps 38, less one";
+  EXPECT_EQ(config.wallChangeTime, old.wallChangeTime);
+  EXPECT_EQ(config.thirtyLine, 1);
+  EXPECT_EQ(KeysLeft(), 0);
+}
+
+}  // namespace
