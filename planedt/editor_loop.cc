@@ -13,6 +13,7 @@
 #include "planedt/entry_commands.h"
 #include "planedt/line_window.h"
 #include "planedt/list_screen.h"
+#include "planedt/list_targets.h"
 #include "planedt/move_old.h"
 #include "planedt/rewrite_lock.h"
 #include "planedt/sort_schedule.h"
@@ -148,6 +149,18 @@ int RunCommand(EditorCommand command, const std::string& path, const ListPositio
   }
 }
 
+// The next key, or the key a mouse report stands for (0 for none). A click on a row moves the
+// cursor there as the arrow keys would, so only over a list that has lines; a double click edits
+// only the row the cursor is on.
+KeyCode ReadListKey(ListPosition& p, int lineCount) {
+  KeyCode key = ReadKeyOrMouse();
+  if (key != KC_MOUSE) return key;
+  int clickedRow = -1;
+  key = ListKeyOfMouse(LastMouseEvent(), clickedRow);
+  if (clickedRow >= 0 && lineCount > 0) p.cursor = clickedRow;
+  return clickedRow >= 0 && clickedRow != p.cursor ? 0 : key;
+}
+
 // Opens the file, or creates it empty with a word on the screen; 0 when it can be read.
 int EnsureScheduleFile(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -192,7 +205,7 @@ int RunPlanEditor(const std::string& path) {
   ListPosition position;
   for (;;) {
     DrawListRows(window, position.top, position.cursor, ReadDateTime().year);
-    KeyCode key = ReadKey();
+    KeyCode key = ReadListKey(position, window.lineCount);
     if (key == KC_ESC) break;
     EditorCommand command = CommandForKey(key);
     // The sort and the move of old entries hold the whole file in memory: the index is let go

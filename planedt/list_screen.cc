@@ -13,13 +13,9 @@
 
 namespace {
 
-int RowTop(int row) { return 5 + 4 * row; }
-
 // The date frame and the text frame below it are made one outline by two corner glyphs.
 void DrawRowFrames(int y) {
-  DrawFrame(1, y, 4, y + 2, FRAME_CYAN);
-  DrawFrame(5, y, 44, y + 2, FRAME_CYAN);
-  DrawFrame(8, y + 1, 80, y + 3, FRAME_CYAN);
+  for (const Rect& frame : RowFramesAt(y).frames) DrawFrame(frame, FRAME_CYAN);
   FullScreenWindow();
   SetDoubleByte(false);
   SetAttribute(FRAME_CYAN);
@@ -39,21 +35,19 @@ void ListScreen() {
   GotoXY(3, 2);
   SetAttribute(ATTR_NORMAL);
   ConsolePrintf("%sversion %s for %s [%s]", SJ("予定編集プログラム "), "6.45", "PC-98x1", "1996/11/22");
-  for (int row = 0; row < LIST_ROWS; ++row) DrawRowFrames(RowTop(row));
+  for (int row = 0; row < LIST_ROWS; ++row) DrawRowFrames(ListRowTop(row));
   CommandBar();
 }
 
 void CommandBar() {
   FullScreenWindow();
   SetAttribute(ATTR_NORMAL);
-  GotoXY(1, 25);
+  GotoXY(1, COMMAND_BAR_Y);
   ClearToEndOfLine();
-  static const struct { int column; const char* label; } kLabels[] = {
-      {3, " a.追加 "}, {13, " e.修正 "}, {23, " c.複写 "}, {33, " d.削除 "}, {43, "s.ソート"}, {53, "o.古移動"}};
   SetAttribute(ATTR_KEY_LABEL);
-  for (const auto& label : kLabels) {
-    GotoXY(label.column, 25);
-    ConsolePrintf("%s", SJ(label.label));
+  for (const CommandBarItem& item : COMMAND_BAR_ITEMS) {
+    GotoXY(item.x, COMMAND_BAR_Y);
+    ConsolePrintf("%s", SJ(item.label));
   }
   SetAttribute(ATTR_NORMAL);
 }
@@ -90,7 +84,7 @@ void DrawListRows(const LineWindow& window, int top, int cursor, int currentYear
   SetAttribute(ATTR_NORMAL);
   for (int row = 0; row < LIST_ROWS; ++row) {
     const ScheduleLine& slot = window.slots[top + row];
-    int y = RowTop(row);
+    int y = ListRowTop(row);
     GotoXY(2, y + 1);
     ConsolePrintf("%s", row == cursor ? SJ("●") : "  ");
     DateSpec parsed = ParseDatePart(slot.datePart, currentYear);

@@ -346,3 +346,78 @@ TEST_F(EditorTest, APasteIsTypedOnlyIntoTheTextOfTheForm) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RowClickCase {
+  const char* story;
+  int column, row;
+  int marked;   // the row the cursor stands on after the click
+};
+
+TEST_F(EditorTest, AClickOnAnEntrysFramesMovesTheCursorThere) {
+  const RowClickCase cases[] = {
+      {"the text of row 3", 20, 14, 2},
+      {"the date box of row 5", 3, 22, 4},
+      {"the far corner of row 5's text frame", 80, 24, 4},
+      {"the top line of row 2's date frame", 44, 9, 1},
+      {"beside row 5's date frame, above its text frame", 60, 21, 0},
+      {"the title box", 30, 2, 0},
+      {"the command bar between two items", 11, 25, 0},
+  };
+  for (const RowClickCase& c : cases) {
+    StartHeadless();
+    WriteBytes(path, Lines(0, 9));
+    PushClick(c.column, c.row);
+    RunUntilKeysRunOut();
+    for (int row = 0; row < 5; ++row) EXPECT_EQ(Marked(row), row == c.marked) << c.story << ", row " << row;
+    EXPECT_EQ(ReadBytes(path), Lines(0, 9)) << c.story;
+  }
+}
+
+TEST_F(EditorTest, ADoubleClickOnAnEntryEditsItAndTwoSlowClicksDoNot) {
+  WriteBytes(path, Lines(0, 4));
+  PushClick(20, 14);
+  PushPress(20, 14);
+  RunUntilKeysRunOut();
+  EXPECT_EQ(ScreenText(23, 3, 7), "line2") << "the entry form on the clicked entry";
+
+  StartHeadless();
+  PushClick(20, 14);
+  PushIdle(1);
+  PushClick(20, 14);
+  RunUntilKeysRunOut();
+  EXPECT_TRUE(Marked(2));
+  EXPECT_EQ(Text(2), Padded("line2", 66)) << "still the list";
+}
+
+TEST_F(EditorTest, TheWheelOverTheListMovesAsTheArrowKeys) {
+  WriteBytes(path, Lines(0, 9));
+  for (int k = 0; k < 6; ++k) PushWheel(MOUSE_WHEEL_DOWN, 20, 14);
+  PushWheel(MOUSE_WHEEL_UP, 3, 6);
+  PushWheel(MOUSE_WHEEL_DOWN, 30, 2);     // the title box
+  PushWheel(MOUSE_WHEEL_DOWN, 30, 25);    // the command bar
+  RunUntilKeysRunOut();
+  EXPECT_EQ(Text(0), Padded("line2", 66));
+  EXPECT_TRUE(Marked(3));
+}
+
+TEST_F(EditorTest, AClickOnACommandBarItemRunsItWithItsQuestion) {
+  WriteBytes(path, Lines(0, 2));
+  PushClick(20, 10);      // the cursor to line1
+  PushClick(40, 25);      // the last column of " d.削除 "
+  RunUntilKeysRunOut();
+  EXPECT_NE(ScreenRowUtf8(25).find("削除します"), std::string::npos) << "the question is asked";
+  PushClick(20, 10);
+  PushClick(33, 25);
+  PushKey(KC_RETURN);
+  PushClick(23, 25);      // copy, answered no
+  PushKey(KC_ESC);
+  RunUntilKeysRunOut();
+  EXPECT_EQ(ReadBytes(path), "mon,line0\r\nmon,line2\r\n");
+  PushClick(3, 25);       // add: the entry form opens
+  RunUntilKeysRunOut();
+  EXPECT_NE(ScreenRowUtf8(8).find("日"), std::string::npos);
+}
+
+}  // namespace
