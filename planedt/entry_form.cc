@@ -11,6 +11,7 @@
 #include "planedt/list_screen.h"
 #include "schedule/day_table.h"
 #include "screen/attributes.h"
+#include "screen/cell_target.h"
 #include "screen/edit_field.h"
 #include "screen/field_text.h"
 #include "screen/frame.h"
@@ -23,6 +24,11 @@ constexpr Rect kValueFrames[ITEM_TEXT + 1] = {
     {13, 10, 18, 12}, {13, 11, 18, 13}, {13, 12, 18, 14}, {13, 13, 80, 15}};
 
 constexpr Rect kChooserFrame = {13, 5, 60, 15};
+
+// The items' labels, one a line inside their frame.
+constexpr Rect kLabelFrame = {1, 5, 12, 17};
+constexpr int LABEL_X = 3;
+constexpr int LabelY(int item) { return 6 + item; }
 
 const char* const kLabels[FORM_ITEMS] = {"　 年 　", "　 月 　", "　 日 　", "曜　　日", "時(開始)", "分(開始)",
                                          "時(終了)", "分(終了)", "予　　定", "保存終了", "戻　　る"};
@@ -55,7 +61,7 @@ std::string FourDigits(int value, const char* format) {
 }
 
 void DrawLabels(int item) {
-  for (int k = 0; k < FORM_ITEMS; ++k) PrintAt(3, 6 + k, k == item ? ATTR_CHOSEN : ATTR_NORMAL, SJ(kLabels[k]));
+  for (int k = 0; k < FORM_ITEMS; ++k) PrintAt(LABEL_X, LabelY(k), k == item ? ATTR_CHOSEN : ATTR_NORMAL, SJ(kLabels[k]));
   SetAttribute(ATTR_NORMAL);
 }
 
@@ -160,6 +166,16 @@ SaveOutcome ChooseLineForm(const DateSpec& v, const std::string& text, std::stri
   }
 }
 
+// The item whose line in the label frame a click hit, or -1.
+int ItemClicked(const MouseEvent& click) {
+  if (!IsClick(click)) return -1;
+  for (int k = 0; k < FORM_ITEMS; ++k) {
+    const Rect line = {kLabelFrame.x1 + 1, LabelY(k), kLabelFrame.x2 - 1, LabelY(k)};
+    if (CellInRect(line, click.column, click.row)) return k;
+  }
+  return -1;
+}
+
 SaveOutcome SaveProcedure(const DateSpec& v, const std::string& text, std::string& line) {
   FullScreenWindow();
   if (text.empty()) return RefusalPrompt(SJ("予定が入力されていません。RET:強制終了 ESC:戻る"));
@@ -177,12 +193,12 @@ int EntryForm(const DateSpec& values, std::string& text, std::string& line) {
   char* buffer = field.buffer;
   int item = ITEM_YEAR;
   int framed = ITEM_YEAR;   // the item whose value frame is on the screen, -1 for none
-  KeyCode lastKey = 0;
+  int shownItem = ITEM_YEAR;   // the item the frames were last arranged for
 
   SetAttribute(ATTR_NORMAL);
   SetWindow(1, 5, SCREEN_COLUMNS, SCREEN_ROWS);
   ClearWindow();
-  DrawFrame(1, 5, 12, 17, FRAME_GREEN);
+  DrawFrame(kLabelFrame, FRAME_GREEN);
   DrawFrame(1, 19, 40, 21, FRAME_GREEN);
   DrawFrame(1, 22, 80, 24, FRAME_GREEN);
   DrawFrame(kValueFrames[0], FRAME_CYAN);
@@ -193,21 +209,22 @@ int EntryForm(const DateSpec& values, std::string& text, std::string& line) {
     DrawLabels(item);
     DrawSummary(v, buffer);
     // The text item redraws its frame on every pass; the others when the item has just changed.
-    if (lastKey == KC_UP || lastKey == KC_DOWN || item >= ITEM_TEXT) {
+    if (item != shownItem || item >= ITEM_TEXT) {
+      shownItem = item;
       if (framed >= 0) ClearArea(kValueFrames[framed]);
       framed = item <= ITEM_TEXT ? item : -1;
       if (framed >= 0) DrawFrame(kValueFrames[item], FRAME_CYAN);
     }
     KeyCode key;
     if (item == ITEM_TEXT) {
-      key = EditField(2, 2, FORM_TEXT_BYTES, EXIT_ESC | EXIT_UP | EXIT_DOWN, field.cursor, buffer);
+      key = EditField(2, 2, FORM_TEXT_BYTES, EXIT_ESC | EXIT_UP | EXIT_DOWN | EXIT_CLICK, field.cursor, buffer);
       FullScreenWindow();
     } else {
       FullScreenWindow();
       DrawValue(item, v, currentYear);
-      key = ReadKey();
+      key = ReadKeyOrMouse();
     }
-    lastKey = key;
+    if (key == KC_MOUSE && ItemClicked(LastMouseEvent()) >= 0) item = ItemClicked(LastMouseEvent());
 
     if (key == KC_UP) item--;
     if (key == KC_DOWN) item++;

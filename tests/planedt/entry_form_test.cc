@@ -232,3 +232,37 @@ TEST_F(EntryFormTest, ALongTextChangedInTheFieldIsSavedAsTheFieldHoldsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EntryFormTest, AClickOnAnItemsLabelMovesToItAndFramesItsValue) {
+  PushClick(5, 7);   // the month
+  RunUntilKeysRunOut();
+  EXPECT_EQ(CellAt(3, 7).attr, 0x20E);
+  EXPECT_EQ(CellAt(3, 6).attr, 15);
+  EXPECT_EQ(CellAt(15, 7).attr, 0x20E) << "the month's values shown";
+  EXPECT_EQ(CellAt(13, 6).byte, 0x9C) << "the month's frame drawn";
+  EXPECT_EQ(CellAt(13, 5).byte, ' ') << "the year's frame taken away";
+}
+
+TEST_F(EntryFormTest, AClickOnTheTextLabelEndsInTheFieldAndOneOnBackLeaves) {
+  PushClick(11, 14);   // the text
+  PushBytes("abc");
+  PushClick(2, 16);    // back
+  PushKey(KC_RETURN);
+  EXPECT_EQ(EntryForm(values, text, line), 0);
+  EXPECT_EQ(text, "abc");
+  EXPECT_EQ(line, "untouched");
+}
+
+TEST_F(EntryFormTest, ClicksBesideTheLabelsDoNothing) {
+  for (int column : {1, 12, 30}) PushClick(column, 7);
+  PushClick(5, 5);
+  PushClick(5, 17);
+  PushWheel(MOUSE_WHEEL_DOWN, 5, 7);
+  RunUntilKeysRunOut();
+  EXPECT_EQ(CellAt(3, 6).attr, 0x20E) << "still on the year";
+  EXPECT_EQ(CellAt(3, 7).attr, 15);
+}
+
+}  // namespace
