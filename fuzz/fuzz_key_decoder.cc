@@ -1,7 +1,8 @@
 // Fuzzes the terminal key decoder on random bytes cut into random reads: every input byte is used
 // exactly once, only whole Shift-JIS characters are handed over, no byte of a well-formed
-// sequence that names no key ever comes out as a key, and no byte inside a paste ever comes out
-// as anything but a pasted character, whatever came before it.
+// sequence that names no key ever comes out as a key, an SGR mouse report is one report or
+// nothing and never a key, and no byte inside a paste ever comes out as anything but a pasted
+// character, whatever came before it.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -64,6 +65,14 @@ std::string UnknownSequence(uint8_t kind, std::string_view body) {
   }
 }
 
+// An SGR mouse report of the numbers in `body`, M or m as its first byte says: what a terminal
+// sends for a press, a release, the wheel or a drag.
+std::string MouseReport(std::string_view body) {
+  auto number = [&](size_t k) { return std::to_string(k < body.size() ? static_cast<uint8_t>(body[k]) : 1); };
+  char final = !body.empty() && (body[0] & 1) != 0 ? 'm' : 'M';
+  return "\x1b[<" + number(1) + ";" + number(2) + number(3) + ";" + number(4) + final;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -90,6 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t k = first; k < events.size(); ++k) Check(events[k].kind == INPUT_DROPPED);
   Check(decoder.pending == 0);
 
+  // A mouse report is one report or nothing, of all its bytes, and never a key.
+  std::string report = MouseReport(rest);
+  first = events.size();
+  Check(Feed(decoder, report, readSize, events) == report.size());
+  Check(events.size() == first + 1);
+  Check(events[first].kind == INPUT_MOUSE || events[first].kind == INPUT_DROPPED);
+  Check(decoder.pending == 0);
+
   // Random bytes right after it, without a timeout in between, cannot reach back into it.
   events.clear();
   used = Feed(decoder, before, readSize, events);
@@ -107,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Feed(decoder, paste + "\x1b[201~", readSize, events);
   for (const InputEvent& event : events) {
     if (event.kind == INPUT_KEY) Check(event.pasted && (event.keys[0] == KC_SPACE || event.keys[0] <= 0xFF));
-    Check(event.kind != INPUT_REPAINT);
+    Check(event.kind == INPUT_KEY || event.kind == INPUT_DROPPED);
   }
   events.clear();
   Feed(decoder, "x", readSize, events);

@@ -120,6 +120,7 @@ void PushTerminalInput(std::string_view bytes) {
   DecodeInput(decoder, bytes, events);
   DecodeTimeout(decoder, events);
   for (const InputEvent& event : events) {
+    if (event.kind == INPUT_MOUSE) PushMouse(event.mouse);
     for (int k = 0; k < event.count; ++k)
       state.script.push_back(ScriptItem{TypedKey{event.keys[k], event.shift, event.pasted}, 0, 0, nullptr});
   }

@@ -5,6 +5,7 @@
 #include "machine/key_decoder.h"
 
 #include <string>
+#include "machine/sgr_mouse.h"
 #include "machine/sjis.h"
 
 namespace {
@@ -89,6 +90,10 @@ struct Emitter {
     d.state = IN_GROUND;
   }
   void Key(KeyCode key, bool shift = false) { Close(INPUT_KEY, true, key, shift); }
+  void Mouse(const MouseEvent& report) {
+    Close(INPUT_MOUSE, true);
+    if (events.back().kind == INPUT_MOUSE) events.back().mouse = report;
+  }
   void Drop() { Close(INPUT_DROPPED, true); }
   // What was open ends before the current byte, which is then decoded on its own.
   void DropOpen() {
@@ -105,6 +110,16 @@ void BeginCsi(KeyDecoder& d) {
   for (int& value : d.parameters) value = 0;
   d.parameterCount = 0;
   d.parametersValid = true;
+  d.mouseReport = false;
+}
+
+// ESC [ < code ; column ; row M or m: a report of the mouse, or nothing when it is one no screen takes.
+void MouseReportFinal(Emitter& out, uint8_t final) {
+  KeyDecoder& d = out.d;
+  MouseEvent report;
+  bool taken = d.parametersValid && d.parameterCount == 3 &&
+               ReadSgrMouseReport(d.parameters[0], d.parameters[1], d.parameters[2], static_cast<char>(final), &report);
+  return taken ? out.Mouse(report) : out.Drop();
 }
 
 // Digits separated by ';'; anything else (private markers, sub-parameters) makes them no key's.
@@ -125,6 +140,7 @@ void CsiParameter(KeyDecoder& d, uint8_t c) {
 
 void CsiFinal(Emitter& out, uint8_t final) {
   KeyDecoder& d = out.d;
+  if (d.mouseReport) return MouseReportFinal(out, final);
   if (!d.parametersValid) return out.Drop();
   bool marker = final == '~' && d.parameterCount == 1;
   if (marker && (d.parameters[0] == PASTE_START || d.parameters[0] == PASTE_END)) {
@@ -247,6 +263,10 @@ void Step(Emitter& out, uint8_t c) {
       if (d.pending == 2 && c == 'M') {
         d.bytesLeft = 3;
         return out.Open(IN_X10_MOUSE);
+      }
+      if (d.pending == 2 && c == '<') {
+        d.mouseReport = true;
+        return out.Open(IN_CSI);
       }
       if (c >= 0x30 && c <= 0x3F) {
         // After an intermediate byte a parameter byte still belongs to the sequence, which then

@@ -1,18 +1,20 @@
-// Decoding of the bytes a terminal sends into the keyboard's KeyCodes: one state machine that
-// takes every control sequence whole, whatever its length and however the reads cut it, and
-// marks the text of a bracketed paste as pasted.
+// Decoding of the bytes a terminal sends into the keyboard's KeyCodes and mouse reports: one
+// state machine that takes every control sequence whole, whatever its length and however the
+// reads cut it, and marks the text of a bracketed paste as pasted.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 #include "machine/key_code.h"
+#include "machine/mouse_event.h"
 
 enum InputKind : uint8_t {
   INPUT_KEY,      // `keys` holds the key codes
   INPUT_DROPPED,  // bytes that stand for nothing: an unknown sequence, invalid or unconvertible
                   // text, a control byte without a key
   INPUT_REPAINT,  // Ctrl-L: the whole screen is to be sent again
+  INPUT_MOUSE,    // an SGR mouse report, in `mouse` (its time not set)
 };
 
 struct InputEvent {
@@ -22,6 +24,7 @@ struct InputEvent {
   KeyCode keys[2] = {0, 0};
   bool shift = false;    // SHIFT was held with the key
   bool pasted = false;   // the key is a character of a pasted text
+  MouseEvent mouse;
 };
 
 enum DecoderState : uint8_t {
@@ -45,6 +48,7 @@ struct KeyDecoder {
   int parameters[DECODER_PARAMETERS] = {0, 0, 0, 0};
   int parameterCount = 0;
   bool parametersValid = true;          // only digits and ';', no intermediate bytes
+  bool mouseReport = false;             // the sequence began ESC [ <, as SGR mouse reports do
   int bytesLeft = 0;                    // of a mouse report
   char utf8[4] = {0, 0, 0, 0};
   size_t utf8Length = 0;                // of the character begun

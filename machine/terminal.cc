@@ -68,6 +68,7 @@ struct TerminalState {
   uint64_t bytesRead = 0;
   InputQueue keys;                       // keys and mouse reports decoded, not taken yet
   bool mouse = false;                    // mouse tracking is wanted and the terminal has it
+  ClickHistory clicks;
   Glyph shown[SCREEN_ROWS][SCREEN_COLUMNS];
   bool shownValid = false;               // false: the next present sends every cell
   bool tooSmall = false;
@@ -375,10 +376,20 @@ void TerminalPresent() {
   SendWiderGlyphs(rowsDrawn);
 }
 
+// A mouse report is queued only while tracking is on and the grid is shown, and only on a cell of
+// it; it is stamped with its arrival, which is what tells a double click.
+void TakeMouseReport(MouseEvent report) {
+  if (!state.mouse || state.tooSmall || report.column > SCREEN_COLUMNS || report.row > SCREEN_ROWS) return;
+  report.timeMs = NowMs();
+  MarkDoubleClick(state.clicks, report);
+  QueueInput(state.keys, TypedKey{KC_MOUSE, report.shift, false, report});
+}
+
 // Keys are queued; Ctrl-L is the terminal's own and repaints wherever the program waits.
 void TakeEvents(const std::vector<InputEvent>& events) {
   for (const InputEvent& event : events) {
     if (event.kind == INPUT_REPAINT) repaintPending = 1;
+    if (event.kind == INPUT_MOUSE) TakeMouseReport(event.mouse);
     if (event.kind != INPUT_KEY) continue;
     for (int k = 0; k < event.count; ++k) QueueInput(state.keys, TypedKey{event.keys[k], event.shift, event.pasted, {}});
   }

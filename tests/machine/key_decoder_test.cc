@@ -190,6 +190,17 @@ const DroppedCase DROPPED_CASES[] = {
     {"APC", {"\x1b_Gi=1;OK\x1b\\"}},
     {"PM and SOS", {"\x1b^note\x1b\\\x1bXtext\x07"}},
     {"CSI with an intermediate byte", {"\x1b[2 q"}},
+    {"SGR mouse drag with the left button", {"\x1b[<32;12;5M"}},
+    {"SGR mouse drag with the right button and SHIFT, cut", {"\x1b[<3", "8;80;2", "5M"}},
+    {"SGR mouse motion without a button", {"\x1b[<35;1;1M"}},
+    {"SGR wheel tilted sideways", {"\x1b[<66;10;10M"}},
+    {"SGR wheel let go", {"\x1b[<64;10;10m"}},
+    {"SGR extra button", {"\x1b[<128;10;10M"}},
+    {"SGR report with two numbers", {"\x1b[<0;10M"}},
+    {"SGR report with four numbers", {"\x1b[<0;10;10;1M"}},
+    {"SGR report on column 0", {"\x1b[<0;0;5M"}},
+    {"SGR report with another final byte", {"\x1b[<0;10;10~"}},
+    {"SGR report with a sub-parameter", {"\x1b[<0:1;10;10M"}},
 };
 
 class DroppedSequenceTest : public testing::TestWithParam<DroppedCase> {};
@@ -395,6 +406,74 @@ TEST(PasteDecoderTest, APasteWithoutItsEndMarkerEndsAfterASecondWithoutBytes) {
   EXPECT_EQ(events[3].bytes, 4u);
   EXPECT_EQ(events[4].keys[0], CharKey('q'));
   EXPECT_FALSE(events[4].pasted);
+}
+
+struct MouseCase {
+  const char* what;
+  std::vector<std::string> reads;
+  MouseButton button;
+  bool pressed;
+  int column, row;
+  bool shift;
+};
+
+const MouseCase MOUSE_CASES[] = {
+    {"left press", {"\x1b[<0;12;5M"}, MOUSE_LEFT, true, 12, 5, false},
+    {"left release", {"\x1b[<0;12;5m"}, MOUSE_LEFT, false, 12, 5, false},
+    {"middle press at the first cell", {"\x1b[<1;1;1M"}, MOUSE_MIDDLE, true, 1, 1, false},
+    {"right press with SHIFT at the last cell", {"\x1b[<6;80;25M"}, MOUSE_RIGHT, true, 80, 25, true},
+    {"left press with Control and Meta is a left press", {"\x1b[<24;3;4M"}, MOUSE_LEFT, true, 3, 4, false},
+    {"wheel up", {"\x1b[<64;40;10M"}, MOUSE_WHEEL_UP, true, 40, 10, false},
+    {"wheel down with SHIFT", {"\x1b[<69;40;10M"}, MOUSE_WHEEL_DOWN, true, 40, 10, true},
+    {"press cut into three reads", {"\x1b", "[<0;1", "23;45M"}, MOUSE_LEFT, true, 123, 45, false},
+    {"a cell past the grid is still reported", {"\x1b[<0;200;100M"}, MOUSE_LEFT, true, 200, 100, false},
+};
+
+class MouseReportTest : public testing::TestWithParam<MouseCase> {};
+
+TEST_P(MouseReportTest, IsOneReportOfAllItsBytesAndTheNextKeyComesAlone) {
+  const MouseCase& c = GetParam();
+  std::vector<std::string_view> reads(c.reads.begin(), c.reads.end());
+  KeyDecoder decoder;
+  std::vector<InputEvent> events;
+  size_t total = 0;
+  for (std::string_view read : reads) {
+    DecodeInput(decoder, read, events);
+    total += read.size();
+  }
+  DecodeInput(decoder, "q", events);
+  ASSERT_EQ(events.size(), 2u) << c.what;
+  const InputEvent& report = events[0];
+  EXPECT_EQ(report.kind, INPUT_MOUSE) << c.what;
+  EXPECT_EQ(report.bytes, total) << c.what;
+  EXPECT_EQ(report.count, 0) << c.what;
+  EXPECT_EQ(report.mouse.button, c.button) << c.what;
+  EXPECT_EQ(report.mouse.pressed, c.pressed) << c.what;
+  EXPECT_EQ(report.mouse.column, c.column) << c.what;
+  EXPECT_EQ(report.mouse.row, c.row) << c.what;
+  EXPECT_EQ(report.mouse.shift, c.shift) << c.what;
+  EXPECT_EQ(events[1].kind, INPUT_KEY) << c.what;
+  EXPECT_EQ(events[1].keys[0], CharKey('q')) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(SgrReports, MouseReportTest, testing::ValuesIn(MOUSE_CASES));
+
+TEST(MouseReportTest, AReportCutShortIsDroppedWholeAfterTheTimeout) {
+  Typed typed = DecodeReads({"\x1b[<0;12"}, true);
+  ASSERT_EQ(typed.events.size(), 1u);
+  EXPECT_EQ(typed.events[0].kind, INPUT_DROPPED);
+  EXPECT_TRUE(typed.keys.empty());
+}
+
+TEST(MouseReportTest, AReportInsideAPasteIsNoReport) {
+  Typed typed = DecodeAll(std::string(PASTE_START) + "a\x1b[<0;12;5Mb" + PASTE_END + "\x1b[<0;3;4M");
+  std::vector<KeyCode> expected = {CharKey('a'), CharKey('b')};
+  EXPECT_EQ(typed.keys, expected);
+  int reports = 0;
+  for (const InputEvent& event : typed.events) reports += event.kind == INPUT_MOUSE ? 1 : 0;
+  EXPECT_EQ(reports, 1) << "only the one after the paste";
+  EXPECT_EQ(typed.events.back().kind, INPUT_MOUSE);
+  EXPECT_EQ(typed.events.back().mouse.column, 3);
 }
 
 }  // namespace

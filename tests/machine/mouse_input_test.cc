@@ -50,6 +50,20 @@ TEST_F(MouseInputTest, AScreenThatAsksGetsTheReportWithItsCell) {
   EXPECT_FALSE(IsClick(taken));
 }
 
+TEST_F(MouseInputTest, ReportsTheTerminalSendsArriveDecodedWithTheKeysAroundThem) {
+  PushTerminalInput("a\x1b[<0;20;10M\x1b[<0;20;10m\x1b[<65;3;4Mb");
+  EXPECT_EQ(ReadKeyOrMouse(), 'a');
+  EXPECT_EQ(ReadKeyOrMouse(), KC_MOUSE);
+  EXPECT_TRUE(IsClick(LastMouseEvent()));
+  EXPECT_EQ(LastMouseEvent().column, 20);
+  EXPECT_EQ(LastMouseEvent().row, 10);
+  EXPECT_EQ(ReadKeyOrMouse(), KC_MOUSE);
+  EXPECT_FALSE(LastMouseEvent().pressed);
+  EXPECT_EQ(ReadKeyOrMouse(), KC_MOUSE);
+  EXPECT_EQ(WheelStep(LastMouseEvent()), 1);
+  EXPECT_EQ(ReadKeyOrMouse(), 'b');
+}
+
 // Each story: two left clicks, maybe an idle second between; whether the second is a double click.
 TEST_F(MouseInputTest, TwoQuickPressesOnOneCellMakeADoubleClick) {
   struct Case {
