@@ -15,7 +15,7 @@ constexpr int START_FAILED = 2;
 
 std::string LauncherHelp(const std::string& programPath) {
   LauncherHome home = FindLauncherHome(ProgramDirectory(programPath));
-  return "Usage: qxmenu [PAGE [ENTRY [MODE]]]\n"
+  return "Usage: qxmenu [--no-mouse] [PAGE [ENTRY [MODE]]]\n"
          "       qxmenu --help | --version\n"
          "The launcher: 10 pages of 9 entries, a clock, a calendar with Japanese\n"
          "holidays and the schedule. Start it through qx, which runs the chosen entry\n"
@@ -26,6 +26,9 @@ std::string LauncherHelp(const std::string& programPath) {
          "D M C delete, move, copy, Space page list, @ settings, / schedule day,\n"
          "O coming schedule, PageDown PageUp Home calendar month, F1 schedule editor\n"
          "(planedt), H or End help, ESC quit after asking, Q quit.\n"
+         "Mouse: a click selects an entry, a second click launches it; the wheel moves\n"
+         "over the menu and turns the calendar; --no-mouse or QX_MOUSE=0 leaves the\n"
+         "mouse to the terminal's own text selection.\n"
          "\n"
          + DescribeLauncherHome(home) +
          "Files there:\n"
@@ -35,7 +38,7 @@ std::string LauncherHelp(const std::string& programPath) {
          "  QX3_TEMP.BAT  the launch for qx\n"
          "  QX3YOTEI.TMP  the schedule cache\n"
          "Environment: QX_HOME the home, always; XDG_CONFIG_HOME the home is its\n"
-         "qxmenu/ when the programs' directory is not writable.\n"
+         "qxmenu/ when the programs' directory is not writable; QX_MOUSE=0 no mouse.\n"
          "Exit status: 0 after a launch, 1 after quitting, 2 on a usage error or\n"
          "without a terminal.\n";
 }
@@ -43,7 +46,7 @@ std::string LauncherHelp(const std::string& programPath) {
 }  // namespace
 
 const ProgramSpec& LauncherProgram() {
-  static const ProgramSpec program{"qxmenu", {}, LauncherHelp};
+  static const ProgramSpec program{"qxmenu", {{"no-mouse", ""}}, LauncherHelp};
   return program;
 }
 
@@ -51,7 +54,7 @@ int RunLauncherProgram(const CommandLine& line) {
   // A file that may not grow (ulimit -f) fails the write, which is reported, instead of ending
   // the program in full-screen use.
   IgnoreFileSizeSignal();
-  if (!StartTerminal()) {
+  if (!StartTerminal(line.Option("no-mouse") != nullptr ? NO_MOUSE : USE_MOUSE)) {
     std::fprintf(stderr, "qxmenu: standard input and output must be a terminal\n");
     return START_FAILED;
   }

@@ -10,12 +10,13 @@ namespace {
 
 std::string WrapperHelp(const std::string& programPath) {
   LauncherHome home = FindLauncherHome(ProgramDirectory(programPath));
-  return "Usage: qx [PAGE [ENTRY [MODE]]]\n"
+  return "Usage: qx [--no-mouse] [PAGE [ENTRY [MODE]]]\n"
          "       qx --help | --version\n"
          "Starts the launcher qxmenu beside it and, after each launch, runs\n"
          "QX3_TEMP.BAT (the entry's directory and command) and starts the launcher\n"
          "again on the same page and entry, until the launcher is quit. PAGE, ENTRY\n"
-         "and MODE are passed on to qxmenu.\n"
+         "and MODE are passed on to qxmenu; --no-mouse keeps the mouse off in it and\n"
+         "in the programs it starts (as QX_MOUSE=0 does).\n"
          "\n"
          "Keys: the launcher's, listed by qxmenu --help. Ctrl-C stops only the\n"
          "program launched, never the way back to the launcher.\n"
@@ -23,7 +24,7 @@ std::string WrapperHelp(const std::string& programPath) {
          + DescribeLauncherHome(home) +
          "Files there:\n"
          "  QX3_TEMP.BAT  the launch the launcher wrote\n"
-         "Environment: QX_HOME, XDG_CONFIG_HOME (as for qxmenu).\n"
+         "Environment: QX_HOME, XDG_CONFIG_HOME, QX_MOUSE (as for qxmenu).\n"
          "Exit status: 0 after the launcher was quit, 1 when the launcher failed or\n"
          "QX3_TEMP.BAT could not be run, 2 on a usage error.\n";
 }
@@ -31,7 +32,7 @@ std::string WrapperHelp(const std::string& programPath) {
 }  // namespace
 
 const ProgramSpec& WrapperProgram() {
-  static const ProgramSpec program{"qx", {}, WrapperHelp};
+  static const ProgramSpec program{"qx", {{"no-mouse", ""}}, WrapperHelp};
   return program;
 }
 
@@ -40,6 +41,8 @@ int RunWrapperProgram(const CommandLine& line) {
   // the same home.
   LauncherHome home = FindLauncherHome(ProgramDirectory(line.programPath));
   if (home.kind == HOME_FROM_QX_HOME) setenv("QX_HOME", home.directory.c_str(), 1);
+  // Through the environment the option reaches every launcher qx starts, and the editor too.
+  if (line.Option("no-mouse") != nullptr) setenv("QX_MOUSE", "0", 1);
   std::vector<const char*> argv = line.ProgramAndOperands();
   return RunWrapper(static_cast<int>(argv.size()), argv.data());
 }
