@@ -39,6 +39,9 @@ namespace {
 
 // While keys typed ahead (a paste) are waiting, the screen is sent at most this often.
 constexpr int TYPED_AHEAD_FRAME_MS = 50;
+// How long a button pressed when the terminal is given up may take to be let go (see
+// TakeReleaseOfHeldButton).
+constexpr int RELEASE_WAIT_MS = 250;
 constexpr const char* TOO_SMALL_NOTICE = "Please enlarge the terminal to 80 x 25.";
 // What curses is given for a glyph that it would count narrower than the terminal draws it: a
 // blank just as wide (U+3000), which the glyph itself replaces right after.
@@ -69,6 +72,7 @@ struct TerminalState {
   InputQueue keys;                       // keys and mouse reports decoded, not taken yet
   bool mouse = false;                    // mouse tracking is wanted and the terminal has it
   ClickHistory clicks;
+  unsigned buttonsHeld = 0;              // a bit per button pressed and not let go, by MouseButton
   Glyph shown[SCREEN_ROWS][SCREEN_COLUMNS];
   bool shownValid = false;               // false: the next present sends every cell
   bool tooSmall = false;
@@ -379,7 +383,12 @@ void TerminalPresent() {
 // A mouse report is queued only while tracking is on and the grid is shown, and only on a cell of
 // it; it is stamped with its arrival, which is what tells a double click.
 void TakeMouseReport(MouseEvent report) {
-  if (!state.mouse || state.tooSmall || report.column > SCREEN_COLUMNS || report.row > SCREEN_ROWS) return;
+  if (!state.mouse) return;
+  if (!IsWheel(report)) {
+    unsigned bit = 1u << report.button;
+    state.buttonsHeld = report.pressed ? state.buttonsHeld | bit : state.buttonsHeld & ~bit;
+  }
+  if (state.tooSmall || report.column > SCREEN_COLUMNS || report.row > SCREEN_ROWS) return;
   report.timeMs = NowMs();
   MarkDoubleClick(state.clicks, report);
   QueueInput(state.keys, TypedKey{KC_MOUSE, report.shift, false, report});
@@ -415,6 +424,26 @@ void ReadInput() {
     // The terminal is gone: a hangup, whether or not its signal has come yet.
     if (!TakeEndRequest(SIGHUP)) EndProgram(SIGHUP);
   }
+}
+
+// A click that ends the program or starts a command leaves its release on the way, and the
+// program that reads the terminal next would take it as typed text. With tracking off no
+// release comes any more once the button is let go; one already sent is waited for a short while
+// and decoded here. Keys among it stay queued for afterwards.
+void TakeReleaseOfHeldButton() {
+  int64_t until = NowMs() + RELEASE_WAIT_MS;
+  while (state.buttonsHeld != 0) {
+    int64_t left = until - NowMs();
+    struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+    if (left <= 0 || poll(&input, 1, static_cast<int>(left)) <= 0) break;
+    char buffer[512];
+    ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (count <= 0) break;
+    std::vector<InputEvent> events;
+    DecodeInput(state.decoder, std::string_view(buffer, static_cast<size_t>(count)), events);
+    TakeEvents(events);
+  }
+  state.buttonsHeld = 0;
 }
 
 void DrainWakePipe() {
@@ -486,6 +515,7 @@ int TerminalRunCommand(const std::string& commandLine) {
   commandRunning = 1;
   if (state.cursorStyleReset != nullptr) putp(state.cursorStyleReset);
   WriteInputModes(false);
+  TakeReleaseOfHeldButton();
   def_prog_mode();
   endwin();
   int status = RunThroughShell(commandLine);
@@ -571,6 +601,7 @@ void StopTerminal() {
   if (!state.active) return;
   state.active = false;
   WriteInputModes(false);
+  TakeReleaseOfHeldButton();
   if (!isendwin()) {
     if (state.cursorStyleReset != nullptr) putp(state.cursorStyleReset);
     curs_set(1);
