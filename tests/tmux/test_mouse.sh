@@ -2,7 +2,8 @@
 # The mouse in a real terminal: the launcher turns on button tracking with SGR reports; a click
 # selects entry 3 and a second click launches it; the wheel turns the calendar's month; tracking
 # is off while f·1 runs a command and after the launcher ends. With QX_MOUSE=0 tracking stays off
-# and the same reports change nothing.
+# and the same reports change nothing; --no-mouse keeps it off too. planedt tracks the mouse
+# the same way.
 set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
@@ -98,4 +99,28 @@ tmx_expect "the screen after the reports with QX_MOUSE=0" "$before" "$(screen_wi
 tmx_keys q
 tmx_wait_file "$home/exit-code"
 tmx_expect "exit code after q" 1 "$(cat "$home/exit-code")"
-echo "mouse in the launcher: ok"
+
+# --no-mouse: no tracking either.
+tmx kill-server >/dev/null 2>&1 || true
+tmx_start "$home/qxmenu" --no-mouse
+tmx_wait_for "3. Third"
+tmx_expect "no tracking with --no-mouse" 00 "$(tracking)"
+tmx_keys q
+
+# planedt: tracking on, a click on an entry's frame moves the mark there, --no-mouse keeps it off.
+printf '%s\r\n' 'mon,first' 'tue,second' 'wed,third' >"$TMX_DIR/schedule.txt"
+tmx kill-server >/dev/null 2>&1 || true
+tmx_start "$BIN/planedt" "$TMX_DIR/schedule.txt"
+tmx_wait_for "second"
+tmx_expect "tracking in planedt" 11 "$(tracking)"
+click 30 11   # the text of the second entry
+for _ in $(seq 50); do tmx_row 10 | grep -qF "●" && break; sleep 0.1; done
+tmx_row 10 | grep -qF "●" || tmx_fail "a click on the second entry did not move the mark there"
+tmx_row 6 | grep -qF "●" && tmx_fail "the mark is still on the first entry"
+tmx_keys Escape
+tmx kill-server >/dev/null 2>&1 || true
+tmx_start "$BIN/planedt" --no-mouse "$TMX_DIR/schedule.txt"
+tmx_wait_for "second"
+tmx_expect "no tracking in planedt --no-mouse" 00 "$(tracking)"
+tmx_keys Escape
+echo "mouse in the launcher and the editor: ok"
