@@ -59,7 +59,7 @@ void DrawRows(const FieldText (&texts)[TEXT_ROWS], bool choice, int current) {
 int RowClicked(const MouseEvent& click) {
   if (!IsClick(click)) return -1;
   for (int row = 0; row < ROWS; ++row) {
-    if (CellOnSpan(FORM_BOX, 2, RowY(row), FORM_BOX.x2 - FORM_BOX.x1 - 1, click.column, click.row)) return row;
+    if (CellOnFrameLine(FORM_BOX, RowY(row), click.column, click.row)) return row;
   }
   return -1;
 }
@@ -85,7 +85,8 @@ int EditEntry(MenuConfig& config, int page, int slot) {
     } else {
       key = ReadKeyOrMouse();
     }
-    if (key == KC_MOUSE && RowClicked(LastMouseEvent()) >= 0) row = RowClicked(LastMouseEvent());
+    int clicked = key == KC_MOUSE ? RowClicked(LastMouseEvent()) : -1;
+    if (clicked >= 0) row = clicked;
     if (key == KC_UP) row = (row + ROWS - 1) % ROWS;
     if (key == KC_DOWN) row = (row + 1) % ROWS;
     if (key == KC_LEFT) choice = false;

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "launcher/choice_targets.h"
 #include "launcher/main_layout.h"
 #include "launcher/menu_config.h"
 #include "launcher/question_box.h"
@@ -46,14 +45,8 @@ constexpr const char* QUIT_NO = "N:中止";
 void TakeQuitInput(KeyCode& key, int& selection) {
   uint8_t c = KeyChar(key);
   if (key == KC_MOUSE) {
-    const MouseEvent& click = LastMouseEvent();
-    ChoiceTarget hit = IsClick(click) ? ChoiceAt(QUIT_BOX, QUIT_CHOICES_X, QUIT_CHOICES_Y, SJ(QUIT_YES),
-                                                 SJ(QUIT_NO), click.column, click.row)
-                                      : CHOICE_NONE;
-    if (hit != CHOICE_NONE) {
-      selection = hit;
-      key = hit == CHOICE_YES ? KC_RETURN : KC_ESC;
-    }
+    AnswerByClick(LastMouseEvent(), QUIT_BOX, QUIT_CHOICES_X, QUIT_CHOICES_Y, SJ(QUIT_YES), SJ(QUIT_NO), selection,
+                  key);
   } else if (key == KC_LEFT) {
     selection = 0;
   } else if (key == KC_RIGHT) {

@@ -29,6 +29,14 @@ void DrawYesNo(int x, int y, std::string_view yes, std::string_view no, int choi
   SetAttribute(ATTR_NORMAL);
 }
 
+void AnswerByClick(const MouseEvent& click, const Rect& window, int x, int y, std::string_view yes,
+                   std::string_view no, int& choice, KeyCode& key) {
+  ChoiceTarget hit = IsClick(click) ? ChoiceAt(window, x, y, yes, no, click.column, click.row) : CHOICE_NONE;
+  if (hit == CHOICE_NONE) return;
+  choice = hit;
+  key = hit == CHOICE_YES ? KC_RETURN : KC_ESC;
+}
+
 int AskYesNo(int x, int y, const char* verb, uint8_t closingLetter) {
   std::string yes = std::string("Y:") + verb;
   std::string no = std::string("N:") + SJ("中止");
@@ -42,10 +50,7 @@ int AskYesNo(int x, int y, const char* verb, uint8_t closingLetter) {
     key = ReadKeyOrMouseWithClock();
     uint8_t c = static_cast<uint8_t>(std::tolower(KeyChar(key)));
     if (key == KC_MOUSE) {
-      const MouseEvent& click = LastMouseEvent();
-      ChoiceTarget hit = IsClick(click) ? ChoiceAt(box, x, y, yes, no, click.column, click.row) : CHOICE_NONE;
-      if (hit != CHOICE_NONE) choice = hit;
-      if (hit != CHOICE_NONE) key = hit == CHOICE_YES ? KC_RETURN : KC_ESC;
+      AnswerByClick(LastMouseEvent(), box, x, y, yes, no, choice, key);
     } else if (key == KC_LEFT) {
       choice = 0;
     } else if (key == KC_RIGHT) {

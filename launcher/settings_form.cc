@@ -31,6 +31,9 @@ constexpr int ROW_THIRTY_LINE = 14;
 constexpr int ROWS = 15;
 constexpr int TEXT_ROWS = 13;
 
+// The form's frame when it opens at (x, y).
+constexpr Rect FormFrame(int x, int y) { return {x, y, x + 55, y + 18}; }
+
 // Where each text row's field stands in the form and how wide it is.
 struct FieldPlace {
   int x, y, width;
@@ -186,19 +189,20 @@ int EditSettings(MenuConfig& config, int x, int y) {
   Settings s;
   LoadSettings(s, config);
   CoveredScreen covered;
-  if (!SaveCovered(covered, x, y, x + 55, y + 18)) return 0;
-  DrawFrame(x, y, x + 55, y + 18, FRAME_GREEN);
+  const Rect frame = FormFrame(x, y);
+  if (!SaveCovered(covered, frame.x1, frame.y1, frame.x2, frame.y2)) return 0;
+  DrawFrame(frame, FRAME_GREEN);
   GotoXY(4, 1);
   ConsolePuts(SJ(" 環境設定 "));
-  const Rect box = {x + 1, y + 1, x + 54, y + 17};   // inside the frame
+  const Rect inside = FrameInside(frame);
   int row = 0;
   KeyCode key = 0;
   while (key != KC_RETURN && key != KC_ESC) {
     DrawForm(s, row);
     key = KeyOnRow(s, row);
     const MouseEvent& click = LastMouseEvent();
-    if (key == KC_MOUSE && IsClick(click) && CellInRect(box, click.column, click.row)) {
-      int clicked = RowOfLine(click.row - y + 1);
+    if (key == KC_MOUSE && IsClick(click) && CellInRect(inside, click.column, click.row)) {
+      int clicked = RowOfLine(click.row - frame.y1 + 1);
       if (clicked >= 0) row = clicked;
     }
     if (key == KC_UP) row = (row + ROWS - 1) % ROWS;
@@ -210,7 +214,7 @@ int EditSettings(MenuConfig& config, int x, int y) {
     if (s.day < 0) s.day = 0;
     if (s.day > 2) s.day = 2;
   }
-  RestoreCovered(covered, x, y, x + 55, y + 18);
+  RestoreCovered(covered, frame.x1, frame.y1, frame.x2, frame.y2);
   SetAttribute(ATTR_NORMAL);
   FullScreenWindow();
   if (key == KC_ESC) return 0;

@@ -170,8 +170,7 @@ SaveOutcome ChooseLineForm(const DateSpec& v, const std::string& text, std::stri
 int ItemClicked(const MouseEvent& click) {
   if (!IsClick(click)) return -1;
   for (int k = 0; k < FORM_ITEMS; ++k) {
-    const Rect line = {kLabelFrame.x1 + 1, LabelY(k), kLabelFrame.x2 - 1, LabelY(k)};
-    if (CellInRect(line, click.column, click.row)) return k;
+    if (click.row == LabelY(k) && CellInRect(FrameInside(kLabelFrame), click.column, click.row)) return k;
   }
   return -1;
 }
@@ -224,7 +223,8 @@ int EntryForm(const DateSpec& values, std::string& text, std::string& line) {
       DrawValue(item, v, currentYear);
       key = ReadKeyOrMouse();
     }
-    if (key == KC_MOUSE && ItemClicked(LastMouseEvent()) >= 0) item = ItemClicked(LastMouseEvent());
+    int clicked = key == KC_MOUSE ? ItemClicked(LastMouseEvent()) : -1;
+    if (clicked >= 0) item = clicked;
 
     if (key == KC_UP) item--;
     if (key == KC_DOWN) item++;

@@ -13,7 +13,10 @@ constexpr bool CellOnSpan(const Rect& window, int x, int y, int width, int colum
   return row == window.y1 + y - 1 && column >= first && column < first + width;
 }
 
-// The window row (1-based) of an absolute screen row, for a cell inside `window`'s columns, else 0.
-constexpr int WindowRowOf(const Rect& window, int column, int row) {
-  return CellInRect(window, column, row) ? row - window.y1 + 1 : 0;
+// The cells inside a frame drawn on `frame`.
+constexpr Rect FrameInside(const Rect& frame) { return {frame.x1 + 1, frame.y1 + 1, frame.x2 - 1, frame.y2 - 1}; }
+
+// On window row `y` of the box framed on `window`, inside its frame.
+constexpr bool CellOnFrameLine(const Rect& window, int y, int column, int row) {
+  return row == window.y1 + y - 1 && CellInRect(FrameInside(window), column, row);
 }

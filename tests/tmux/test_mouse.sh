@@ -11,7 +11,7 @@ command -v faketime >/dev/null 2>&1 || { echo "faketime is not installed" >&2; e
 
 home="$TMX_DIR/home"
 mkdir -p "$home"
-cp "$BIN/qxmenu" "$home/"
+cp "$BIN/qxmenu" "$BIN/qx" "$home/"
 printf '%s\r\n' '[Config]' 'SaverTime=600' '' '[Program]' 'Title[0]=First' 'Title[2]=Third' 'Program[2]=third' '' \
   >"$home/QX3_MENU.CFG"
 # In place of the editor, f·1 runs a script that waits for a line.
@@ -105,6 +105,12 @@ tmx kill-server >/dev/null 2>&1 || true
 tmx_start "$home/qxmenu" --no-mouse
 tmx_wait_for "3. Third"
 tmx_expect "no tracking with --no-mouse" 00 "$(tracking)"
+tmx_keys q
+# qx passes it on to the launcher it starts.
+tmx kill-server >/dev/null 2>&1 || true
+tmx_start "$home/qx" --no-mouse
+tmx_wait_for "3. Third"
+tmx_expect "no tracking in the launcher of qx --no-mouse" 00 "$(tracking)"
 tmx_keys q
 
 # planedt: tracking on, a click on an entry's frame moves the mark there, --no-mouse keeps it off.
