@@ -4,6 +4,6 @@
 #include "machine/mouse_event.h"
 
 // The report of button code `code` at (column, row) with final byte `final`. False for a report
-// no screen takes (motion while a button is held, the wheel tilted sideways, extra buttons, a
-// wheel let go) and for numbers that make no report; `event` is then untouched.
+// no screen takes (motion: a drag or a move with no button held; the wheel tilted sideways,
+// extra buttons, a wheel let go) and for numbers that make no report; `event` is then untouched.
 bool ReadSgrMouseReport(int code, int column, int row, char final, MouseEvent* event);

@@ -208,6 +208,7 @@ void RestoreSignalHandlers() {
   for (int i = 0; i < SIGNAL_COUNT; ++i) sigaction(HANDLED_SIGNALS[i], &savedActions[i], nullptr);
 }
 
+// Bracketed paste always, mouse tracking where it is wanted.
 std::string InputModesOn() { return std::string(INPUT_MODES_ON) + (state.mouse ? MOUSE_MODES_ON : ""); }
 
 // Kept in static storage for the signal handlers, which may not build them: the way out, and the
