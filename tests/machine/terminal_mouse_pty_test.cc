@@ -3,8 +3,6 @@
 // their double clicks marked, reports past it dropped, and a wheel burst held to a short backlog.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +17,7 @@
 #include "machine/keyboard.h"
 #include "machine/terminal.h"
 #include "machine/text_console.h"
+#include "tests/machine/pty_session.h"
 
 namespace {
 
@@ -51,23 +50,6 @@ constexpr const char* TRACKING_OFF = "\x1b[?1006l\x1b[?1000l";
   _exit(0);
 }
 
-// Reads what the program sends until `text` is among it; false when it did not come in time.
-bool ReadUntil(int master, std::string* out, const std::string& text) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (out->find(text) == std::string::npos) {
-    int left = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
-    if (left <= 0) return false;
-    struct pollfd fd = {master, POLLIN, 0};
-    if (poll(&fd, 1, left) <= 0) continue;
-    char buffer[4096];
-    ssize_t count = read(master, buffer, sizeof buffer);
-    if (count <= 0) return false;
-    out->append(buffer, static_cast<size_t>(count));
-  }
-  return true;
-}
-
 struct MouseRun {
   std::string started;   // what was sent up to the complete first picture
   std::string ended;     // what was sent after it
@@ -85,26 +67,20 @@ MouseRun RunOnPty(MouseUse use, const char* mouseSetting, const std::vector<std:
   MouseRun run;
   int reportPipe[2];
   if (pipe(reportPipe) != 0) return run;
-  struct winsize size {};
-  size.ws_row = 25;
-  size.ws_col = 80;
   int master = -1;
-  pid_t child = forkpty(&master, nullptr, nullptr, &size);
-  if (child < 0) return run;
-  if (child == 0) {
+  pid_t child = ForkOnPty(&master, [&] {
     close(reportPipe[0]);
     RunChild(use, mouseSetting, reportPipe[1]);
-  }
+  });
+  if (child < 0) return run;
   close(reportPipe[1]);
-  ReadUntil(master, &run.started, READY);
+  ReadUntil(master, &run.started, READY, 5000);
   for (const std::string& bytes : input) {
-    ssize_t ignored = write(master, bytes.data(), bytes.size());
-    (void)ignored;
+    Send(master, bytes);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  ssize_t ignored = write(master, "q", 1);
-  (void)ignored;
-  ReadUntil(master, &run.ended, "\x1b[?1049l");
+  Send(master, "q");
+  ReadUntil(master, &run.ended, "\x1b[?1049l", 5000);
   int status = 0;
   waitpid(child, &status, 0);
   run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -20,6 +20,7 @@
 #include "machine/keyboard.h"
 #include "machine/terminal.h"
 #include "machine/text_console.h"
+#include "tests/machine/pty_session.h"
 #include "tests/machine/utf8_locale_test.h"
 
 namespace {
@@ -222,24 +223,6 @@ struct PtyRun {
   int exitStatus = -1;
 };
 
-// Reads what the program sends until `text` (or `orText`) is among it; false when neither came
-// in time.
-bool ReadUntil(int master, std::string* out, const std::string& text, int timeoutMs, const std::string& orText = "") {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (out->find(text) == std::string::npos && (orText.empty() || out->find(orText) == std::string::npos)) {
-    int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    deadline - std::chrono::steady_clock::now()).count());
-    if (left <= 0) return false;
-    struct pollfd fd = {master, POLLIN, 0};
-    if (poll(&fd, 1, left) <= 0) continue;
-    char buffer[4096];
-    ssize_t count = read(master, buffer, sizeof buffer);
-    if (count <= 0) return false;
-    out->append(buffer, static_cast<size_t>(count));
-  }
-  return true;
-}
-
 // Reads on until the program has sent nothing for a while: the rest of the present after its
 // last row.
 void ReadUntilQuiet(int master, std::string* out) {
@@ -252,27 +235,18 @@ void ReadUntilQuiet(int master, std::string* out) {
   }
 }
 
-void Send(int master, const std::string& bytes) {
-  ssize_t ignored = write(master, bytes.data(), bytes.size());
-  (void)ignored;
-}
-
 // Runs the program on a pseudo-terminal of 80 x 25. The answer, if any, is what a terminal gives
 // after drawing U+2500 at row 2, column 1. `typedFirst` is typed right before the answer.
 PtyRun RunOnPty(const char* ambiguousSetting, Answer answer, const std::string& typedFirst = "") {
   PtyRun run;
   int keyPipe[2];
   if (pipe(keyPipe) != 0) return run;
-  struct winsize size {};
-  size.ws_row = 25;
-  size.ws_col = 80;
   int master = -1;
-  pid_t child = forkpty(&master, nullptr, nullptr, &size);
-  if (child < 0) return run;
-  if (child == 0) {
+  pid_t child = ForkOnPty(&master, [&] {
     close(keyPipe[0]);
     RunChild(ambiguousSetting, keyPipe[1]);
-  }
+  });
+  if (child < 0) return run;
   close(keyPipe[1]);
   std::string sent;
   ReadUntil(master, &sent, QUESTION, 5000, READY);
