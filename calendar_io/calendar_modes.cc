@@ -177,9 +177,14 @@ int AgendaMode(const CommandLine& line) {
 
 }  // namespace
 
+// The editor's own options (--no-mouse) and the modes'.
 const ProgramSpec& PlanedtProgram() {
-  static const ProgramSpec program{
-      "planedt", {{"export-ics", ""}, {"import-ics", ""}, {"agenda", ""}}, PlanedtHelp};
+  static const ProgramSpec program = [] {
+    ProgramSpec spec{"planedt", PlanEditorProgram().options, PlanedtHelp};
+    for (const OptionSpec& mode : {OptionSpec{"export-ics", ""}, OptionSpec{"import-ics", ""}, OptionSpec{"agenda", ""}})
+      spec.options.push_back(mode);
+    return spec;
+  }();
   return program;
 }
 

@@ -104,7 +104,7 @@ void StartHeadless() {
   SetFakeTime(2026, 12, 20, 10, 0, 0);
 }
 
-void PushKey(KeyCode key, bool shift) { state.script.push_back(ScriptItem{TypedKey{key, shift, false}, 0, 0, nullptr}); }
+void PushKey(KeyCode key, bool shift) { state.script.push_back(ScriptItem{TypedKey{key, shift, false, {}}, 0, 0, nullptr}); }
 
 void PushKeys(std::initializer_list<KeyCode> keys) {
   for (KeyCode key : keys) PushKey(key);
@@ -122,7 +122,7 @@ void PushTerminalInput(std::string_view bytes) {
   for (const InputEvent& event : events) {
     if (event.kind == INPUT_MOUSE) PushMouse(event.mouse);
     for (int k = 0; k < event.count; ++k)
-      state.script.push_back(ScriptItem{TypedKey{event.keys[k], event.shift, event.pasted}, 0, 0, nullptr});
+      state.script.push_back(ScriptItem{TypedKey{event.keys[k], event.shift, event.pasted, {}}, 0, 0, nullptr});
   }
 }
 

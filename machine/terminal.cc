@@ -390,7 +390,7 @@ void TakeMouseReport(MouseEvent report) {
     state.buttonsHeld = report.pressed ? state.buttonsHeld | bit : state.buttonsHeld & ~bit;
   }
   if (state.tooSmall || report.column > SCREEN_COLUMNS || report.row > SCREEN_ROWS) return;
-  report.timeMs = NowMs();
+  report.timeMs = SystemClockMs();
   MarkDoubleClick(state.clicks, report);
   QueueInput(state.keys, TypedKey{KC_MOUSE, report.shift, false, report});
 }
@@ -432,9 +432,9 @@ void ReadInput() {
 // release comes any more once the button is let go; one already sent is waited for a short while
 // and decoded here. Keys among it stay queued for afterwards.
 void TakeReleaseOfHeldButton() {
-  int64_t until = NowMs() + RELEASE_WAIT_MS;
+  int64_t until = SystemClockMs() + RELEASE_WAIT_MS;
   while (state.buttonsHeld != 0) {
-    int64_t left = until - NowMs();
+    int64_t left = until - SystemClockMs();
     struct pollfd input = {STDIN_FILENO, POLLIN, 0};
     if (left <= 0 || poll(&input, 1, static_cast<int>(left)) <= 0) break;
     char buffer[512];
