@@ -4,6 +4,8 @@
 # 80 x 25 pane with LANG=C.UTF-8 and TERM=tmux-256color, and a scratch directory $TMX_DIR. The
 # server and the directory are removed when the script exits.
 #
+#   tmx_home PROGRAM...           make $home, a portable launcher home in $TMX_DIR, with the named
+#                                 programs of $BIN copied into it
 #   tmx_start_shell               start the server with a plain bash in the pane (prompt "$ ",
 #                                 working directory $TMX_DIR)
 #   tmx_start CMD [ARG...]        start the server with CMD running in the pane (in $TMX_DIR, under
@@ -71,6 +73,13 @@ tmx_cleanup() {
 trap tmx_cleanup EXIT
 
 tmx() { tmux -L "$TMX_SOCKET" "$@"; }
+
+tmx_home() {
+  home="$TMX_DIR/home"
+  mkdir -p "$home"
+  local program
+  for program in "$@"; do cp "$BIN/$program" "$home/"; done
+}
 
 tmx_fail() {
   echo "FAIL: $*" >&2

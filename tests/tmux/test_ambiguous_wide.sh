@@ -43,9 +43,7 @@ compare_screens() {
 }
 
 # The launcher, with ○ and ※ in the day's schedule panel.
-home="$TMX_DIR/home"
-mkdir -p "$home"
-cp "$BIN/qxmenu" "$home/"
+tmx_home qxmenu
 printf '%s\r\n' '09/21@10:00-11:00,○会議※' '09/21,※running' | iconv -f UTF-8 -t CP932 >"$home/QX3YOTEI.CFG"
 launcher=(faketime "2026-09-21 10:30:00" "$home/qxmenu")
 narrow="$(screen_of "" "会議" "${launcher[@]}")"

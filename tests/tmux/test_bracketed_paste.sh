@@ -7,9 +7,7 @@ set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
 
-home="$TMX_DIR/home"
-mkdir -p "$home"
-cp "$BIN/qxmenu" "$home/"
+tmx_home qxmenu
 printf '%s\r\n' '[Config]' 'SaverTime=600' '' '[Program]' 'Title[0]=First' 'Program[0]=true' '' >"$home/QX3_MENU.CFG"
 # In place of the editor, f·1 runs a script that keeps the line it reads.
 printf '#!/bin/sh\nIFS= read -r line\nprintf "%%s" "$line" >"$(dirname "$0")/pasted.txt"\n' >"$home/planedt"

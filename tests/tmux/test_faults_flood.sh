@@ -7,9 +7,7 @@ set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
 
-home="$TMX_DIR/home"
-mkdir -p "$home"
-cp "$BIN/qxmenu" "$BIN/planedt" "$home/"
+tmx_home qxmenu planedt
 config="$home/QX3_MENU.CFG"
 printf '[Config]\r\nSaverTime=600\r\n[Program]\r\nTitle[0]=Editor\r\nProgram[0]=vi\r\n' >"$config"
 

@@ -14,9 +14,7 @@ if [[ "$(id -u)" == 0 ]]; then
 fi
 chmod 0755 "$TMX_DIR"
 
-home="$TMX_DIR/home"
-mkdir -p "$home"
-cp "$BIN/qxmenu" "$BIN/planedt" "$home/"
+tmx_home qxmenu planedt
 config="$home/QX3_MENU.CFG"
 printf '[Config]\r\nSaverTime=600\r\n[Program]\r\nTitle[0]=Editor\r\nProgram[0]=vi\r\n' >"$config"
 printf 'sun,meeting\r\nmon,gym\r\n' >"$home/QX3YOTEI.CFG"

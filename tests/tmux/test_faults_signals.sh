@@ -8,9 +8,7 @@ set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
 
-home="$TMX_DIR/home"
-mkdir -p "$home"
-cp "$BIN/qxmenu" "$BIN/planedt" "$home/"
+tmx_home qxmenu planedt
 config="$home/QX3_MENU.CFG"
 schedule="$TMX_DIR/yotei.dat"
 

@@ -7,9 +7,7 @@ set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
 
-home="$TMX_DIR/home"
-mkdir -p "$home"
-cp "$BIN/qxmenu" "$home/"
+tmx_home qxmenu
 config="$home/QX3_MENU.CFG"
 launcher="$(printf '%q' "$home/qxmenu")"
 

@@ -9,9 +9,7 @@ BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
 command -v faketime >/dev/null 2>&1 || { echo "faketime is not installed" >&2; exit 77; }
 
-home="$TMX_DIR/home"
-mkdir -p "$home"
-cp "$BIN/qxmenu" "$BIN/qx" "$home/"
+tmx_home qxmenu qx
 printf '%s\r\n' '[Config]' 'SaverTime=600' '' '[Program]' 'Title[0]=First' 'Title[2]=Third' 'Program[2]=third' '' \
   >"$home/QX3_MENU.CFG"
 # In place of the editor, f·1 runs a script that waits for a line.

@@ -7,9 +7,7 @@ set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
 
-home="$TMX_DIR/home"
-mkdir -p "$home"
-cp "$BIN/qxmenu" "$BIN/planedt" "$home/"
+tmx_home qxmenu planedt
 printf '%s\r\n' '[Config]' 'SaverTime=600' '' '[Program]' 'Title[0]=First' 'Program[0]=true' \
   'Title[1]=Second' 'Program[1]=true' '' >"$home/QX3_MENU.CFG"
 
