@@ -1,6 +1,7 @@
 // Fuzzes the configuration file: CleanConfigLine's shape, and a read-write-read of QX3_MENU.CFG in
 // which every line that is not one of the launcher's own keys comes out unchanged and in place,
-// and the written file reads back as the same configuration.
+// a section header the file lacked is added at its end, and the written file reads back as the
+// same configuration.
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,11 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "launcher/menu_config.h"
+#include "machine/dos_text.h"
 #include "tests/temp_dir.h"
 
 namespace {
@@ -39,28 +40,13 @@ bool IsOwnKeyLine(const std::string& line) {
   return false;
 }
 
-// The file's lines as the launcher reads them in text mode (CR LF is one line end).
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    if (bytes[i] == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += bytes[i];
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+// The file's lines as the launcher reads them.
+std::vector<std::string> Lines(const std::string& path) {
+  std::vector<TextLine> lines;
+  if (ReadTextLines(path, lines) != 0) std::abort();
+  std::vector<std::string> texts;
+  for (const TextLine& line : lines) texts.push_back(line.text);
+  return texts;
 }
 
 // The lines that the writer must keep: all but its own keys.
@@ -68,6 +54,18 @@ std::vector<std::string> ForeignLines(const std::vector<std::string>& lines) {
   std::vector<std::string> kept;
   for (const std::string& line : lines)
     if (!IsOwnKeyLine(line)) kept.push_back(line);
+  return kept;
+}
+
+// What the writer keeps of a file's lines: its foreign lines in place, and at the end the section
+// headers it lacked, so that the values have a place.
+std::vector<std::string> KeptLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> kept = ForeignLines(lines);
+  for (const char* header : {"[Config]", "[Program]"}) {
+    bool present = std::any_of(lines.begin(), lines.end(),
+                               [&](const std::string& line) { return StartsWithNoCase(CleanConfigLine(line), header); });
+    if (!present) kept.push_back(header);
+  }
   return kept;
 }
 
@@ -113,12 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << input;
   }
+  std::vector<std::string> before = Lines(path);
   MenuConfig first;
   if (ReadMenuConfig(first, Home()) != 0) std::abort();
   if (WriteMenuConfig(first, Home()) != 0) std::abort();
-  std::vector<std::string> before = Lines(input);
-  std::vector<std::string> after = Lines(ReadFile(path));
-  if (ForeignLines(before) != ForeignLines(after)) std::abort();
+  if (ForeignLines(Lines(path)) != KeptLines(before)) std::abort();
   MenuConfig second;
   if (ReadMenuConfig(second, Home()) != 0) std::abort();
   if (!SameConfig(first, second)) std::abort();
