@@ -68,6 +68,8 @@ fi
 
 tmx_cleanup() {
   tmux -L "$TMX_SOCKET" kill-server >/dev/null 2>&1 || true
+  # A directory a test made read-only keeps an ordinary user (not root) from removing its files.
+  chmod -R u+w "$TMX_DIR" 2>/dev/null || true
   rm -rf "$TMX_DIR"
 }
 trap tmx_cleanup EXIT
