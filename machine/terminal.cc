@@ -1,5 +1,5 @@
-// The terminal back end: the console grid shown through ncursesw, keys read raw from standard
-// input and decoded, commands run with the terminal handed over, and the terminal put back as it
+// The terminal back end: the console grid shown with the terminfo entry's own sequences (only the
+// changes, in one write a frame), keys read raw from standard input and decoded, commands run with the terminal handed over, and the terminal put back as it
 // was on every way out (stop, exit, the ending signals and crashes).
 #include "machine/terminal.h"
 
@@ -31,8 +31,9 @@
 #include "machine/input_queue.h"
 #include "machine/key_decoder.h"
 #include "machine/process.h"
-#include "machine/terminal_reset.h"
 #include "machine/terminal_glyphs.h"
+#include "machine/terminal_output.h"
+#include "machine/terminal_reset.h"
 #include "machine/text_console.h"
 
 namespace {
@@ -43,14 +44,6 @@ constexpr int TYPED_AHEAD_FRAME_MS = 50;
 // TakeReleaseOfHeldButton).
 constexpr int RELEASE_WAIT_MS = 250;
 constexpr const char* TOO_SMALL_NOTICE = "Please enlarge the terminal to 80 x 25.";
-// What curses is given for a glyph that it would count narrower than the terminal draws it: a
-// blank just as wide (U+3000), which the glyph itself replaces right after.
-constexpr wchar_t WIDE_PLACEHOLDER = 0x3000;
-
-// Curses colour numbers of the console colours 0-7 (black, blue, green, cyan, red, magenta,
-// yellow, white).
-constexpr short CURSES_COLOURS[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
@@ -61,11 +54,10 @@ constexpr int SIGNAL_COUNT = sizeof HANDLED_SIGNALS / sizeof HANDLED_SIGNALS[0];
 
 struct TerminalState {
   bool active = false;
-  SCREEN* screen = nullptr;
-  bool colours = false;
+  bool programMode = false;              // the terminal is in the program's modes, on its screen
+  OutputCapabilities capabilities;
+  struct termios programTermios;         // the modes the program runs with
   AmbiguousWidth ambiguous = AMBIGUOUS_NARROW;
-  const char* cursorStyle = nullptr;     // DECSCUSR (terminfo Ss), when the terminal has it
-  const char* cursorStyleReset = nullptr;  // and its reset to the terminal's own style (Se)
   KeyDecoder decoder;                    // holds a sequence or character the reads left open
   int64_t inputSinceMs = 0;              // when the last bytes came
   uint64_t bytesRead = 0;
@@ -73,11 +65,12 @@ struct TerminalState {
   bool mouse = false;                    // mouse tracking is wanted and the terminal has it
   ClickHistory clicks;
   unsigned buttonsHeld = 0;              // a bit per button pressed and not let go, by MouseButton
-  Glyph shown[SCREEN_ROWS][SCREEN_COLUMNS];
-  bool shownValid = false;               // false: the next present sends every cell
+  ShownScreen shown;
+  // The console rows as the last present saw them: a row that is still the same needs no look.
+  Cell presentedCells[SCREEN_ROWS][SCREEN_COLUMNS];
+  std::string output;                    // the frame being put together, sent in one write
+  int height = SCREEN_ROWS, width = SCREEN_COLUMNS;  // the terminal's size
   bool tooSmall = false;
-  int cursorColumn = 0, cursorRow = 0;
-  int cursorShape = -1;                  // -1: not sent yet
   int64_t presentedMs = 0;               // when the screen was last brought up to date
 };
 
@@ -183,7 +176,7 @@ void OnFatalSignal(int signal) {
   raise(signal);
 }
 
-// Taken before curses starts, so that its own handlers are not what is given back.
+// Taken before the handlers are installed, so that the ones before are what is given back.
 void SaveSignalActions() {
   for (int i = 0; i < SIGNAL_COUNT; ++i) sigaction(HANDLED_SIGNALS[i], nullptr, &savedActions[i]);
 }
@@ -212,7 +205,7 @@ void RestoreSignalHandlers() {
 std::string InputModesOn() { return std::string(INPUT_MODES_ON) + (state.mouse ? MOUSE_MODES_ON : ""); }
 
 // Kept in static storage for the signal handlers, which may not build them: the way out, and the
-// way back in after a stop (the program's own screen, which curses sends at the start).
+// way in (the program's own screen and input modes), at the start and after a stop.
 template <size_t N>
 void Keep(const std::string& bytes, char (&sequence)[N], size_t& length) {
   length = std::min(bytes.size(), N);
@@ -225,95 +218,59 @@ void BuildModeSequences() {
   Keep(std::string(enterScreen != nullptr ? enterScreen : "") + InputModesOn(), enterSequence, enterLength);
 }
 
-// The input modes where curses puts the terminal into the program's state and takes it out.
-void WriteInputModes(bool on) {
-  std::string modes = on ? InputModesOn() : INPUT_MODES_OFF;
-  ssize_t ignored = write(STDOUT_FILENO, modes.data(), modes.size());
+// The input modes off ahead of the rest of the way out, so that a button held can still be let go
+// of as a report the program takes (see TakeReleaseOfHeldButton).
+void WriteInputModesOff() {
+  ssize_t ignored = write(STDOUT_FILENO, INPUT_MODES_OFF, std::strlen(INPUT_MODES_OFF));
   (void)ignored;
 }
 
-void SetUpColours() {
-  state.colours = has_colors() && start_color() == OK && COLOR_PAIRS > 64;
-  if (!state.colours) return;
-  for (int background = 0; background < 8; ++background)
-    for (int foreground = 0; foreground < 8; ++foreground)
-      init_pair(static_cast<short>(1 + foreground + 8 * background), CURSES_COLOURS[foreground],
-                CURSES_COLOURS[background]);
-}
-
-attr_t CursesAttributes(uint16_t attr) {
-  attr_t result = A_NORMAL;
-  if (attr & 0x100) result |= A_BLINK;
-  if (attr & 0x200) result |= A_REVERSE;
-  if (attr & 0x400) result |= A_UNDERLINE;
-  return result;
-}
-
-short CursesPair(uint16_t attr) {
-  if (!state.colours) return 0;
-  return static_cast<short>(1 + (attr & 0x07) + 8 * ((attr >> 4) & 0x07));
-}
-
-void DrawGlyph(int row, int column, const Glyph& glyph) {
-  wchar_t text[2] = {DrawnWiderThanCounted(glyph) ? WIDE_PLACEHOLDER : glyph.ch, 0};
-  cchar_t cell;
-  setcchar(&cell, text, CursesAttributes(glyph.attr), CursesPair(glyph.attr), nullptr);
-  mvwadd_wch(stdscr, row, column, &cell);
-}
-
-std::string collectedOutput;
-
-int CollectOutput(int c) {
-  collectedOutput += static_cast<char>(c);
-  return c;
-}
-
-// The glyphs that curses holds as placeholders, sent over them in every row that curses may have
-// written (it rewrites short unchanged runs between changes); through curses's own movement and
-// attribute calls, so that it keeps track of the cursor and the attributes. Where the cursor is
-// after such a glyph depends on the terminal really drawing it wide, so every move is made from
-// an unknown place (-1), which curses makes with absolute addressing.
-void SendWiderGlyphs(const bool rowsDrawn[SCREEN_ROWS]) {
-  bool sent = false;
-  for (int row = 0; row < SCREEN_ROWS; ++row) {
-    if (!rowsDrawn[row]) continue;
-    for (int column = 0; column < SCREEN_COLUMNS; ++column) {
-      const Glyph& glyph = state.shown[row][column];
-      if (!DrawnWiderThanCounted(glyph)) continue;
-      mvcur(-1, -1, row, column);
-      collectedOutput.clear();
-      vid_puts(CursesAttributes(glyph.attr), CursesPair(glyph.attr), nullptr, CollectOutput);
-      char character[MB_LEN_MAX + 1] = {};
-      std::mbstate_t shift {};
-      size_t length = std::wcrtomb(character, glyph.ch, &shift);
-      if (length != static_cast<size_t>(-1)) collectedOutput.append(character, length);
-      putp(collectedOutput.c_str());
-      sent = true;
-    }
+// Everything, even when the terminal takes it in parts; a terminal gone is found by the next read.
+void WriteAll(const char* bytes, size_t length) {
+  while (length > 0) {
+    ssize_t written = write(STDOUT_FILENO, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes += written;
+    length -= static_cast<size_t>(written);
   }
-  if (!sent) return;
-  mvcur(-1, -1, state.cursorRow - 1, state.cursorColumn - 1);
-  // mvcur and putp write through stdio, after what the refresh has written itself.
-  std::fflush(stdout);
 }
 
-// Underline and block as the blinking cursor styles of DECSCUSR, where the terminal has them.
-void SendCursorShape(int shape) {
-  curs_set(shape == CURSOR_HIDDEN ? 0 : shape == CURSOR_BLOCK ? 2 : 1);
-  if (shape != CURSOR_HIDDEN && state.cursorStyle != nullptr)
-    putp(tiparm(state.cursorStyle, shape == CURSOR_BLOCK ? 1 : 3));
-  // putp goes through stdio while the refresh writes directly: without this the shape waits.
-  std::fflush(stdout);
-  state.cursorShape = shape;
+// Character at a time, no echo, no carriage return taken for a new line, SIGINT and the like
+// still signals (and no flush of what is typed ahead when one comes), no line feed made CR LF.
+struct termios ProgramTermios(const struct termios& shell) {
+  struct termios modes = shell;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+  modes.c_lflag |= ISIG | NOFLSH;
+  modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+// The program's modes and screen; what the terminal showed is unknown from here on.
+void EnterProgramMode() {
+  tcsetattr(STDIN_FILENO, TCSANOW, &state.programTermios);
+  WriteAll(enterSequence, enterLength);
+  state.programMode = true;
+  ForgetShownScreen(state.shown);
+}
+
+// The terminal as it was before the start; on a terminal without an alternate screen the shell
+// goes on at the bottom row.
+void LeaveProgramMode() {
+  std::string bottom;
+  if (const char* moveTo = state.capabilities.moveTo) bottom = tiparm(moveTo, state.height - 1, 0);
+  WriteAll(bottom.data(), bottom.size());
+  WriteResetSequence();
+  state.programMode = false;
 }
 
 // Back from a stop: the program's terminal modes and its screen again; every cell follows.
 void TakeTerminalBack() {
   resumePending = 0;
-  reset_prog_mode();
-  ssize_t ignored = write(STDOUT_FILENO, enterSequence, enterLength);
-  (void)ignored;
-  state.cursorShape = -1;
+  EnterProgramMode();
   repaintPending = 1;
 }
 
@@ -322,18 +279,16 @@ void TakeTerminalBack() {
 void RepaintWhole() {
   repaintPending = 0;
   struct winsize size {};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-    resize_term(size.ws_row, size.ws_col);
-  state.tooSmall = LINES < SCREEN_ROWS || COLS < SCREEN_COLUMNS;
-  state.shownValid = false;
-  werase(stdscr);
-  clearok(curscr, TRUE);
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    state.height = size.ws_row;
+    state.width = size.ws_col;
+  }
+  state.tooSmall = state.height < SCREEN_ROWS || state.width < SCREEN_COLUMNS;
+  ForgetShownScreen(state.shown);
   if (state.tooSmall) {
-    attrset(A_NORMAL);
-    mvaddnstr(0, 0, TOO_SMALL_NOTICE, COLS);
-    curs_set(0);
-    state.cursorShape = -1;
-    wrefresh(stdscr);
+    state.output.clear();
+    AppendNotice(TOO_SMALL_NOTICE, state.width, state.shown, state.capabilities, state.output);
+    WriteAll(state.output.data(), state.output.size());
   }
 }
 
@@ -347,38 +302,24 @@ void TerminalPresent() {
   if (resumePending) TakeTerminalBack();
   if (repaintPending) RepaintWhole();
   if (state.tooSmall) return;
-  bool changed = !state.shownValid;
-  bool rowsDrawn[SCREEN_ROWS] = {};
+  std::string& out = state.output;
+  out.clear();
+  bool everyRow = !state.shown.valid;
+  if (everyRow) AppendClear(state.shown, state.capabilities, out);
   for (int row = 0; row < SCREEN_ROWS; ++row) {
-    Cell cells[SCREEN_COLUMNS];
-    for (int column = 0; column < SCREEN_COLUMNS; ++column) cells[column] = CellAt(column + 1, row + 1);
+    const Cell* cells = ConsoleRow(row + 1);
+    Cell (&presented)[SCREEN_COLUMNS] = state.presentedCells[row];
+    if (!everyRow && std::memcmp(cells, presented, sizeof presented) == 0) continue;
+    std::memcpy(presented, cells, sizeof presented);
     Glyph glyphs[SCREEN_COLUMNS];
     RowGlyphs(cells, glyphs, state.ambiguous);
-    for (int column = 0; column < SCREEN_COLUMNS; ++column) {
-      if (state.shownValid && glyphs[column] == state.shown[row][column]) continue;
-      if (glyphs[column].width != 0) DrawGlyph(row, column, glyphs[column]);
-      state.shown[row][column] = glyphs[column];
-      changed = true;
-      rowsDrawn[row] = true;
-    }
+    AppendRowChanges(row, glyphs, state.shown, state.capabilities, out);
   }
-  state.shownValid = true;
   int column = 0, row = 0;
   CursorPosition(&column, &row);
-  int shape = GetCursorShape();
-  if (shape != state.cursorShape) {
-    SendCursorShape(shape);
-    changed = true;
-  }
-  if (column != state.cursorColumn || row != state.cursorRow) {
-    state.cursorColumn = column;
-    state.cursorRow = row;
-    changed = true;
-  }
-  if (!changed) return;
-  wmove(stdscr, row - 1, column - 1);
-  wrefresh(stdscr);
-  SendWiderGlyphs(rowsDrawn);
+  AppendCursor(std::clamp(row, 1, SCREEN_ROWS) - 1, column - 1, GetCursorShape(), state.shown,
+               state.capabilities, out);
+  WriteAll(out.data(), out.size());
 }
 
 // A mouse report is queued only while tracking is on and the grid is shown, and only on a cell of
@@ -514,18 +455,13 @@ int RunThroughShell(const std::string& commandLine) {
 int TerminalRunCommand(const std::string& commandLine) {
   if (!state.active) return RunThroughShell(commandLine);
   commandRunning = 1;
-  if (state.cursorStyleReset != nullptr) putp(state.cursorStyleReset);
-  WriteInputModes(false);
+  WriteInputModesOff();
   TakeReleaseOfHeldButton();
-  def_prog_mode();
-  endwin();
+  LeaveProgramMode();
   int status = RunThroughShell(commandLine);
   commandRunning = 0;
   if (pendingSignal) EndProgram(pendingSignal);
-  reset_prog_mode();
-  WriteInputModes(true);
-  state.cursorShape = -1;
-  state.cursorColumn = 0;
+  EnterProgramMode();
   repaintPending = 1;
   TerminalPresent();
   return status;
@@ -558,40 +494,36 @@ bool StartTerminal(MouseUse mouse) {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   if (tcgetattr(STDIN_FILENO, &savedTermios) != 0) return false;
   if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-  SaveSignalActions();
-  state.screen = newterm(nullptr, stdout, stdin);
-  if (state.screen == nullptr) {
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
     close(wakePipe[0]);
     close(wakePipe[1]);
     return false;
   }
-  set_term(state.screen);
-  cbreak();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  SetUpColours();
-  state.cursorStyle = TerminalCapability("Ss");
-  state.cursorStyleReset = state.cursorStyle != nullptr ? TerminalCapability("Se") : nullptr;
   state.mouse = mouse == USE_MOUSE && !MouseTurnedOffInEnvironment() && TerminalHasMouse();
+  if (!ReadOutputCapabilities(&state.capabilities)) {
+    del_curterm(cur_term);
+    close(wakePipe[0]);
+    close(wakePipe[1]);
+    return false;
+  }
+  state.programTermios = ProgramTermios(savedTermios);
+  SaveSignalActions();
   BuildModeSequences();
   InstallSignalHandlers();
   static bool exitHandlerSet = false;
   if (!exitHandlerSet) exitHandlerSet = std::atexit(StopAtExit) == 0;
   state.active = true;
-  WriteInputModes(true);
   state.decoder = KeyDecoder{};
   state.keys.clear();
-  // The probe draws on the alternate screen, which the first refresh puts up.
-  wrefresh(stdscr);
+  // The probe draws on the program's screen.
+  EnterProgramMode();
   std::string typedAhead;
   state.ambiguous = FindAmbiguousWidth(&typedAhead);
   std::vector<InputEvent> events;
   DecodeInput(state.decoder, typedAhead, events);
   TakeEvents(events);
   state.inputSinceMs = SystemClockMs();
-  state.cursorShape = -1;
-  state.cursorColumn = 0;
   repaintPending = 1;
   SetBackend(terminalBackend);
   TerminalPresent();
@@ -601,16 +533,12 @@ bool StartTerminal(MouseUse mouse) {
 void StopTerminal() {
   if (!state.active) return;
   state.active = false;
-  WriteInputModes(false);
-  TakeReleaseOfHeldButton();
-  if (!isendwin()) {
-    if (state.cursorStyleReset != nullptr) putp(state.cursorStyleReset);
-    curs_set(1);
-    endwin();
+  if (state.programMode) {
+    WriteInputModesOff();
+    TakeReleaseOfHeldButton();
+    LeaveProgramMode();
   }
-  delscreen(state.screen);
-  state.screen = nullptr;
-  tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+  del_curterm(cur_term);
   RestoreSignalHandlers();
   close(wakePipe[0]);
   close(wakePipe[1]);

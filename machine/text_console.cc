@@ -171,6 +171,8 @@ bool DoubleByteOn() { return console.doubleByte; }
 
 Cell CellAt(int column, int row) { return At(Clamp(column, 1, SCREEN_COLUMNS), Clamp(row, 1, SCREEN_ROWS)); }
 
+const Cell* ConsoleRow(int row) { return console.cells[Clamp(row, 1, SCREEN_ROWS) - 1]; }
+
 void CursorPosition(int* column, int* row) {
   *column = Clamp(console.curX, 1, SCREEN_COLUMNS);
   *row = console.curY;

@@ -57,6 +57,8 @@ bool DoubleByteOn();
 
 // Read-back of the screen, absolute 1-based coordinates.
 Cell CellAt(int column, int row);
+// The SCREEN_COLUMNS cells of a row (1-based, kept within the screen), for a look at a whole row.
+const Cell* ConsoleRow(int row);
 // Cursor in absolute coordinates.
 void CursorPosition(int* column, int* row);
 
