@@ -68,6 +68,7 @@ struct TerminalState {
   ShownScreen shown;
   // The console rows as the last present saw them: a row that is still the same needs no look.
   Cell presentedCells[SCREEN_ROWS][SCREEN_COLUMNS];
+  uint64_t presentedWrites[SCREEN_ROWS] = {};  // and the console's counts of writes to them then
   std::string output;                    // the frame being put together, sent in one write
   int height = SCREEN_ROWS, width = SCREEN_COLUMNS;  // the terminal's size
   bool tooSmall = false;
@@ -307,6 +308,9 @@ void TerminalPresent() {
   bool everyRow = !state.shown.valid;
   if (everyRow) AppendClear(state.shown, state.capabilities, out);
   for (int row = 0; row < SCREEN_ROWS; ++row) {
+    uint64_t writes = RowWrites(row + 1);
+    if (!everyRow && writes == state.presentedWrites[row]) continue;
+    state.presentedWrites[row] = writes;
     const Cell* cells = ConsoleRow(row + 1);
     Cell (&presented)[SCREEN_COLUMNS] = state.presentedCells[row];
     if (!everyRow && std::memcmp(cells, presented, sizeof presented) == 0) continue;

@@ -20,15 +20,23 @@ struct Console {
 };
 
 Console console;
+// Counts of the writes to each row, outside the console so that a reset counts as one more.
+uint64_t rowWrites[SCREEN_ROWS] = {};
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 Cell& At(int column, int row) { return console.cells[row - 1][column - 1]; }
 
+// The cell for a write, which the row's count records.
+Cell& WriteAt(int column, int row) {
+  ++rowWrites[row - 1];
+  return At(column, row);
+}
+
 void ScrollWindowUp(uint16_t attr) {
   for (int row = console.winY1; row < console.winY2; ++row)
-    for (int col = console.winX1; col <= console.winX2; ++col) At(col, row) = At(col, row + 1);
-  for (int col = console.winX1; col <= console.winX2; ++col) At(col, console.winY2) = Cell{' ', CELL_SINGLE, attr};
+    for (int col = console.winX1; col <= console.winX2; ++col) WriteAt(col, row) = At(col, row + 1);
+  for (int col = console.winX1; col <= console.winX2; ++col) WriteAt(col, console.winY2) = Cell{' ', CELL_SINGLE, attr};
 }
 
 // Moves the cursor to column 1 of the next window row, scrolling at the window's bottom.
@@ -42,7 +50,7 @@ void NewLine(uint16_t attr) {
 }
 
 void PutCell(uint8_t byte, CellKind kind, uint16_t attr) {
-  At(console.curX, console.curY) = Cell{byte, kind, attr};
+  WriteAt(console.curX, console.curY) = Cell{byte, kind, attr};
   ++console.curX;
   // The cursor leaves the last column at once, as the console does: printing the window's
   // bottom-right cell scrolls, which is why frames use a window one row taller.
@@ -68,14 +76,18 @@ void WriteBytes(std::string_view bytes, uint16_t attr) {
   }
 }
 
-std::string Format(const char* format, va_list args) {
+// The text, formatted into `small` where it fits (a clock or a line needs no allocation), else
+// formatted again into `large` at its length.
+std::string_view Format(char (&small)[256], std::string& large, const char* format, va_list args) {
   va_list copy;
   va_copy(copy, args);
-  int n = std::vsnprintf(nullptr, 0, format, copy);
+  int n = std::vsnprintf(small, sizeof small, format, copy);
   va_end(copy);
-  std::string out(n > 0 ? n : 0, '\0');
-  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, format, args);
-  return out;
+  if (n <= 0) return {};
+  if (static_cast<size_t>(n) < sizeof small) return std::string_view(small, static_cast<size_t>(n));
+  large.assign(static_cast<size_t>(n), '\0');
+  std::vsnprintf(large.data(), large.size() + 1, format, args);
+  return large;
 }
 
 }  // namespace
@@ -102,14 +114,14 @@ void GetWindow(int* x1, int* y1, int* x2, int* y2) {
 
 void ClearWindow() {
   for (int row = console.winY1; row <= console.winY2; ++row)
-    for (int col = console.winX1; col <= console.winX2; ++col) At(col, row) = Cell{' ', CELL_SINGLE, console.attr};
+    for (int col = console.winX1; col <= console.winX2; ++col) WriteAt(col, row) = Cell{' ', CELL_SINGLE, console.attr};
   console.curX = console.winX1;
   console.curY = console.winY1;
 }
 
 void ClearToEndOfLine() {
   if (console.curX > console.winX2) return;
-  for (int col = console.curX; col <= console.winX2; ++col) At(col, console.curY) = Cell{' ', CELL_SINGLE, console.attr};
+  for (int col = console.curX; col <= console.winX2; ++col) WriteAt(col, console.curY) = Cell{' ', CELL_SINGLE, console.attr};
 }
 
 void GotoXY(int x, int y) {
@@ -126,7 +138,9 @@ uint16_t GetAttribute() { return console.attr; }
 void ConsolePrintf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = Format(format, args);
+  char small[256];
+  std::string large;
+  std::string_view text = Format(small, large, format, args);
   va_end(args);
   WriteBytes(text, console.attr);
 }
@@ -136,7 +150,9 @@ void ConsolePuts(std::string_view bytes) { WriteBytes(bytes, console.attr); }
 void StdoutPrintf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = Format(format, args);
+  char small[256];
+  std::string large;
+  std::string_view text = Format(small, large, format, args);
   va_end(args);
   WriteBytes(text, CONSOLE_OWN_ATTRIBUTE);
 }
@@ -158,11 +174,13 @@ void RestoreRect(int x1, int y1, int x2, int y2, const uint8_t* buffer) {
       Cell cell{buffer[0], static_cast<uint8_t>(buffer[1] <= CELL_TRAIL ? buffer[1] : uint8_t{CELL_SINGLE}),
                 static_cast<uint16_t>(buffer[2] | (buffer[3] << 8))};
       buffer += 4;
-      if (col >= 1 && col <= SCREEN_COLUMNS && row >= 1 && row <= SCREEN_ROWS) At(col, row) = cell;
+      if (col >= 1 && col <= SCREEN_COLUMNS && row >= 1 && row <= SCREEN_ROWS) WriteAt(col, row) = cell;
     }
 }
 
-void SetCursorShape(CursorShape shape) { console.shape = shape; }
+void SetCursorShape(CursorShape shape) {
+  console.shape = shape;
+}
 CursorShape GetCursorShape() { return console.shape; }
 void SetTextMode(int mode) { console.textMode = mode; }
 int CurrentTextMode() { return console.textMode; }
@@ -178,4 +196,9 @@ void CursorPosition(int* column, int* row) {
   *row = console.curY;
 }
 
-void ResetConsole() { console = Console{}; }
+void ResetConsole() {
+  console = Console{};
+  for (uint64_t& writes : rowWrites) ++writes;
+}
+
+uint64_t RowWrites(int row) { return rowWrites[Clamp(row, 1, SCREEN_ROWS) - 1]; }

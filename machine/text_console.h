@@ -64,3 +64,7 @@ void CursorPosition(int* column, int* row);
 
 // Clears the whole screen, resets window, attribute, cursor and switches to their start values.
 void ResetConsole();
+
+// A count that grows with every write to a cell of the row (1-based): a display that saw the
+// same count has the row as it is.
+uint64_t RowWrites(int row);
