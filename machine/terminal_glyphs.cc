@@ -53,7 +53,8 @@ Glyph Replacement(uint16_t attr, AmbiguousWidth ambiguous) {
 }
 
 Glyph Narrow(wchar_t ch, uint16_t attr, AmbiguousWidth ambiguous) {
-  return ch != 0 && wcwidth(ch) == 1 ? Glyph{ch, attr, 1} : Replacement(attr, ambiguous);
+  bool printableAscii = ch >= 0x20 && ch < 0x7F;
+  return printableAscii || (ch != 0 && wcwidth(ch) == 1) ? Glyph{ch, attr, 1} : Replacement(attr, ambiguous);
 }
 
 // A lead and trail cell: one wide character over both columns; a character the terminal shows

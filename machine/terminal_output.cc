@@ -5,6 +5,7 @@
 #include <term.h>
 
 #include <climits>
+#include <cstring>
 #include <cwchar>
 
 #include "machine/terminal_reset.h"
@@ -32,6 +33,11 @@ int Collect(int c) {
 
 void AppendCapability(std::string& out, const char* capability) {
   if (capability == nullptr) return;
+  // Only a delay ($<...>) needs tputs.
+  if (std::strstr(capability, "$<") == nullptr) {
+    out += capability;
+    return;
+  }
   collecting = &out;
   tputs(capability, 1, Collect);
   collecting = nullptr;
@@ -58,12 +64,14 @@ std::string Formatted(const char* capability, int a, int b) {
 // The cheapest way from where the cursor is to (row, column) on the same row: back spaces,
 // a relative move, a column address or a carriage return, or a move to the place at all.
 std::string CheapestMove(int row, int column, const ShownScreen& shown, const OutputCapabilities& capabilities) {
+  if (shown.row != row || shown.column < 0) return Formatted(capabilities.moveTo, row, column);
+  int step = column - shown.column;
+  // One or two back spaces are shorter than any sequence.
+  if (step < 0 && step >= -2 && capabilities.leftOne.size() == 1) return std::string(-step, capabilities.leftOne[0]);
   std::string best = Formatted(capabilities.moveTo, row, column);
-  if (shown.row != row || shown.column < 0) return best;
   auto consider = [&best](std::string candidate) {
     if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
   };
-  int step = column - shown.column;
   if (step < 0 && !capabilities.leftOne.empty() && -step * capabilities.leftOne.size() < best.size()) {
     std::string backs;
     for (int k = 0; k < -step; ++k) backs += capabilities.leftOne;
@@ -78,6 +86,10 @@ std::string CheapestMove(int row, int column, const ShownScreen& shown, const Ou
 
 // The glyph as the terminal's characters (the locale's LC_CTYPE is the terminal's).
 void AppendCharacter(wchar_t ch, std::string& out) {
+  if (ch >= 0x20 && ch < 0x7F) {
+    out += static_cast<char>(ch);
+    return;
+  }
   char bytes[MB_LEN_MAX];
   std::mbstate_t shift {};
   size_t length = std::wcrtomb(bytes, ch, &shift);
@@ -102,7 +114,7 @@ std::string ResentGap(int row, int column, const ShownScreen& shown) {
 void AppendMove(int row, int column, ShownScreen& shown, const OutputCapabilities& capabilities, std::string& out) {
   if (shown.row == row && shown.column == column) return;
   std::string move = CheapestMove(row, column, shown, capabilities);
-  std::string gap = ResentGap(row, column, shown);
+  std::string gap = move.size() > 1 ? ResentGap(row, column, shown) : std::string();
   out += !gap.empty() && gap.size() <= move.size() ? gap : move;
   shown.row = row;
   shown.column = column;
