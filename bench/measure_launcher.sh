@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Measures an idle qxmenu on a pseudo-terminal with a full 90-entry configuration: time from start
-# to the drawn screen, resident memory, CPU over 10 idle seconds and bytes sent per idle second.
-# Usage: bench/measure_launcher.sh [BIN_DIR]   (default: build/bin)
+# to the drawn screen, resident memory, and over an idle window (30 s) the CPU time from the
+# scheduler's nanosecond accounting, the wakeups (voluntary context switches) and the bytes sent
+# to the terminal. A bare C clock (bench/bare_clock.c, built here with cc) is measured the same
+# way right after, as the floor; the launcher's figures are given as ratios to it too.
+# Usage: bench/measure_launcher.sh [BIN_DIR] [IDLE_SECONDS]   (defaults: build/bin, 30)
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bin="$(cd "${1:-$repo/build/bin}" && pwd)"
+idle_seconds="${2:-30}"
 home="$(mktemp -d "${TMPDIR:-/tmp}/qxmenu-measure.XXXXXX")"
 trap 'rm -rf "$home"' EXIT
 cp "$bin/qxmenu" "$home/"
+cc -O2 -o "$home/bare_clock" "$repo/bench/bare_clock.c"
 
 # Ten titled pages of nine entries each, and a schedule with an entry for every day.
 {
@@ -21,60 +26,106 @@ cp "$bin/qxmenu" "$home/"
 } >"$home/QX3_MENU.CFG"
 for day in sun mon tue wed thu fri sat; do printf '%s@09:00-10:00,Meeting on %s\r\n' "$day" "$day"; done >"$home/QX3YOTEI.CFG"
 
-python3 - "$home/qxmenu" <<'PY'
-import os, pty, select, struct, sys, time, fcntl, termios
+python3 - "$home/qxmenu" "$home/bare_clock" "$idle_seconds" <<'PY'
+import glob, os, pty, select, signal, statistics, struct, sys, time, fcntl, termios
 
-program = sys.argv[1]
-IDLE_SECONDS = 10
+launcher, clock, idle_seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
 
-pid, fd = pty.fork()
-if pid == 0:
-    os.environ["TERM"] = "xterm-256color"
-    os.environ["LANG"] = "C.UTF-8"
-    os.execv(program, [program])
+def start(program):
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.environ["TERM"] = "xterm-256color"
+        os.environ["LANG"] = "C.UTF-8"
+        os.execv(program, [program])
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    return {"pid": pid, "fd": fd, "started": time.monotonic(), "output": b"", "last": None}
 
-fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-started = time.monotonic()
-
-def read_for(seconds, quiet=None):
-    """Reads output for `seconds`, or until `quiet` seconds pass without output after some came.
-    Returns the bytes and the time of the last byte."""
-    data, last, end = b"", None, time.monotonic() + seconds
+def read_for(runs, seconds, quiet=None, tick=None):
+    """Reads the output of every run for `seconds`, or until `quiet` seconds pass without
+    output after some came from each; calls `tick` once a second."""
+    end = time.monotonic() + seconds
+    next_tick = time.monotonic() + 1
     while True:
         now = time.monotonic()
-        limit = end - now
-        if quiet is not None and last is not None:
-            limit = min(limit, last + quiet - now)
-        if limit <= 0:
-            return data, last
-        ready, _, _ = select.select([fd], [], [], limit)
-        if ready:
-            try:
-                chunk = os.read(fd, 65536)
-            except OSError:
-                return data, last
-            data += chunk
-            last = time.monotonic()
+        if now >= end:
+            return
+        if quiet is not None and all(r["last"] is not None and now - r["last"] >= quiet for r in runs):
+            return
+        if tick is not None and now >= next_tick:
+            tick()
+            next_tick += 1
+        limit = min(end, next_tick) - now
+        if quiet is not None:
+            limit = min(limit, quiet / 4)
+        ready, _, _ = select.select([r["fd"] for r in runs], [], [], max(limit, 0))
+        for r in runs:
+            if r["fd"] in ready:
+                try:
+                    r["output"] += os.read(r["fd"], 65536)
+                    r["last"] = time.monotonic()
+                except OSError:
+                    pass
 
-def cpu_seconds():
-    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+def scheduler_figures(pid):
+    """Nanoseconds on the CPU and voluntary context switches (the wakeups of a process that
+    sleeps in its wait), summed over all threads."""
+    cpu_ns = switches = 0
+    for task in glob.glob(f"/proc/{pid}/task/*"):
+        cpu_ns += int(open(f"{task}/schedstat").read().split()[0])
+        for line in open(f"{task}/status"):
+            if line.startswith("voluntary_ctxt_switches"):
+                switches += int(line.split()[1])
+    return cpu_ns, switches
 
-screen, drawn = read_for(5, quiet=0.3)
-rss_kb = next(int(line.split()[1]) for line in open(f"/proc/{pid}/status") if line.startswith("VmRSS"))
+# The launcher's start is timed alone; then both run side by side over the same window, so that
+# the machine's other load falls on both.
+ours = start(launcher)
+read_for([ours], 5, quiet=0.3)
+floor = start(clock)
+read_for([floor], 5, quiet=0.3)
+runs = [ours, floor]
+for r in runs:
+    r["drawn"] = r["last"]
+    r["screen bytes"] = len(r["output"])
+    r["rss MB"] = next(int(line.split()[1]) for line in open(f"/proc/{r['pid']}/status")
+                       if line.startswith("VmRSS")) / 1024
+    r["output"] = b""
+    r["samples"] = [scheduler_figures(r["pid"])]
 
-cpu_before = cpu_seconds()
-idle_start = time.monotonic()
-idle_output, _ = read_for(IDLE_SECONDS)
-idle_elapsed = time.monotonic() - idle_start
-cpu_used = cpu_seconds() - cpu_before
+def sample():
+    for r in runs:
+        r["samples"].append(scheduler_figures(r["pid"]))
 
-os.write(fd, b"q")
-os.waitpid(pid, 0)
+window_start = time.monotonic()
+read_for(runs, idle_seconds, tick=sample)
+sample()
+elapsed = time.monotonic() - window_start
+os.write(ours["fd"], b"q")
+os.kill(floor["pid"], signal.SIGTERM)
+for r in runs:
+    os.waitpid(r["pid"], 0)
+    first, last = r["samples"][0], r["samples"][-1]
+    per_second = [(b[0] - a[0]) / 1000 for a, b in zip(r["samples"], r["samples"][1:])]
+    r["cpu median"] = statistics.median(per_second)
+    r["cpu mean"] = (last[0] - first[0]) / 1000 / elapsed
+    r["wakeups/s"] = (last[1] - first[1]) / elapsed
+    r["bytes/s"] = len(r["output"]) / elapsed
 
-print(f"start to drawn screen: {(drawn - started) * 1000:.1f} ms ({len(screen)} bytes)")
-print(f"resident memory:       {rss_kb / 1024:.2f} MB")
-print(f"idle CPU:              {100 * cpu_used / idle_elapsed:.3f} % of one core over {idle_elapsed:.1f} s")
-print(f"idle output:           {len(idle_output) / idle_elapsed:.1f} bytes per second")
-print(f"the last idle second:  {idle_output[-int(len(idle_output) / idle_elapsed):]!r}")
+def ratio(a, b):
+    return f"{a / b:.2f}x" if b > 0 else "-"
+
+def row(name, key, digits, target):
+    a, b = ours[key], floor[key]
+    print(f"{name:28}{a:10.{digits}f}{b:10.{digits}f}{ratio(a, b):>8}  {target}")
+
+print(f"start to drawn screen:      {(ours['drawn'] - ours['started']) * 1000:.1f} ms ({ours['screen bytes']} bytes)")
+print(f"resident memory:            {ours['rss MB']:.2f} MB")
+print(f"idle window:                {elapsed:.1f} s, both side by side")
+print(f"{'':28}{'qxmenu':>10}{'C clock':>10}{'ratio':>8}  target")
+row("idle CPU, us/s (median)", "cpu median", 1, "at most 1.2x")
+row("idle CPU, us/s (mean)", "cpu mean", 1, "")
+row("wakeups/s", "wakeups/s", 2, "at most 1.5")
+row("output, bytes/s", "bytes/s", 1, "at most 12")
+last = ours["output"][-max(1, int(ours["bytes/s"])):]
+print(f"the launcher's last idle second: {last!r}")
 PY
