@@ -1,6 +1,7 @@
 // The terminal back end: the console grid shown with the terminfo entry's own sequences (only the
-// changes, in one write a frame), keys read raw from standard input and decoded, commands run with the terminal handed over, and the terminal put back as it
-// was on every way out (stop, exit, the ending signals and crashes).
+// changes, in one write a frame), keys read raw from standard input and decoded, commands run
+// with the terminal handed over, and the terminal put back as it was on every way out (stop,
+// exit, the ending signals and crashes).
 #include "machine/terminal.h"
 
 #include <curses.h>
@@ -82,7 +83,7 @@ struct sigaction savedActions[SIGNAL_COUNT];   // as they were before the termin
 struct termios savedTermios;
 char resetSequence[256];
 size_t resetLength = 0;
-char enterSequence[64];   // what takes the terminal back after a stop
+char enterSequence[64];   // what takes the terminal over: at the start, after a command or a stop
 size_t enterLength = 0;
 int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t pendingSignal = 0;
@@ -206,7 +207,7 @@ void RestoreSignalHandlers() {
 std::string InputModesOn() { return std::string(INPUT_MODES_ON) + (state.mouse ? MOUSE_MODES_ON : ""); }
 
 // Kept in static storage for the signal handlers, which may not build them: the way out, and the
-// way in (the program's own screen and input modes), at the start and after a stop.
+// way in (the program's own screen and input modes) at the start, after a command or a stop.
 template <size_t N>
 void Keep(const std::string& bytes, char (&sequence)[N], size_t& length) {
   length = std::min(bytes.size(), N);

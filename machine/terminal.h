@@ -1,4 +1,4 @@
-// The terminal back end (ncursesw): shows the console grid in the terminal and reads keys and
+// The terminal back end (terminfo): shows the console grid in the terminal and reads keys and
 // mouse reports from it.
 #pragma once
 

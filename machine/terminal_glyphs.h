@@ -35,6 +35,6 @@ constexpr bool operator==(const Glyph& a, const Glyph& b) {
 // counts as one column covers both its cells.
 void RowGlyphs(const Cell cells[SCREEN_COLUMNS], Glyph glyphs[SCREEN_COLUMNS], AmbiguousWidth ambiguous);
 
-// Whether the terminal draws the glyph wider than wcwidth counts it, so that curses, which
-// counts with wcwidth, cannot place it.
+// Whether the terminal draws the glyph wider than wcwidth counts it: a terminal that counts the
+// other way would leave the cursor elsewhere after it, so what follows is placed absolutely.
 bool DrawnWiderThanCounted(const Glyph& glyph);

@@ -206,7 +206,7 @@ void AppendRowChanges(int row, const Glyph glyphs[SCREEN_COLUMNS], ShownScreen& 
 
 void AppendCursor(int row, int column, CursorShape shape, ShownScreen& shown,
                   const OutputCapabilities& capabilities, std::string& out) {
-  if (shape != CURSOR_HIDDEN) AppendMove(row, column, shown, capabilities, out);
+  AppendMove(row, column, shown, capabilities, out);
   if (shape == shown.cursorShape) return;
   out += shape == CURSOR_HIDDEN ? capabilities.cursorHidden
          : shape == CURSOR_BLOCK ? capabilities.cursorVisible

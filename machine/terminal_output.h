@@ -47,8 +47,8 @@ void AppendClear(ShownScreen& shown, const OutputCapabilities& capabilities, std
 void AppendRowChanges(int row, const Glyph glyphs[SCREEN_COLUMNS], ShownScreen& shown,
                       const OutputCapabilities& capabilities, std::string& out);
 
-// The cursor's shape and, while it is shown, its place (from 0); a hidden cursor is left where
-// the last cell put it.
+// The cursor's place (from 0) and shape. A hidden cursor is placed too: what is written after the
+// program, as by a shell after it ended without a word, starts there.
 void AppendCursor(int row, int column, CursorShape shape, ShownScreen& shown,
                   const OutputCapabilities& capabilities, std::string& out);
 

@@ -20,7 +20,7 @@ const char* TerminalCapability(const char* name);
 bool TerminalHasMouse();
 
 // The input modes off, normal attributes, the cursor's own style, the cursor shown, and back to
-// the normal screen, as the entry loaded now (by curses, or by ResetTerminalScreen) writes them.
+// the normal screen, as the entry loaded now (by the terminal back end, or by ResetTerminalScreen) writes them.
 std::string TerminalResetBytes();
 
 // For a program that does not draw itself, after a child ended in full-screen use without putting

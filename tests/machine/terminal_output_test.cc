@@ -53,7 +53,8 @@ class TerminalOutputTest : public Utf8LocaleTest {
     cells_[row][column + 1] = Cell{trail, CELL_TRAIL, attr};
   }
 
-  // The bytes of one frame of the cells as they are now, the cursor hidden unless given.
+  // The bytes of one frame of the cells as they are now, with the cursor (hidden unless given)
+  // where a program leaves it after printing.
   std::string Frame(CursorShape shape = CURSOR_HIDDEN, int cursorRow = 0, int cursorColumn = 0) {
     std::string out;
     if (!shown_.valid) AppendClear(shown_, capabilities_, out);
@@ -90,35 +91,38 @@ class TerminalOutputTest : public Utf8LocaleTest {
 };
 
 TEST_F(TerminalOutputTest, AnIdleTickSendsOnlyTheChangedDigitsWithoutMovesOrAttributeCodes) {
+  // The cursor is hidden after the clock's last digit, where printing it left it.
+  auto tick = [this] { return Frame(CURSOR_HIDDEN, 1, 79); };
   Put(1, 55, "2026/12/20(sun) 12:00:07", WHITE_ON_BLACK);
-  Frame();
-  Put(1, 71, "12:00:08", WHITE_ON_BLACK);
-  EXPECT_EQ(Frame(), "\x1b[2;79H8") << "from the end of the whole screen: an absolute move";
+  tick();
   struct Case {
     const char* clock;
     const char* bytes;
   };
-  // The cursor stays after the last digit written: back spaces reach the digits, and an unchanged
-  // colon between two changes is sent again rather than stepped over.
-  for (const Case& c : {Case{"12:00:09", "\b9"}, Case{"12:00:10", "\b\b10"}, Case{"12:01:00", "\b\b\b\b1:0"},
-                        Case{"13:00:00", "\x1b[6D3:00"}}) {
+  // Back spaces reach the digits, and an unchanged colon between two changes is sent again rather
+  // than stepped over.
+  const Case cases[] = {{"12:00:08", "\b8"},         {"12:00:09", "\b9"},
+                        {"12:00:10", "\b\b10"},      {"12:01:00", "\b\b\b\b1:00"},
+                        {"13:00:00", "\x1b[7D3:00:00"}};
+  for (const Case& c : cases) {
     Put(1, 71, c.clock, WHITE_ON_BLACK);
-    EXPECT_EQ(Frame(), c.bytes) << c.clock;
+    EXPECT_EQ(tick(), c.bytes) << c.clock;
   }
-  EXPECT_EQ(Frame(), "") << "nothing changed, nothing sent";
+  EXPECT_EQ(tick(), "") << "nothing changed, nothing sent";
 }
 
 TEST_F(TerminalOutputTest, AttributeCodesGoOutOnlyWhereTheAttributeInForceDiffers) {
   Put(3, 0, "menu", WHITE_ON_BLACK);
-  Frame();
+  Frame(CURSOR_HIDDEN, 3, 4);
   Put(3, 0, "MENU", WHITE_ON_BLACK);
-  EXPECT_EQ(Frame(), "\x1b[4;1HMENU") << "same attribute: the move and the text alone";
+  EXPECT_EQ(Frame(CURSOR_HIDDEN, 3, 4), "\rMENU") << "same attribute: the move and the text alone";
   Put(3, 0, "M", WHITE_ON_BLACK | REVERSE);
-  EXPECT_EQ(Frame(), "\r\x1b[7mM") << "reverse added alone";
+  EXPECT_EQ(Frame(CURSOR_HIDDEN, 3, 1), "\r\x1b[7mM") << "reverse added alone";
   Put(3, 1, "E", CYAN_ON_BLACK | REVERSE);
-  EXPECT_EQ(Frame(), "\x1b[36mE") << "a new foreground alone";
+  EXPECT_EQ(Frame(CURSOR_HIDDEN, 3, 2), "\x1b[36mE") << "a new foreground alone";
   Put(3, 2, "x", WHITE_ON_BLACK);
-  EXPECT_EQ(Frame(), std::string(capabilities_.normal) + "\x1b[37m\x1b[40mx") << "reverse off: all off, colours again";
+  EXPECT_EQ(Frame(CURSOR_HIDDEN, 3, 3), std::string(capabilities_.normal) + "\x1b[37m\x1b[40mx")
+      << "reverse off: all off, colours again";
 }
 
 TEST_F(TerminalOutputTest, AfterAGlyphDrawnWiderThanCountedTheNextPlaceIsAddressedAbsolutely) {
@@ -126,7 +130,7 @@ TEST_F(TerminalOutputTest, AfterAGlyphDrawnWiderThanCountedTheNextPlaceIsAddress
   Frame();
   PutPair(5, 10, 0x81, 0x9C, WHITE_ON_BLACK);  // ●, which wcwidth counts as one column
   Put(5, 12, "X", WHITE_ON_BLACK);
-  std::string out = Frame();
+  std::string out = Frame(CURSOR_HIDDEN, 5, 13);
   size_t mark = out.find("\xe2\x97\x8f");
   ASSERT_NE(mark, std::string::npos);
   EXPECT_EQ(out.substr(mark + 3), "\x1b[6;13HX");
@@ -136,11 +140,10 @@ TEST_F(TerminalOutputTest, AfterTheLastColumnTheNextPlaceIsAddressedAbsolutely) 
   Frame();
   Put(6, 79, "A", WHITE_ON_BLACK);
   Put(7, 0, "B", WHITE_ON_BLACK);
-  std::string out = Frame();
-  EXPECT_NE(out.find("A\x1b[8;1HB"), std::string::npos) << out;
+  EXPECT_EQ(Frame(CURSOR_HIDDEN, 7, 1), "\x1b[7;80HA\x1b[8;1HB");
 }
 
-TEST_F(TerminalOutputTest, AShownCursorIsPlacedAndShapedAndAHiddenOneIsLeftWhereItIs) {
+TEST_F(TerminalOutputTest, TheCursorIsPlacedAndShapedShownOrHidden) {
   Frame();
   std::string shown = Frame(CURSOR_BLOCK, 9, 4);
   EXPECT_NE(shown.find("\x1b[10;5H"), std::string::npos);
@@ -148,7 +151,7 @@ TEST_F(TerminalOutputTest, AShownCursorIsPlacedAndShapedAndAHiddenOneIsLeftWhere
   EXPECT_EQ(Frame(CURSOR_BLOCK, 9, 4), "") << "same place, same shape";
   Put(9, 4, "x", WHITE_ON_BLACK);
   EXPECT_EQ(Frame(CURSOR_BLOCK, 9, 5), "x") << "the character leaves the cursor where it belongs";
-  EXPECT_EQ(Frame(CURSOR_HIDDEN, 20, 20), capabilities_.cursorHidden);
+  EXPECT_EQ(Frame(CURSOR_HIDDEN, 20, 20), "\x1b[21;21H" + capabilities_.cursorHidden);
 }
 
 // Random writes of ASCII, kanji, ambiguous marks, frame bytes and broken halves in several
@@ -189,10 +192,8 @@ TEST_F(TerminalOutputTest, AnyRunOfFramesLeavesTheTerminalShowingTheDrawnCells) 
       std::string what = std::string(width == AMBIGUOUS_WIDE ? "wide" : "narrow") + " frame " + std::to_string(frame);
       ExpectModelShowsGlyphs(model, what);
       if (HasFatalFailure()) return;
-      if (shape != CURSOR_HIDDEN) {
-        ASSERT_EQ(model.CursorRow(), cursorRow + 1) << what;
-        ASSERT_EQ(model.CursorColumn(), cursorColumn + 1) << what;
-      }
+      ASSERT_EQ(model.CursorRow(), cursorRow + 1) << what;
+      ASSERT_EQ(model.CursorColumn(), cursorColumn + 1) << what;
     }
   }
 }
