@@ -2,7 +2,9 @@
 // the quit question and the messages of a failed launch.
 #include "launcher/main_screen.h"
 
+#include <charconv>
 #include <cstdint>
+#include <string_view>
 
 #include "launcher/main_layout.h"
 #include "launcher/menu_config.h"
@@ -19,6 +21,16 @@
 namespace {
 
 constexpr const char* PROGRAM_NAME = "Quix MENU version 3.31";
+
+// `value` in at least `width` characters, padded on the left with `pad`, as %4d and %02d print
+// it; where the text ends.
+char* PutNumber(char* at, int value, int width, char pad) {
+  char digits[12];
+  char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  for (int k = static_cast<int>(end - digits); k < width; ++k) *at++ = pad;
+  for (const char* digit = digits; digit != end;) *at++ = *digit++;
+  return at;
+}
 constexpr Rect QUIT_BOX = {20, 11, 37, 14};
 
 constexpr const char* PAGE_LABELS[PAGE_COUNT] = {"１", "２", "３", "４", "５",
@@ -107,8 +119,24 @@ void DrawClock(int x, int y) {
   DateTime now = ReadDateTime();
   SetAttribute(ATTR_NORMAL);
   GotoXY(x, y);
-  ConsolePrintf("%4d/%02d/%02d(%s) %02d:%02d:%02d", now.year, now.month, now.day,
-                WeekdayName(now.weekday), now.hour, now.minute, now.second);
+  // As "%4d/%02d/%02d(%s) %02d:%02d:%02d" prints it; put together without printf, whose
+  // formatting was the larger part of the idle launcher's work each second.
+  char text[64];
+  char* at = PutNumber(text, now.year, 4, ' ');
+  *at++ = '/';
+  at = PutNumber(at, now.month, 2, '0');
+  *at++ = '/';
+  at = PutNumber(at, now.day, 2, '0');
+  *at++ = '(';
+  for (const char* name = WeekdayName(now.weekday); *name != '\0';) *at++ = *name++;
+  *at++ = ')';
+  *at++ = ' ';
+  at = PutNumber(at, now.hour, 2, '0');
+  *at++ = ':';
+  at = PutNumber(at, now.minute, 2, '0');
+  *at++ = ':';
+  at = PutNumber(at, now.second, 2, '0');
+  ConsolePuts(std::string_view(text, static_cast<size_t>(at - text)));
 }
 
 void ShowHelp() {
