@@ -180,10 +180,10 @@ int AgendaMode(const CommandLine& line) {
 // The editor's own options (--no-mouse) and the modes'.
 const ProgramSpec& PlanedtProgram() {
   static const ProgramSpec program = [] {
-    ProgramSpec spec{"planedt", PlanEditorProgram().options, PlanedtHelp};
+    ProgramSpec withModes{"planedt", PlanEditorProgram().options, PlanedtHelp};
     for (const OptionSpec& mode : {OptionSpec{"export-ics", ""}, OptionSpec{"import-ics", ""}, OptionSpec{"agenda", ""}})
-      spec.options.push_back(mode);
-    return spec;
+      withModes.options.push_back(mode);
+    return withModes;
   }();
   return program;
 }
