@@ -55,7 +55,7 @@ int RunLauncherProgram(const CommandLine& line) {
   // the program in full-screen use.
   IgnoreFileSizeSignal();
   if (!StartTerminal(line.Option("no-mouse") != nullptr ? NO_MOUSE : USE_MOUSE)) {
-    std::fprintf(stderr, "qxmenu: standard input and output must be a terminal\n");
+    std::fprintf(stderr, "qxmenu: standard input and output must be a terminal that TERM describes with cursor addressing\n");
     return START_FAILED;
   }
   LauncherHome home = FindLauncherHome(ProgramDirectory(line.programPath));

@@ -55,7 +55,7 @@ int RunPlanEditorProgram(const CommandLine& line) {
   // the program in full-screen use.
   IgnoreFileSizeSignal();
   if (!StartTerminal(line.Option("no-mouse") != nullptr ? NO_MOUSE : USE_MOUSE)) {
-    std::fprintf(stderr, "planedt: standard input and output must be a terminal\n");
+    std::fprintf(stderr, "planedt: standard input and output must be a terminal that TERM describes with cursor addressing\n");
     return NO_TERMINAL;
   }
   // The launcher's home may not be there yet when the editor is started by hand first.
