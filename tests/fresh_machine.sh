@@ -1,0 +1,103 @@
+#!/bin/bash
+# Tries the README's two commands, each alone, from a clean clone of this repository's last
+# commit on a fresh Debian (a minimal bookworm made by debootstrap, with only git and
+# ca-certificates added; no locale, no TERM, root as CI is). The demo runs in a private tmux
+# server of this machine, which stands for the user's terminal. Needs root, debootstrap, tmux and
+# the network, so ctest does not run it.
+# Usage: tests/fresh_machine.sh [work directory; given again, its Debian base is reused]
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+work="${1:-$(mktemp -d /var/tmp/qx-fresh.XXXXXX)}"
+mirror="${DEBIAN_MIRROR:-http://deb.debian.org/debian}"
+[[ "$(id -u)" == 0 ]] || { echo "fresh_machine.sh: run as root (debootstrap, chroot)" >&2; exit 2; }
+socket="qx-fresh-$$"
+path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+
+# The two commands as the README gives them, from its first indented block.
+demo_command="$(sed -n 's/^    \(bash demo\/start\.sh.*\)/\1/p' "$repo/README.md" | head -1)"
+test_command="$(sed -n 's/^    \(bash setup\.sh .*\)/\1/p' "$repo/README.md" | head -1)"
+[[ -n "$demo_command" && -n "$test_command" ]] || { echo "the README's commands were not found" >&2; exit 1; }
+
+roots=()
+unmount() {
+  local mount
+  for mount in dev/pts dev sys proc; do
+    ! mountpoint -q "$1/$mount" || umount "$1/$mount"
+  done
+}
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  local root
+  for root in "${roots[@]}"; do unmount "$root"; done
+}
+trap cleanup EXIT
+
+echo "== a minimal Debian in $work/base"
+if [[ ! -e "$work/base/.ready" ]]; then
+  debootstrap --variant=minbase bookworm "$work/base" "$mirror" >"$work/debootstrap.log"
+  cp /etc/resolv.conf "$work/base/etc/resolv.conf"
+  chroot "$work/base" /usr/bin/env -i PATH=$path DEBIAN_FRONTEND=noninteractive bash -c \
+    'apt-get update -qq && apt-get install -y -qq git ca-certificates && apt-get clean && rm -rf /var/lib/apt/lists/*' >>"$work/debootstrap.log" 2>&1
+  touch "$work/base/.ready"
+fi
+
+# fresh NAME: a copy of the base in $work/NAME with a clean clone of this repository in
+# /root/qxmenu.
+fresh() {
+  local root="$work/$1" mount
+  rm -rf --one-file-system "$root"
+  cp -a "$work/base" "$root"
+  roots+=("$root")
+  for mount in proc sys dev dev/pts; do mount --bind "/$mount" "$root/$mount"; done
+  git clone -q --bare "$repo" "$root/root/repo.git"
+  in_root "$1" 'cd /root && git clone -q repo.git qxmenu'
+}
+in_root() { chroot "$work/$1" /usr/bin/env -i HOME=/root PATH=$path bash -c "$2"; }
+
+# wait_for TEXT SECONDS: until the demo's terminal shows TEXT.
+wait_for() {
+  local seconds="$2"
+  until tmux -L "$socket" capture-pane -p -t demo | grep -qF "$1"; do
+    if ((seconds-- == 0)); then
+      tmux -L "$socket" capture-pane -p -t demo
+      echo "FAIL: the demo's terminal never showed \"$1\"" >&2
+      exit 1
+    fi
+    sleep 1
+  done
+}
+
+echo "== the demo command: $demo_command"
+fresh demo
+cat >"$work/demo.sh" <<END
+chroot '$work/demo' /usr/bin/env -i HOME=/root PATH=$path TERM=tmux-256color bash -c 'cd /root/qxmenu && $demo_command'
+echo "demo ended: \$?"
+sleep 600
+END
+start=$SECONDS
+tmux -L "$socket" new-session -d -s demo -x 80 -y 25 "bash '$work/demo.sh'"
+wait_for "Quix MENU" 1200                    # after the set-up and the build
+echo "the launcher came up after $((SECONDS - start)) s"
+tmux -L "$socket" send-keys -t demo 5        # the demo's entry 5 shows the date and waits for Return
+wait_for "Press Enter to go back" 30
+tmux -L "$socket" send-keys -t demo Enter
+wait_for "Quix MENU" 30
+tmux -L "$socket" send-keys -t demo q
+wait_for "demo ended: 0" 30
+echo "it launched an entry, came back and quit"
+tmux -L "$socket" kill-server
+
+echo "== the test command: $test_command"
+fresh test
+start=$SECONDS
+if ! in_root test "cd /root/qxmenu && $test_command" >"$work/test.log" 2>&1; then
+  tail -40 "$work/test.log"
+  echo "FAIL: the test command; see $work/test.log" >&2
+  exit 1
+fi
+sed -n '/tests passed/,$p' "$work/test.log"
+echo "the test command passed in $((SECONDS - start)) s"
+
+for root in "${roots[@]}"; do unmount "$root"; rm -rf --one-file-system "$root"; done
+roots=()
+echo "passed; the Debian base stays in $work/base for another run: $0 $work"
