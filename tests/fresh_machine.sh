@@ -1,9 +1,10 @@
 #!/bin/bash
 # Tries the README's two commands, each alone, from a clean clone of this repository's last
 # commit on a fresh Debian (a minimal bookworm made by debootstrap, with only git and
-# ca-certificates added; no locale, no TERM, root as CI is). The demo runs in a private tmux
-# server of this machine, which stands for the user's terminal. Needs root, debootstrap, tmux and
-# the network, so ctest does not run it.
+# ca-certificates added; no locale, no TERM, root as CI is), then the test command once more as
+# an ordinary user, for whom nothing is left to install. The demo runs in a private tmux server
+# of this machine, which stands for the user's terminal. Needs root, debootstrap, tmux and the
+# network, so ctest does not run it.
 # Usage: tests/fresh_machine.sh [work directory; given again, its Debian base is reused]
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
@@ -21,7 +22,7 @@ test_command="$(sed -n 's/^    \(bash setup\.sh .*\)/\1/p' "$repo/README.md" | h
 roots=()
 unmount() {
   local mount
-  for mount in dev/pts dev sys proc; do
+  for mount in dev/shm dev/pts dev sys proc; do
     ! mountpoint -q "$1/$mount" || umount "$1/$mount"
   done
 }
@@ -41,16 +42,16 @@ if [[ ! -e "$work/base/.ready" ]]; then
   touch "$work/base/.ready"
 fi
 
-# fresh NAME: a copy of the base in $work/NAME with a clean clone of this repository in
-# /root/qxmenu.
+# fresh NAME: a copy of the base in $work/NAME with a bare clone of this repository in /root.
 fresh() {
   local root="$work/$1" mount
   rm -rf --one-file-system "$root"
   cp -a "$work/base" "$root"
   roots+=("$root")
   for mount in proc sys dev dev/pts; do mount --bind "/$mount" "$root/$mount"; done
+  # Semaphores (faketime's) live in /dev/shm, a file system of its own that the bind leaves out.
+  mount -t tmpfs -o mode=1777,size=64m tmpfs "$root/dev/shm"
   git clone -q --bare "$repo" "$root/root/repo.git"
-  in_root "$1" 'cd /root && git clone -q repo.git qxmenu'
 }
 in_root() { chroot "$work/$1" /usr/bin/env -i HOME=/root PATH=$path bash -c "$2"; }
 
@@ -70,7 +71,7 @@ wait_for() {
 echo "== the demo command: $demo_command"
 fresh demo
 cat >"$work/demo.sh" <<END
-chroot '$work/demo' /usr/bin/env -i HOME=/root PATH=$path TERM=tmux-256color bash -c 'cd /root/qxmenu && $demo_command'
+chroot '$work/demo' /usr/bin/env -i HOME=/root PATH=$path TERM=tmux-256color bash -c 'cd && git clone -q repo.git qxmenu && cd qxmenu && $demo_command'
 echo "demo ended: \$?"
 sleep 600
 END
@@ -87,16 +88,24 @@ wait_for "demo ended: 0" 30
 echo "it launched an entry, came back and quit"
 tmux -L "$socket" kill-server
 
+# test_command_as NAME USER HOME: the README's test command in NAME from a clean clone in HOME.
+test_command_as() {
+  local log="$work/$1-$2.log" start=$SECONDS
+  if ! chroot --userspec="$2:$2" "$work/$1" /usr/bin/env -i HOME="$3" PATH=$path \
+    bash -c "cd && git clone -q repo.git qxmenu && cd qxmenu && $test_command" >"$log" 2>&1; then
+    tail -40 "$log"
+    echo "FAIL: the test command as $2; see $log" >&2
+    exit 1
+  fi
+  sed -n '/tests passed/,$p' "$log"
+  echo "the test command passed as $2 in $((SECONDS - start)) s"
+}
+
 echo "== the test command: $test_command"
 fresh test
-start=$SECONDS
-if ! in_root test "cd /root/qxmenu && $test_command" >"$work/test.log" 2>&1; then
-  tail -40 "$work/test.log"
-  echo "FAIL: the test command; see $work/test.log" >&2
-  exit 1
-fi
-sed -n '/tests passed/,$p' "$work/test.log"
-echo "the test command passed in $((SECONDS - start)) s"
+test_command_as test root /root
+in_root test 'useradd -m qxuser && cp -r /root/repo.git /home/qxuser/ && chown -R qxuser: /home/qxuser/repo.git'
+test_command_as test qxuser /home/qxuser
 
 for root in "${roots[@]}"; do unmount "$root"; rm -rf --one-file-system "$root"; done
 roots=()
