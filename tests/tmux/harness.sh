@@ -100,7 +100,11 @@ tmx_expect() {
 tmx_write_config() {
   local terminal=screen
   if infocmp tmux-256color >/dev/null 2>&1; then terminal=tmux-256color; fi
+  # tmux runs a pane's command through this shell; bash runs a lone command in its own place,
+  # so the pane's process is the one the test started. A login shell of /bin/sh (dash, as
+  # useradd gives) would fork it, and a signal meant for the program would reach the shell.
   cat >"$TMX_DIR/tmux.conf" <<EOF
+set -g default-shell $(command -v bash)
 set -g default-terminal $terminal
 set -g status off
 set -g remain-on-exit on
