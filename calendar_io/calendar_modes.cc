@@ -16,7 +16,6 @@
 #include "machine/clock.h"
 #include "machine/dos_text.h"
 #include "machine/sjis.h"
-#include "planedt/planedt_program.h"
 #include "planedt/schedule_path.h"
 #include "planedt/temp_rewrite.h"
 
@@ -25,27 +24,6 @@ namespace {
 // Exit status of a usage error, and of an agenda that cannot be read or written (0 and 1 tell
 // whether it has entries).
 constexpr int EXIT_USAGE = 2;
-
-const char* const CALENDAR_MODES_HELP =
-    "\n"
-    "Command-line modes, without a terminal (SCHEDULE: as FILE above):\n"
-    "  planedt --export-ics [SCHEDULE]\n"
-    "      the schedule as iCalendar (UTF-8) on standard output; lines that fit no\n"
-    "      date form are left out and counted on standard error\n"
-    "  planedt --import-ics FILE.ics [SCHEDULE]\n"
-    "      adds the events of FILE.ics that the schedule does not hold yet; rules no\n"
-    "      form can hold come in as their dates from today up to one year ahead\n"
-    "  planedt --agenda [DAYS] [SCHEDULE]\n"
-    "      the entries of today and the next DAYS-1 days (default 1), holidays of\n"
-    "      Japan marked, in the locale's encoding; exit status 0 with entries, 1\n"
-    "      without, 2 when the schedule cannot be read (a SCHEDULE of digits only is\n"
-    "      given as ./7)\n"
-    "Export and import end with 1 when a file cannot be read or written, or FILE.ics\n"
-    "is no iCalendar file (the schedule is then not changed).\n";
-
-std::string PlanedtHelp(const std::string& programPath) {
-  return PlanEditorProgram().help(programPath) + CALENDAR_MODES_HELP;
-}
 
 int UsageError(const std::string& problem) {
   std::fprintf(stderr, "planedt: %s\nTry 'planedt --help' for more information.\n", problem.c_str());
@@ -176,17 +154,6 @@ int AgendaMode(const CommandLine& line) {
 }
 
 }  // namespace
-
-// The editor's own options (--no-mouse) and the modes'.
-const ProgramSpec& PlanedtProgram() {
-  static const ProgramSpec program = [] {
-    ProgramSpec withModes{"planedt", PlanEditorProgram().options, PlanedtHelp};
-    for (const OptionSpec& mode : {OptionSpec{"export-ics", ""}, OptionSpec{"import-ics", ""}, OptionSpec{"agenda", ""}})
-      withModes.options.push_back(mode);
-    return withModes;
-  }();
-  return program;
-}
 
 int RunCalendarMode(const CommandLine& line) {
   bool exporting = line.Option("export-ics") != nullptr;

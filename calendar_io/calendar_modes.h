@@ -1,11 +1,7 @@
 // planedt's command-line modes: the schedule out to iCalendar, iCalendar into the schedule, and
 // the agenda of the coming days on standard output.
 #pragma once
-#include "machine/command_line.h"
-
-// planedt's command line: the editor's, with the modes --export-ics, --import-ics and --agenda
-// (their files and days are operands), and --help telling of them too.
-const ProgramSpec& PlanedtProgram();
+#include "system/command_line.h"
 
 constexpr int NO_CALENDAR_MODE = -1;
 

@@ -12,7 +12,7 @@
 #include "calendar_io/entry_text.h"
 #include "machine/clock.h"
 #include "machine/dos_text.h"
-#include "machine/file_replace.h"
+#include "system/file_replace.h"
 #include "machine/sjis.h"
 #include "planedt/temp_rewrite.h"
 #include "schedule/line_text.h"

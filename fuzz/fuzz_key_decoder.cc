@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/key_decoder.h"
+#include "terminal/key_decoder.h"
 #include "machine/sjis.h"
 
 namespace {

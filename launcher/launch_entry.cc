@@ -10,7 +10,7 @@
 
 #include "launcher/menu_config.h"
 #include "machine/dos_text.h"
-#include "machine/file_replace.h"
+#include "system/file_replace.h"
 #include "machine/line_mode.h"
 #include "machine/text_console.h"
 #include "screen/rect.h"

@@ -1,13 +1,10 @@
 // The launcher qxmenu as a command.
 #include "launcher/launcher_program.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "launcher/main_loop.h"
-#include "machine/ending_signals.h"
-#include "machine/program_directory.h"
-#include "machine/terminal.h"
+#include "home/launcher_home.h"
 
 namespace {
 
@@ -50,23 +47,10 @@ const ProgramSpec& LauncherProgram() {
   return program;
 }
 
-int RunLauncherProgram(const CommandLine& line) {
-  // A file that may not grow (ulimit -f) fails the write, which is reported, instead of ending
-  // the program in full-screen use.
-  IgnoreFileSizeSignal();
-  if (!StartTerminal(line.Option("no-mouse") != nullptr ? NO_MOUSE : USE_MOUSE)) {
-    std::fprintf(stderr, "qxmenu: standard input and output must be a terminal that TERM describes with cursor addressing\n");
-    return START_FAILED;
-  }
+ProgramEnd RunLauncherProgram(const CommandLine& line) {
   LauncherHome home = FindLauncherHome(ProgramDirectory(line.programPath));
-  if (int error = CreateLauncherHome(home); error != 0) {
-    StopTerminal();
-    std::fprintf(stderr, "qxmenu: cannot make the directory %s: %s\n", home.directory.c_str(),
-                 std::strerror(error));
-    return START_FAILED;
-  }
+  if (int error = CreateLauncherHome(home); error != 0)
+    return {START_FAILED, "cannot make the directory " + home.directory + ": " + std::strerror(error)};
   std::vector<const char*> argv = line.ProgramAndOperands();
-  int exitCode = RunLauncher(static_cast<int>(argv.size()), argv.data());
-  StopTerminal();
-  return exitCode;
+  return {RunLauncher(static_cast<int>(argv.size()), argv.data()), ""};
 }

@@ -1,10 +1,10 @@
-// The launcher qxmenu as a command: its command line and --help, the home made at the first
-// start, and the terminal taken for the run and given back.
+// The launcher qxmenu as a command: its command line and --help, and the home made at the first
+// start.
 #pragma once
-#include "machine/command_line.h"
+#include "system/command_line.h"
 
 const ProgramSpec& LauncherProgram();
 
-// The run with the numbers of `line`: the launcher's exit code (0 launched, 1 quit), or 2 when
-// there is no terminal or the home cannot be made.
-int RunLauncherProgram(const CommandLine& line);
+// The run with the numbers of `line`, on the terminal taken: the launcher's exit code (0
+// launched, 1 quit), or 2 when the home cannot be made.
+ProgramEnd RunLauncherProgram(const CommandLine& line);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "machine/dos_text.h"
-#include "machine/file_replace.h"
+#include "system/file_replace.h"
 
 namespace {
 

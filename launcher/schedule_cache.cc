@@ -9,8 +9,8 @@
 
 #include "machine/clock.h"
 #include "machine/dos_text.h"
-#include "machine/file_lock.h"
-#include "machine/file_replace.h"
+#include "system/file_lock.h"
+#include "system/file_replace.h"
 #include "machine/sjis.h"
 #include "schedule/date_spec.h"
 #include "schedule/day_table.h"

@@ -6,8 +6,7 @@
 
 #include "machine/backend.h"
 #include "machine/ems.h"
-#include "machine/ending_signals.h"
-#include "machine/key_decoder.h"
+#include "system/ending_signals.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 
@@ -114,17 +113,7 @@ void PushBytes(std::string_view bytes) {
   for (char c : bytes) PushKey(CharKey(static_cast<uint8_t>(c)));
 }
 
-void PushTerminalInput(std::string_view bytes) {
-  KeyDecoder decoder;
-  std::vector<InputEvent> events;
-  DecodeInput(decoder, bytes, events);
-  DecodeTimeout(decoder, events);
-  for (const InputEvent& event : events) {
-    if (event.kind == INPUT_MOUSE) PushMouse(event.mouse);
-    for (int k = 0; k < event.count; ++k)
-      state.script.push_back(ScriptItem{TypedKey{event.keys[k], event.shift, event.pasted, {}}, 0, 0, nullptr});
-  }
-}
+void PushTypedKey(const TypedKey& key) { state.script.push_back(ScriptItem{key, 0, 0, nullptr}); }
 
 void PushIdle(int seconds) {
   if (seconds > 0) state.script.push_back(ScriptItem{TypedKey{}, seconds, 0, nullptr});

@@ -22,9 +22,8 @@ void PushKey(KeyCode key, bool shift = false);
 void PushKeys(std::initializer_list<KeyCode> keys);
 // Every byte as one key code, as the keyboard hands over typed text (Shift-JIS bytes).
 void PushBytes(std::string_view bytes);
-// The keys of bytes as a terminal sends them (UTF-8 text, escape sequences, paste markers, SGR
-// mouse reports), decoded as the terminal back end decodes them, pasted keys marked.
-void PushTerminalInput(std::string_view bytes);
+// A key as the terminal back end hands it over, pasted or not.
+void PushTypedKey(const TypedKey& key);
 // Seconds in which no key is pressed: each look for a key in them moves the clock to the next
 // whole second and finds none.
 void PushIdle(int seconds);

@@ -2,7 +2,7 @@
 #include "machine/keyboard.h"
 
 #include "machine/backend.h"
-#include "machine/ending_signals.h"
+#include "system/ending_signals.h"
 
 namespace {
 

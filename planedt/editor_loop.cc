@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "machine/clock.h"
-#include "machine/file_identity.h"
+#include "system/file_identity.h"
 #include "machine/keyboard.h"
 #include "machine/line_mode.h"
 #include "machine/sjis.h"

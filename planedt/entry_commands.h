@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "machine/file_identity.h"
+#include "system/file_identity.h"
 #include "schedule/date_spec.h"
 
 constexpr int LIST_OUT_OF_DATE = 2;

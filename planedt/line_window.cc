@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "machine/dos_text.h"
-#include "machine/free_memory.h"
+#include "system/free_memory.h"
 
 namespace {
 

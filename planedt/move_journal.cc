@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "machine/dos_text.h"
-#include "machine/file_replace.h"
-#include "machine/sibling_path.h"
+#include "system/file_replace.h"
+#include "system/sibling_path.h"
 
 namespace {
 

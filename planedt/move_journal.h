@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "machine/file_identity.h"
+#include "system/file_identity.h"
 
 // "yotei.old" beside the schedule file, where old entries are moved.
 std::string ArchivePath(const std::string& path);

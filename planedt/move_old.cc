@@ -6,9 +6,9 @@
 
 #include "machine/clock.h"
 #include "machine/dos_text.h"
-#include "machine/file_identity.h"
-#include "machine/file_lock.h"
-#include "machine/file_replace.h"
+#include "system/file_identity.h"
+#include "system/file_lock.h"
+#include "system/file_replace.h"
 #include "machine/key_code.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"

@@ -1,20 +1,30 @@
 // The schedule editor planedt as a command.
 #include "planedt/planedt_program.h"
 
-#include <cstdio>
-#include <cstring>
-
-#include "machine/ending_signals.h"
-#include "machine/program_directory.h"
-#include "machine/terminal.h"
+#include "home/launcher_home.h"
 #include "planedt/editor_loop.h"
 #include "planedt/schedule_path.h"
 
 namespace {
 
-constexpr int NO_TERMINAL = 2;
+const char* const CALENDAR_MODES_HELP =
+    "\n"
+    "Command-line modes, without a terminal (SCHEDULE: as FILE above):\n"
+    "  planedt --export-ics [SCHEDULE]\n"
+    "      the schedule as iCalendar (UTF-8) on standard output; lines that fit no\n"
+    "      date form are left out and counted on standard error\n"
+    "  planedt --import-ics FILE.ics [SCHEDULE]\n"
+    "      adds the events of FILE.ics that the schedule does not hold yet; rules no\n"
+    "      form can hold come in as their dates from today up to one year ahead\n"
+    "  planedt --agenda [DAYS] [SCHEDULE]\n"
+    "      the entries of today and the next DAYS-1 days (default 1), holidays of\n"
+    "      Japan marked, in the locale's encoding; exit status 0 with entries, 1\n"
+    "      without, 2 when the schedule cannot be read (a SCHEDULE of digits only is\n"
+    "      given as ./7)\n"
+    "Export and import end with 1 when a file cannot be read or written, or FILE.ics\n"
+    "is no iCalendar file (the schedule is then not changed).\n";
 
-std::string PlanEditorHelp(const std::string& programPath) {
+std::string PlanedtHelp(const std::string& programPath) {
   const char* argv[] = {programPath.c_str()};
   LauncherHome home = FindLauncherHome(ProgramDirectory(programPath));
   return "Usage: planedt [--no-mouse] [--] [FILE]\n"
@@ -38,30 +48,24 @@ std::string PlanEditorHelp(const std::string& programPath) {
          "  yotei.old for past entries.\n"
          "Environment: QX_HOME, XDG_CONFIG_HOME, QX_MOUSE (as for qxmenu).\n"
          "Exit status: 0 after ESC, 1 when FILE can be neither read nor made, 2 on a\n"
-         "usage error or without a terminal.\n";
+         "usage error or without a terminal.\n"
+         + CALENDAR_MODES_HELP;
 }
 
 }  // namespace
 
-const ProgramSpec& PlanEditorProgram() {
-  static const ProgramSpec program{"planedt", {{"no-mouse", ""}}, PlanEditorHelp};
+// The editor's own option (--no-mouse) and the calendar modes'.
+const ProgramSpec& PlanedtProgram() {
+  static const ProgramSpec program{
+      "planedt", {{"no-mouse", ""}, {"export-ics", ""}, {"import-ics", ""}, {"agenda", ""}}, PlanedtHelp};
   return program;
 }
 
-int RunPlanEditorProgram(const CommandLine& line) {
+ProgramEnd RunScheduleEditor(const CommandLine& line) {
   std::vector<const char*> argv = line.ProgramAndOperands();
   std::string path = SchedulePathFromArguments(static_cast<int>(argv.size()), argv.data());
-  // A file that may not grow (ulimit -f) fails the write, which is reported, instead of ending
-  // the program in full-screen use.
-  IgnoreFileSizeSignal();
-  if (!StartTerminal(line.Option("no-mouse") != nullptr ? NO_MOUSE : USE_MOUSE)) {
-    std::fprintf(stderr, "planedt: standard input and output must be a terminal that TERM describes with cursor addressing\n");
-    return NO_TERMINAL;
-  }
   // The launcher's home may not be there yet when the editor is started by hand first.
   if (line.operands.empty()) CreateLauncherHome(FindLauncherHome(ProgramDirectory(line.programPath)));
   int result = RunPlanEditor(path);
-  StopTerminal();
-  if (result != 0) std::fprintf(stderr, "planedt: cannot read or create %s\n", path.c_str());
-  return result;
+  return {result, result != 0 ? "cannot read or create " + path : ""};
 }

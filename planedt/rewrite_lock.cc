@@ -1,8 +1,8 @@
 // Taking the lock and finishing what a kill left, before every rewrite and at the start.
 #include "planedt/rewrite_lock.h"
 
-#include "machine/file_replace.h"
-#include "machine/sibling_path.h"
+#include "system/file_replace.h"
+#include "system/sibling_path.h"
 #include "planedt/move_journal.h"
 #include "planedt/temp_rewrite.h"
 #include "schedule/schedule_lock.h"

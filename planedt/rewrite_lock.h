@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "machine/file_lock.h"
+#include "system/file_lock.h"
 
 // REWRITE_OK with the lock held in `lock`; REWRITE_BUSY when another editor kept it through the
 // wait; REWRITE_NOT_WRITTEN when no lock can be had here or a move cut short cannot be put right

@@ -1,7 +1,7 @@
 // The schedule file path from the command line, or the default from the program's place.
 #include "planedt/schedule_path.h"
 
-#include "machine/program_directory.h"
+#include "home/launcher_home.h"
 
 std::string SchedulePathFromArguments(int argc, const char* const* argv) {
   if (argc > 1) return argv[1];

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "machine/sibling_path.h"
+#include "system/sibling_path.h"
 
 // The first argument when there is one (further ones are ignored). Else, in a portable copy,
 // "yotei.dat" beside the program (found through PATH when it was started by its name alone);

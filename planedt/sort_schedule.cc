@@ -8,7 +8,7 @@
 
 #include "machine/clock.h"
 #include "machine/dos_text.h"
-#include "machine/file_lock.h"
+#include "system/file_lock.h"
 #include "machine/key_code.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"

@@ -2,9 +2,9 @@
 #include "planedt/temp_rewrite.h"
 
 #include "machine/dos_text.h"
-#include "machine/file_lock.h"
-#include "machine/file_replace.h"
-#include "machine/sibling_path.h"
+#include "system/file_lock.h"
+#include "system/file_replace.h"
+#include "system/sibling_path.h"
 #include "planedt/rewrite_lock.h"
 
 void AppendPiece(std::vector<std::string>& out, std::string piece, bool followsPrevious) {

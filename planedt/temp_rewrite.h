@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/file_identity.h"
-#include "machine/file_replace.h"
+#include "system/file_identity.h"
+#include "system/file_replace.h"
 
 enum RewriteKind { REWRITE_ADD, REWRITE_EDIT, REWRITE_COPY, REWRITE_DELETE };
 

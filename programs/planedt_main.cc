@@ -2,11 +2,12 @@
 // edits the schedule file it names.
 #include "calendar_io/calendar_modes.h"
 #include "planedt/planedt_program.h"
+#include "terminal/full_screen.h"
 
 int main(int argc, char** argv) {
   CommandLine line;
   int end = ReadCommandLine(PlanedtProgram(), argc, argv, line);
   if (end != RUN_PROGRAM) return end;
   int mode = RunCalendarMode(line);
-  return mode != NO_CALENDAR_MODE ? mode : RunPlanEditorProgram(line);
+  return mode != NO_CALENDAR_MODE ? mode : RunFullScreen(PlanedtProgram(), line, RunScheduleEditor);
 }

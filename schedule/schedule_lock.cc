@@ -1,7 +1,7 @@
 // The schedule's lock file beside it, shared by the editor and the launcher.
 #include "schedule/schedule_lock.h"
 
-#include "machine/sibling_path.h"
+#include "system/sibling_path.h"
 
 LockResult LockScheduleFile(const std::string& schedulePath, LockKind kind, FileLock& lock, LockWait wait) {
   return TakeFileLock(SiblingPath(schedulePath, "yotei.lck"), kind, lock, wait);

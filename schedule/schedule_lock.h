@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "machine/file_lock.h"
+#include "system/file_lock.h"
 
 LockResult LockScheduleFile(const std::string& schedulePath, LockKind kind, FileLock& lock,
                             LockWait wait = LOCK_WAIT_BRIEFLY);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "machine/file_lock.h"
+#include "system/file_lock.h"
 #include "schedule/schedule_lock.h"
 
 // Starts a child that runs `work` and ends with its result, without any clean-up of this process.

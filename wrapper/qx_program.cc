@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "machine/program_directory.h"
+#include "home/launcher_home.h"
 #include "wrapper/qx_wrapper.h"
 
 namespace {

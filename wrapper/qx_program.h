@@ -1,6 +1,6 @@
 // The wrapper qx as a command: its command line and --help, then the wrapper's run.
 #pragma once
-#include "machine/command_line.h"
+#include "system/command_line.h"
 
 const ProgramSpec& WrapperProgram();
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "machine/dos_text.h"
-#include "machine/process.h"
-#include "machine/program_directory.h"
-#include "machine/terminal_reset.h"
+#include "system/process.h"
+#include "home/launcher_home.h"
+#include "terminal/terminal_reset.h"
 #include "wrapper/qx_batch.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "../temp_dir.h"
 #include "calendar_files.h"
 #include "calendar_io/ics_import.h"
-#include "machine/file_lock.h"
+#include "system/file_lock.h"
 #include "planedt/rewrite_lock.h"
 #include "planedt/temp_rewrite.h"
 

@@ -12,7 +12,7 @@
 #include "launcher/menu_config.h"
 #include "launcher/schedule_cache.h"
 #include "machine/headless.h"
-#include "machine/file_replace.h"
+#include "system/file_replace.h"
 #include "planedt/temp_rewrite.h"
 #include "tests/faults/fault_env.h"
 #include "tests/launcher/temp_home.h"

@@ -8,6 +8,7 @@
 #include "form_screen.h"
 #include "launcher/menu_config.h"
 #include "machine/headless.h"
+#include "tests/terminal_input.h"
 #include "machine/key_code.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"

@@ -11,7 +11,8 @@
 
 #include "launcher/menu_config.h"
 #include "machine/headless.h"
-#include "machine/program_directory.h"
+#include "tests/terminal_input.h"
+#include "home/launcher_home.h"
 #include "machine/key_code.h"
 #include "machine/shell.h"
 #include "machine/sjis.h"

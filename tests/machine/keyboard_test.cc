@@ -3,6 +3,7 @@
 
 #include "machine/clock.h"
 #include "machine/headless.h"
+#include "tests/terminal_input.h"
 #include "machine/keyboard.h"
 #include "machine/line_mode.h"
 #include "machine/shell.h"

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "machine/headless.h"
+#include "tests/terminal_input.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "planedt/schedule_path.h"

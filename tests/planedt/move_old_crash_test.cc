@@ -8,7 +8,7 @@
 
 #include "machine/headless.h"
 #include "machine/key_code.h"
-#include "machine/write_steps.h"
+#include "system/write_steps.h"
 #include "planedt/editor_loop.h"
 #include "planedt/move_old.h"
 #include "planedt/rewrite_lock.h"

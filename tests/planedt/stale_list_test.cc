@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "machine/file_identity.h"
+#include "system/file_identity.h"
 #include "machine/headless.h"
 #include "machine/key_code.h"
 #include "machine/sjis.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "machine/file_lock.h"
+#include "system/file_lock.h"
 #include "machine/headless.h"
 #include "machine/key_code.h"
 #include "machine/sjis.h"

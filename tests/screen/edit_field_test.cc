@@ -8,6 +8,7 @@
 #include <string>
 
 #include "machine/headless.h"
+#include "tests/terminal_input.h"
 #include "machine/keyboard.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"

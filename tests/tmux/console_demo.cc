@@ -10,7 +10,7 @@
 #include "machine/keyboard.h"
 #include "machine/shell.h"
 #include "machine/sjis.h"
-#include "machine/terminal.h"
+#include "terminal/terminal.h"
 #include "machine/text_console.h"
 #include "screen/frame.h"
 

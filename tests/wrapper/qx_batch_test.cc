@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/process.h"
+#include "system/process.h"
 #include "machine/shell.h"
 #include "tests/temp_dir.h"
 

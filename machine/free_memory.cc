@@ -1,6 +1,0 @@
-// The C library keeps freed heap memory for later; trimming hands its unused pages back.
-#include "machine/free_memory.h"
-
-#include <malloc.h>
-
-void ReturnFreedMemory() { malloc_trim(0); }

@@ -1,0 +1,246 @@
+// Whole-file writes through fsync, replacement of a file by rename, and appends that can be undone.
+#include "system/file_replace.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "system/sibling_path.h"
+#include "system/write_steps.h"
+
+namespace {
+
+std::string NameOf(const std::string& path) { return path.substr(DirectoryPart(path).size()); }
+
+// Writes all of `bytes` at the file's offset; false on any failure.
+bool WriteFully(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t count = write(fd, bytes.data() + done, bytes.size() - done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    done += static_cast<size_t>(count);
+  }
+  return true;
+}
+
+// Writes the whole content from the start of the file, `length` bytes of it, and flushes the file
+// to the disk; false on any failure.
+bool WriteFromStart(int fd, const ContentWriter& write, off_t& length) {
+  if (lseek(fd, 0, SEEK_SET) != 0) return false;
+  if (!write([fd](std::string_view bytes) { return WriteFully(fd, bytes); })) return false;
+  length = lseek(fd, 0, SEEK_CUR);
+  return length >= 0 && fsync(fd) == 0;
+}
+
+// A new file at `path` that fails rather than open whatever already stands there, link or not.
+int OpenNew(const std::string& path, mode_t mode) {
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+// Writes the whole content to the new file `fd` stands for at `path`, `length` bytes of it; a
+// partly written file is removed again.
+int WriteAndClose(int fd, const std::string& path, const ContentWriter& write, off_t& length) {
+  if (fd < 0) return 1;
+  WriteStep();
+  bool ok = WriteFromStart(fd, write, length);
+  ok = close(fd) == 0 && ok;
+  if (ok) WriteStep();
+  if (!ok) unlink(path.c_str());
+  return ok ? 0 : 1;
+}
+
+// Flushes the directory that holds `path`, so that a rename in it is on the disk too.
+int SyncDirectoryOf(const std::string& path) {
+  int fd = open((DirectoryPart(path) + ".").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 1;
+  bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok ? 0 : 1;
+}
+
+// The file the path names in the end, through every symbolic link; false for a dangling link, a
+// loop of links or a missing file.
+bool FinalTarget(const std::string& path, std::string& target) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return false;
+  target = resolved;
+  std::free(resolved);
+  return true;
+}
+
+// Gives the temporary file the old file's owner and group where this process may (root editing
+// another user's file), and its permission bits.
+bool TakeOwnerAndMode(int fd, const struct stat& old) {
+  if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+    if (errno != EPERM) return false;
+    // An ordinary user may still give it the group, when a member of it.
+    if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM) return false;
+  }
+  return fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// A file with more than one name: a rename would leave the others with the old text, so the file
+// itself is overwritten, with the complete copy in `temporary` kept until it is done. Space for
+// the new length is taken first where the file system can, so a full disk stops it before the
+// first byte changes. Should the overwrite still fail, the copy is renamed into the place, so the
+// name holds the new text whole (the other names then keep the old one).
+int OverwriteLinkedFile(int fd, const std::string& target, const std::string& temporary,
+                        const ContentWriter& write, off_t length) {
+  if (length > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno != EOPNOTSUPP) {
+    unlink(temporary.c_str());
+    return 1;
+  }
+  off_t written = 0;
+  if (WriteFromStart(fd, write, written) && written == length && ftruncate(fd, length) == 0 && fsync(fd) == 0) {
+    unlink(temporary.c_str());
+    return 0;
+  }
+  if (std::rename(temporary.c_str(), target.c_str()) != 0) return 1;
+  SyncDirectoryOf(target);
+  return 0;
+}
+
+}  // namespace
+
+ContentWriter WriterOf(const std::string& content) {
+  return [&content](const ContentPut& put) { return put(content); };
+}
+
+int CreateExclusive(const std::string& path, mode_t mode) {
+  // A file a crash left, or a link planted at the name, goes first; a directory there stays and
+  // makes the create fail.
+  unlink(path.c_str());
+  return OpenNew(path, mode);
+}
+
+int WriteWholeFile(const std::string& path, const std::string& content) {
+  off_t length = 0;
+  return WriteAndClose(CreateExclusive(path, 0666), path, WriterOf(content), length);
+}
+
+int WriteNewFile(const std::string& path, const std::string& content) {
+  off_t length = 0;
+  return WriteAndClose(OpenNew(path, 0666), path, WriterOf(content), length);
+}
+
+namespace {
+
+enum TemporaryName { TEMPORARY_BY_NAME, TEMPORARY_UNIQUE };
+
+// The replacement through a temporary file in the final target's directory, named `temporary`
+// (anything standing there goes first) or `temporary` and six characters of its own.
+int ReplaceThrough(const std::string& path, const std::string& temporary, TemporaryName naming,
+                   const ContentWriter& write) {
+  std::string target;
+  if (!FinalTarget(path, target)) return 1;
+  // The rename needs only the directory's permission; the file's own protection is asked here.
+  int original = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  struct stat info {};
+  if (original < 0 || fstat(original, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (original >= 0) close(original);
+    return 1;
+  }
+  std::string part = DirectoryPart(target) + NameOf(temporary);
+  int fd = -1;
+  if (naming == TEMPORARY_BY_NAME) fd = CreateExclusive(part, 0600);
+  if (naming == TEMPORARY_UNIQUE) {
+    part += "XXXXXX";
+    // mkostemp() makes it with O_EXCL, so a link standing at the name it picks is never followed.
+    fd = mkostemp(part.data(), O_CLOEXEC | O_NOFOLLOW);
+  }
+  bool ok = fd >= 0 && TakeOwnerAndMode(fd, info);
+  if (fd >= 0 && !ok) close(fd);
+  off_t length = 0;
+  if (!ok || WriteAndClose(fd, part, write, length) != 0) {
+    if (fd >= 0) unlink(part.c_str());
+    close(original);
+    return 1;
+  }
+  if (info.st_nlink > 1) {
+    int result = OverwriteLinkedFile(original, target, part, write, length);
+    close(original);
+    return result;
+  }
+  close(original);
+  if (std::rename(part.c_str(), target.c_str()) != 0) {
+    unlink(part.c_str());
+    return 1;
+  }
+  WriteStep();
+  // The new file is in place whatever the directory's flush gives; it only makes the rename last.
+  SyncDirectoryOf(target);
+  return 0;
+}
+
+}  // namespace
+
+int ReplaceWholeFile(const std::string& path, const std::string& temporary, const std::string& content) {
+  return ReplaceThrough(path, temporary, TEMPORARY_BY_NAME, WriterOf(content));
+}
+
+int ReplaceThroughUniqueTemporary(const std::string& path, const std::string& prefix, const std::string& content) {
+  return ReplaceThrough(path, prefix, TEMPORARY_UNIQUE, WriterOf(content));
+}
+
+int ReplaceThroughUniqueTemporaryWith(const std::string& path, const std::string& prefix, const ContentWriter& write) {
+  return ReplaceThrough(path, prefix, TEMPORARY_UNIQUE, write);
+}
+
+void RemoveLeftOverTemporaries(const std::string& path, const std::string& prefix) {
+  std::string target;
+  if (!FinalTarget(path, target)) return;
+  std::string directory = DirectoryPart(target);
+  std::string namePrefix = NameOf(prefix);
+  DIR* listing = opendir((directory + ".").c_str());
+  if (listing == nullptr) return;
+  while (const struct dirent* entry = readdir(listing)) {
+    std::string name = entry->d_name;
+    if (name.compare(0, namePrefix.size(), namePrefix) != 0) continue;
+    // Only files and links go: a directory of that name is not one of ours.
+    struct stat info {};
+    std::string left = directory + name;
+    if (left != target && lstat(left.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) unlink(left.c_str());
+  }
+  closedir(listing);
+}
+
+int RemoveFlushed(const std::string& path) {
+  if (unlink(path.c_str()) != 0) return 1;
+  WriteStep();
+  SyncDirectoryOf(path);
+  return 0;
+}
+
+int AppendFlushed(const std::string& path, const std::string& content, long& lengthBefore) {
+  lengthBefore = -1;
+  std::FILE* file = std::fopen(path.c_str(), "ab");
+  if (file == nullptr) return 1;
+  std::fseek(file, 0, SEEK_END);
+  lengthBefore = std::ftell(file);
+  // In two halves, the first handed to the system before the second: a stop between them leaves
+  // the torn append that a kill during a long write leaves.
+  size_t half = content.size() / 2;
+  bool ok = lengthBefore >= 0 && std::fwrite(content.data(), 1, half, file) == half;
+  ok = ok && std::fflush(file) == 0;
+  if (ok) WriteStep();
+  ok = ok && std::fwrite(content.data() + half, 1, content.size() - half, file) == content.size() - half;
+  ok = ok && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+  ok = std::fclose(file) == 0 && ok;
+  if (ok) WriteStep();
+  return ok ? 0 : 1;
+}
+
+int TruncateBack(const std::string& path, long length) {
+  if (length < 0) return 1;
+  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return 1;
+  bool ok = ftruncate(fd, length) == 0 && fsync(fd) == 0;
+  close(fd);
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,80 @@
+// Children with the terminal: forked, executed and waited for, and the one rule of their exit code.
+#include "system/process.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "system/ending_signals.h"
+
+namespace {
+
+// A handler of ours must not run in the child in the moment before exec puts it to default; the
+// signals we ignore for the child's sake, and every blocked one, are the child's again.
+void ResetSignalsInChild() {
+  for (int signal = 1; signal < NSIG; ++signal) {
+    struct sigaction action {};
+    if (signal == SIGKILL || signal == SIGSTOP || sigaction(signal, nullptr, &action) != 0) continue;
+    bool caught = (action.sa_flags & SA_SIGINFO) != 0 ||
+                  (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN);
+    if (caught || signal == SIGINT || signal == SIGQUIT) std::signal(signal, SIG_DFL);
+  }
+  RestoreFileSizeSignalInChild();
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+int ExitCode(int waitStatus) {
+  return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+}
+
+}  // namespace
+
+int RunProcess(const std::string& path, const std::vector<std::string>& arguments, int* endingSignal) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  struct sigaction ignore {}, savedInterrupt {}, savedQuit {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &savedInterrupt);
+  sigaction(SIGQUIT, &ignore, &savedQuit);
+  std::fflush(nullptr);
+  int code = PROCESS_NOT_STARTED;
+  if (endingSignal != nullptr) *endingSignal = 0;
+  pid_t child = fork();
+  if (child == 0) {
+    ResetSignalsInChild();
+    execv(path.c_str(), argv.data());
+    std::fprintf(stderr, "%s: cannot start %s: %s\n", program_invocation_short_name, path.c_str(),
+                 std::strerror(errno));
+    _exit(127);
+  }
+  if (child > 0) {
+    int waitStatus = 0;
+    while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
+    }
+    code = ExitCode(waitStatus);
+    if (endingSignal != nullptr && WIFSIGNALED(waitStatus)) *endingSignal = WTERMSIG(waitStatus);
+  }
+  sigaction(SIGINT, &savedInterrupt, nullptr);
+  sigaction(SIGQUIT, &savedQuit, nullptr);
+  return code;
+}
+
+TerminalModes SaveTerminalModes() {
+  TerminalModes modes;
+  modes.saved = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &modes.modes) == 0;
+  return modes;
+}
+
+void RestoreTerminalModes(const TerminalModes& modes) {
+  if (modes.saved) tcsetattr(STDIN_FILENO, TCSANOW, &modes.modes);
+}
+
+int ChangeDirectory(const std::string& directory) { return chdir(directory.c_str()) == 0 ? 0 : 1; }

@@ -1,0 +1,41 @@
+// The way out of full-screen use, read from the terminal's terminfo entry.
+#include "terminal/terminal_reset.h"
+
+#include <curses.h>
+#include <term.h>
+#include <unistd.h>
+
+const char* TerminalCapability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+}
+
+namespace {
+
+void Append(std::string& bytes, const char* name) {
+  if (const char* value = TerminalCapability(name)) bytes += value;
+}
+
+}  // namespace
+
+bool TerminalHasMouse() { return TerminalCapability("kmous") != nullptr; }
+
+std::string TerminalResetBytes() {
+  std::string bytes = INPUT_MODES_OFF;
+  Append(bytes, "sgr0");
+  // Only a terminal that can change the cursor's style has it changed, and gets it reset.
+  if (TerminalCapability("Ss") != nullptr) Append(bytes, "Se");
+  Append(bytes, "cnorm");
+  Append(bytes, "rmcup");
+  return bytes;
+}
+
+void ResetTerminalScreen() {
+  if (!isatty(STDOUT_FILENO)) return;
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return;
+  std::string bytes = TerminalResetBytes();
+  del_curterm(cur_term);
+  ssize_t ignored = write(STDOUT_FILENO, bytes.data(), bytes.size());
+  (void)ignored;
+}

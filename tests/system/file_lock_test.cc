@@ -1,0 +1,147 @@
+// The lock file between processes: one writer or many readers, a short wait then "busy", no lock
+// through a planted link; new files never made through a link; the seam that stops a write.
+#include "system/file_lock.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "system/file_replace.h"
+#include "system/write_steps.h"
+#include "tests/other_process.h"
+#include "tests/temp_dir.h"
+
+namespace {
+
+// The lock a child process gets on `lockPath` while this process holds `held` (or nothing).
+int ChildLock(const std::string& lockPath, LockKind kind) {
+  return RunInChild([&] {
+    FileLock lock;
+    return static_cast<int>(TakeFileLock(lockPath, kind, lock));
+  });
+}
+
+TEST(FileLock, OneWriterAtATimeAndReadersBesideEachOther) {
+  TempDir dir;
+  std::string lockPath = dir.File("f.lck");
+  const struct { LockKind held, wanted; LockResult result; } kCases[] = {
+      {LOCK_EXCLUSIVE, LOCK_EXCLUSIVE, LOCK_BUSY},
+      {LOCK_EXCLUSIVE, LOCK_SHARED, LOCK_BUSY},
+      {LOCK_SHARED, LOCK_EXCLUSIVE, LOCK_BUSY},
+      {LOCK_SHARED, LOCK_SHARED, LOCK_TAKEN},
+  };
+  for (const auto& c : kCases) {
+    FileLock held;
+    ASSERT_EQ(TakeFileLock(lockPath, c.held, held), LOCK_TAKEN);
+    EXPECT_EQ(ChildLock(lockPath, c.wanted), c.result) << c.held << " " << c.wanted;
+    ReleaseFileLock(held);
+    EXPECT_EQ(ChildLock(lockPath, c.wanted), LOCK_TAKEN) << "after the release";
+  }
+}
+
+TEST(FileLock, ALockEndsWithTheProcessThatHeldIt) {
+  TempDir dir;
+  std::string lockPath = dir.File("f.lck");
+  // The child is stopped as a kill would stop it, in the middle of holding the lock.
+  EXPECT_EQ(RunInChild([&] {
+              FileLock lock;
+              if (TakeFileLock(lockPath, LOCK_EXCLUSIVE, lock) != LOCK_TAKEN) return 1;
+              StopAtWriteStep(1);
+              WriteStep();
+              return 2;
+            }),
+            STOPPED_AT_STEP_STATUS);
+  FileLock lock;
+  EXPECT_EQ(TakeFileLock(lockPath, LOCK_EXCLUSIVE, lock), LOCK_TAKEN);
+}
+
+TEST(FileLock, APlantedLinkOrAMissingDirectoryGivesNoLock) {
+  TempDir dir;
+  dir.Write("target", "keep");
+  ASSERT_EQ(symlink(dir.File("target").c_str(), dir.File("f.lck").c_str()), 0);
+  FileLock lock;
+  EXPECT_EQ(TakeFileLock(dir.File("f.lck"), LOCK_EXCLUSIVE, lock), LOCK_UNAVAILABLE);
+  EXPECT_EQ(lock.fd, -1);
+  EXPECT_EQ(TakeFileLock(dir.File("no/such/f.lck"), LOCK_SHARED, lock), LOCK_UNAVAILABLE);
+  EXPECT_EQ(dir.Read("target"), "keep");
+}
+
+TEST(FileLock, ALockFileThatCannotBeWrittenStillServes) {
+  TempDir dir;
+  dir.Write("f.lck", "");
+  chmod(dir.File("f.lck").c_str(), 0444);
+  FileLock lock;
+  EXPECT_EQ(TakeFileLock(dir.File("f.lck"), LOCK_EXCLUSIVE, lock), LOCK_TAKEN);
+  EXPECT_EQ(ChildLock(dir.File("f.lck"), LOCK_SHARED), LOCK_BUSY);
+}
+
+TEST(UniqueTemporary, EachReplacementMakesItsOwnTemporaryAndLeavesNone) {
+  TempDir dir;
+  dir.Write("f", "old");
+  // A link by the plain name is never written through: the temporaries' names are new each time.
+  dir.Write("target", "keep");
+  ASSERT_EQ(symlink(dir.File("target").c_str(), dir.File("f.tmp").c_str()), 0);
+  ASSERT_EQ(ReplaceThroughUniqueTemporary(dir.File("f"), dir.File("f.tmp"), "new"), 0);
+  EXPECT_EQ(dir.Read("f"), "new");
+  EXPECT_EQ(dir.Read("target"), "keep");
+  RemoveLeftOverTemporaries(dir.File("f"), dir.File("f.tmp"));
+  EXPECT_FALSE(dir.HasFileStartingWith("f.tmp"));
+  EXPECT_EQ(dir.Read("target"), "keep");
+}
+
+TEST(UniqueTemporary, LeftOverTemporariesGoButADirectoryOfTheirNameAndTheFileItselfStay) {
+  TempDir dir;
+  dir.Write("f.tmp.mine", "the file itself, named like its temporaries");
+  dir.Write("f.tmpAbC123", "half");
+  dir.Write("f.tmp", "older");
+  dir.Write("other", "x");
+  ASSERT_EQ(mkdir(dir.File("f.tmpdir").c_str(), 0700), 0);
+  RemoveLeftOverTemporaries(dir.File("f.tmp.mine"), dir.File("f.tmp"));
+  EXPECT_FALSE(dir.Exists("f.tmpAbC123"));
+  EXPECT_FALSE(dir.Exists("f.tmp"));
+  EXPECT_TRUE(dir.Exists("f.tmpdir"));
+  EXPECT_EQ(dir.Read("f.tmp.mine"), "the file itself, named like its temporaries");
+  EXPECT_EQ(dir.Read("other"), "x");
+}
+
+TEST(RemoveFlushed, RemovesTheFileAndSaysWhenThereWasNone) {
+  TempDir dir;
+  dir.Write("j", "one");
+  EXPECT_EQ(RemoveFlushed(dir.File("j")), 0);
+  EXPECT_FALSE(dir.Exists("j"));
+  EXPECT_EQ(RemoveFlushed(dir.File("j")), 1);
+}
+
+TEST(WriteSteps, TheNamedStepEndsTheProcessAndTheFileIsLeftAsThatStepLeftIt) {
+  TempDir dir;
+  // A whole-file write has two steps: created empty, then written and flushed.
+  EXPECT_EQ(RunInChild([&] {
+              StopAtWriteStep(1);
+              return WriteWholeFile(dir.File("a"), "content");
+            }),
+            STOPPED_AT_STEP_STATUS);
+  EXPECT_EQ(dir.Read("a"), "");
+  EXPECT_EQ(RunInChild([&] {
+              StopAtWriteStep(2);
+              return WriteWholeFile(dir.File("b"), "content");
+            }),
+            STOPPED_AT_STEP_STATUS);
+  EXPECT_EQ(dir.Read("b"), "content");
+  EXPECT_EQ(RunInChild([&] {
+              StopAtWriteStep(3);
+              return WriteWholeFile(dir.File("c"), "content");
+            }),
+            0);
+  // The append stops with half of it in the file, a torn append.
+  dir.Write("d", "12");
+  EXPECT_EQ(RunInChild([&] {
+              StopAtWriteStep(1);
+              long before = 0;
+              return AppendFlushed(dir.File("d"), "abcd", before);
+            }),
+            STOPPED_AT_STEP_STATUS);
+  EXPECT_EQ(dir.Read("d"), "12ab");
+}
+
+}  // namespace
