@@ -1,0 +1,42 @@
+// The record of what each import made: the UID of each event and the schedule lines made from it,
+// kept beside the schedule so that an event imported again can replace its own lines. A hint
+// only: a line it names counts only while the schedule still holds that line as it was made.
+#pragma once
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// The record's name beside the schedule file (as yotei.lck and yotei.old are).
+constexpr char IMPORT_RECORD_NAME[] = "yotei.uid";
+
+// The lines one event made: Shift-JIS schedule lines without their line ends, in the order made.
+struct RecordedEvent {
+  std::string uid;
+  std::vector<std::string> lines;
+};
+
+// Every recorded event, in the order first recorded, with an index by UID.
+struct ImportRecord {
+  std::vector<RecordedEvent> events;
+  std::unordered_map<std::string, size_t> byUid;   // index into events
+};
+
+std::string ImportRecordPath(const std::string& schedulePath);
+
+// The record of the schedule `schedulePath`. A record that is missing, cannot be read, is of
+// another schedule (it names the schedule's file name) or is not of this form is an empty one.
+ImportRecord ReadImportRecord(const std::string& schedulePath);
+
+// Writes the record whole in the place of the old one, through a temporary file beside it (named
+// as the schedule's temporaries, so the next rewrite removes it when the write is cut
+// short); the caller holds the schedule's lock, as for a rewrite of the schedule (write the
+// schedule first: a record ahead of its schedule would name lines that are not there yet, which
+// is harmless, but one behind it loses the link). 0 written, 1 not (the old record is as it was).
+int WriteImportRecord(const std::string& schedulePath, const ImportRecord& record);
+
+// The event of `uid`, or null.
+const RecordedEvent* FindRecordedEvent(const ImportRecord& record, std::string_view uid);
+
+// Sets the lines of `uid` (a new event goes at the end); no lines takes the event out.
+void RecordEventLines(ImportRecord& record, const std::string& uid, std::vector<std::string> lines);
