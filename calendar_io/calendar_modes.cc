@@ -55,24 +55,52 @@ bool ReadScheduleLines(const std::string& path, std::vector<std::string>* lines)
   return true;
 }
 
-// Writes to standard output; false, with a message, when it could not be written whole.
-bool WriteOut(const std::string& text, const char* what) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+// The schedule opened to be read one line at a time; false, with a message, when it cannot be.
+bool OpenSchedule(const std::string& path, PieceReader* reader) {
+  if (OpenPieceReader(path, *reader) == 0) return true;
+  std::fprintf(stderr, "planedt: cannot read %s\n", path.c_str());
+  return false;
+}
+
+// The reader's lines, each whole with its line end, one at a time.
+ScheduleLineSource LinesOf(PieceReader& reader) {
+  return [&reader](std::string& line) { return ReadPiece(reader, WHOLE_LINE, line) == 0; };
+}
+
+// Closes the schedule; false, with a message, when it could not be read to its end.
+bool CloseSchedule(const std::string& path, PieceReader* reader) {
+  if (ClosePieceReader(*reader) == 0) return true;
+  std::fprintf(stderr, "planedt: cannot read %s\n", path.c_str());
+  return false;
+}
+
+// Takes a piece for standard output; false once a write failed.
+bool PutOut(std::string_view text) { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
+
+// Flushes standard output; false, with a message, when it could not be written whole.
+bool FlushOut(const char* what) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
   std::fprintf(stderr, "planedt: cannot write %s to standard output\n", what);
   return false;
 }
 
+// Writes to standard output; false, with a message, when it could not be written whole.
+bool WriteOut(const std::string& text, const char* what) {
+  PutOut(text);
+  return FlushOut(what);
+}
+
 int ExportMode(const CommandLine& line) {
   if (line.operands.size() > 1) return UsageError("--export-ics takes one SCHEDULE at most");
   std::string path = SchedulePath(line, 0);
-  std::vector<std::string> lines;
-  if (!ReadScheduleLines(path, &lines)) return 1;
+  PieceReader schedule;
+  if (!OpenSchedule(path, &schedule)) return 1;
   std::error_code error;
   std::string identity = std::filesystem::weakly_canonical(path, error).string();
   if (error) identity = path;
-  IcsExport result = ExportSchedule(lines, identity, Today(), SystemClockMs() / 1000);
-  if (!WriteOut(result.calendar, "the calendar")) return 1;
+  IcsStreamed result = StreamSchedule(LinesOf(schedule), identity, Today(), SystemClockMs() / 1000, PutOut);
+  bool read = CloseSchedule(path, &schedule);
+  if (!FlushOut("the calendar") || !result.written || !read) return 1;
   if (result.leftOut > 0) {
     std::fprintf(stderr, "planedt: %d line%s of %s fit%s no date form and %s left out\n", result.leftOut,
                  result.leftOut == 1 ? "" : "s", path.c_str(), result.leftOut == 1 ? "s" : "",

@@ -5,7 +5,8 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <map>
+#include <functional>
+#include <unordered_map>
 
 #include "calendar_io/entry_text.h"
 #include "schedule/entry_days.h"
@@ -128,6 +129,33 @@ std::string EventUid(std::string_view line, int sameBefore, std::string_view fil
   return uid;
 }
 
+// How many lines equal to each line came before it. A line is known by two independent 64-bit
+// hashes of its bytes instead of its bytes, so that the note stays a small part of the schedule.
+class EqualLinesSeen {
+ public:
+  int CountBefore(std::string_view line) {
+    return seen_[Key{Fnv1a(line), std::hash<std::string_view>{}(line)}]++;
+  }
+
+ private:
+  struct Key {
+    uint64_t first, second;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& key) const { return static_cast<size_t>(key.first); }
+  };
+  std::unordered_map<Key, int, KeyHash> seen_;
+};
+
+// libical's text of a component, which it escapes, folds and ends with CR LF.
+std::string ComponentText(icalcomponent* component) {
+  char* text = icalcomponent_as_ical_string_r(component);
+  std::string copy = text;
+  icalmemory_free_buffer(text);
+  return copy;
+}
+
 // The VEVENT of an entry, or null when it falls on no day.
 icalcomponent* EntryEvent(const ScheduleEntry& entry, const CalendarDate& today) {
   CalendarDate first;
@@ -162,16 +190,23 @@ icalcomponent* EntryEvent(const ScheduleEntry& entry, const CalendarDate& today)
 
 }  // namespace
 
-IcsExport ExportSchedule(const std::vector<std::string>& lines, std::string_view fileIdentity,
-                         const CalendarDate& today, int64_t stampSeconds) {
-  IcsExport result;
+IcsStreamed StreamSchedule(const ScheduleLineSource& next, std::string_view fileIdentity, const CalendarDate& today,
+                           int64_t stampSeconds, const ContentPut& put) {
+  IcsStreamed result;
+  // The calendar's own lines as libical writes them, cut where its events would stand.
   icalcomponent* calendar = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
   icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
   icalcomponent_add_property(calendar, icalproperty_new_prodid("-//planedt//schedule//JA"));
+  std::string head = ComponentText(calendar);
+  icalcomponent_free(calendar);
+  constexpr std::string_view END = "END:VCALENDAR\r\n";
+  head.resize(head.size() - END.size());
+  if (!put(head)) return result;
   icaltimetype stamp =
       icaltime_from_timet_with_zone(static_cast<time_t>(stampSeconds), 0, icaltimezone_get_utc_timezone());
-  std::map<std::string, int> seen;
-  for (const std::string& raw : lines) {
+  EqualLinesSeen seen;
+  std::string raw;
+  while (next(raw)) {
     std::string_view line = raw;
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     ScheduleEntry entry;
@@ -180,14 +215,30 @@ IcsExport ExportSchedule(const std::vector<std::string>& lines, std::string_view
       result.leftOut++;
       continue;
     }
-    int sameBefore = seen[std::string(line)]++;
+    int sameBefore = seen.CountBefore(line);
     icalcomponent_add_property(event, icalproperty_new_uid(EventUid(line, sameBefore, fileIdentity).c_str()));
     icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
-    icalcomponent_add_component(calendar, event);
+    bool taken = put(ComponentText(event));
+    icalcomponent_free(event);
+    if (!taken) return result;
   }
-  char* text = icalcomponent_as_ical_string_r(calendar);
-  result.calendar = text;
-  icalmemory_free_buffer(text);
-  icalcomponent_free(calendar);
+  result.written = put(END);
+  return result;
+}
+
+IcsExport ExportSchedule(const std::vector<std::string>& lines, std::string_view fileIdentity,
+                         const CalendarDate& today, int64_t stampSeconds) {
+  IcsExport result;
+  size_t at = 0;
+  ScheduleLineSource next = [&](std::string& line) {
+    if (at == lines.size()) return false;
+    line = lines[at++];
+    return true;
+  };
+  ContentPut collect = [&](std::string_view text) {
+    result.calendar += text;
+    return true;
+  };
+  result.leftOut = StreamSchedule(next, fileIdentity, today, stampSeconds, collect).leftOut;
   return result;
 }

@@ -2,11 +2,13 @@
 // rule, so that a phone or a mail program shows the same days.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "schedule/day_table.h"
+#include "system/file_replace.h"
 
 struct IcsExport {
   std::string calendar;   // UTF-8, CR LF line ends, long lines folded
@@ -20,3 +22,16 @@ struct IcsExport {
 // the DTSTAMP.
 IcsExport ExportSchedule(const std::vector<std::string>& lines, std::string_view fileIdentity,
                          const CalendarDate& today, int64_t stampSeconds);
+
+// The next schedule line as read, with its line end when it has one; false after the last.
+using ScheduleLineSource = std::function<bool(std::string& line)>;
+
+struct IcsStreamed {
+  int leftOut = 0;
+  bool written = false;   // every piece was taken by `put`
+};
+
+// The same calendar, one entry read, turned into its VEVENT and handed to `put` at a time, so
+// that no more than one event and a note of the lines seen are held, whatever the schedule's size.
+IcsStreamed StreamSchedule(const ScheduleLineSource& next, std::string_view fileIdentity, const CalendarDate& today,
+                           int64_t stampSeconds, const ContentPut& put);

@@ -1,0 +1,51 @@
+// The export written one event at a time gives the bytes the calendar built whole gave.
+#include <gtest/gtest.h>
+
+#include "calendar_files.h"
+#include "calendar_io/ics_export.h"
+#include "machine/dos_text.h"
+
+namespace {
+
+class StreamedExport : public JapanTime {
+ protected:
+  // The fixture's lines as the export mode reads them, streamed into `put`.
+  IcsStreamed Stream(const ContentPut& put) {
+    PieceReader reader;
+    EXPECT_EQ(OpenPieceReader("calendar_io/nine_forms.dat", reader), 0);
+    ScheduleLineSource next = [&reader](std::string& line) { return ReadPiece(reader, WHOLE_LINE, line) == 0; };
+    IcsStreamed result = StreamSchedule(next, "/home/user/yotei.dat", TestToday(), 1797811200, put);
+    EXPECT_EQ(ClosePieceReader(reader), 0);
+    return result;
+  }
+};
+
+// nine_forms.ics is what the export gave for nine_forms.dat (every line form, a repeated line,
+// two lines of no form) when it still built the whole VCALENDAR in memory and wrote it at once.
+TEST_F(StreamedExport, GivesTheBytesOfTheWholeCalendarBuiltAtOnce) {
+  std::string before;
+  ASSERT_EQ(ReadFileBytes("calendar_io/nine_forms.ics", before), 0);
+  std::string streamed;
+  int pieces = 0;
+  IcsStreamed result = Stream([&](std::string_view text) {
+    streamed += text;
+    pieces++;
+    return true;
+  });
+  EXPECT_TRUE(result.written);
+  EXPECT_EQ(result.leftOut, 2);
+  EXPECT_EQ(streamed, before);
+  // The calendar's head, one piece per event (13 lines of a form), its end.
+  EXPECT_EQ(pieces, 1 + 13 + 1);
+}
+
+TEST_F(StreamedExport, StopsAtTheFirstPieceThatCannotBeWritten) {
+  for (int taken : {0, 1, 5}) {
+    int offered = 0;
+    IcsStreamed result = Stream([&](std::string_view) { return offered++ < taken; });
+    EXPECT_FALSE(result.written) << taken;
+    EXPECT_EQ(offered, taken + 1) << taken;
+  }
+}
+
+}  // namespace
