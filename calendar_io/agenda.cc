@@ -2,6 +2,7 @@
 #include "calendar_io/agenda.h"
 
 #include <cstdio>
+#include <deque>
 
 #include "calendar_io/entry_text.h"
 #include "machine/sjis.h"
@@ -38,26 +39,42 @@ std::string DateText(const CalendarDate& day) {
   return buffer + std::string("(") + SJ(kWeekdays[day.weekday]) + ")" + (holiday ? SJ("祝") : "  ");
 }
 
+bool FallsInWindow(const EntryDate& when, const std::vector<CalendarDate>& window) {
+  for (const CalendarDate& day : window) {
+    if (FallsOn(when, day)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string> AgendaLines(const std::vector<std::string>& lines, const CalendarDate& today, int days) {
-  std::vector<AgendaEntry> entries;
-  for (const std::string& line : lines) {
-    ScheduleLine split = SplitScheduleLine(line);
+  std::vector<std::string> agenda;
+  PutAgenda(LinesFrom(lines), today, days, [&agenda](const std::string& line) { agenda.push_back(line); });
+  return agenda;
+}
+
+size_t PutAgenda(const ScheduleLineSource& next, const CalendarDate& today, int days, const AgendaPut& put) {
+  std::vector<CalendarDate> window;
+  for (int k = 0; k < days; k++) window.push_back(DatePlusDays(today.year, today.month, today.day, k));
+  std::deque<AgendaEntry> entries;
+  std::string line;
+  while (next(line)) {
     AgendaEntry entry;
-    if (!ReadEntryDate(split.datePart, &entry.when)) continue;
-    entry.text = BlankControls(split.text);
+    if (!ReadEntryDate(DatePartOf(line), &entry.when) || !FallsInWindow(entry.when, window)) continue;
+    entry.text = BlankControls(SplitScheduleLine(line).text);
     entries.push_back(std::move(entry));
   }
-  std::vector<std::string> agenda;
-  for (int k = 0; k < days; k++) {
-    CalendarDate day = DatePlusDays(today.year, today.month, today.day, k);
+  size_t count = 0;
+  for (const CalendarDate& day : window) {
+    std::string date = DateText(day);
     for (const AgendaEntry& entry : entries) {
       if (!FallsOn(entry.when, day)) continue;
-      std::string line = DateText(day) + " " + TimesText(entry.when.date) + " ";
+      std::string line = date + " " + TimesText(entry.when.date) + " ";
       if (entry.when.date.importance == 1) line += std::string(SJ("重要")) + " ";
-      agenda.push_back(line + entry.text + "\n");
+      put(line + entry.text + "\n");
+      count++;
     }
   }
-  return agenda;
+  return count;
 }

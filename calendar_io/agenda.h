@@ -1,9 +1,12 @@
 // The agenda: the entries of today and the days after it, one line each, on the launcher's own
 // date matching, so that it, the panel and the coming list never disagree.
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "calendar_io/line_source.h"
 #include "schedule/day_table.h"
 
 // The agenda's lines (Shift-JIS, each with "\n") for `days` days from `today`, from the schedule's
@@ -11,3 +14,8 @@
 // the mark and the text (its control characters as blanks). Days stand in order and the entries of a day in the file's order, as the
 // panel shows them; a day without entries has no line.
 std::vector<std::string> AgendaLines(const std::vector<std::string>& lines, const CalendarDate& today, int days);
+
+using AgendaPut = std::function<void(const std::string& line)>;
+// The same lines handed to `put` as they are made, from the schedule read once, line by line:
+// only the entries that fall on a day of the window are kept. The count of lines.
+size_t PutAgenda(const ScheduleLineSource& next, const CalendarDate& today, int days, const AgendaPut& put);

@@ -44,17 +44,6 @@ std::string SchedulePath(const CommandLine& line, size_t index) {
   return SchedulePathFromArguments(index < line.operands.size() ? 2 : 1, argv);
 }
 
-// The schedule's lines, each kept whole with its line end as read; false when it cannot be read.
-bool ReadScheduleLines(const std::string& path, std::vector<std::string>* lines) {
-  std::vector<TextLine> read;
-  if (ReadTextLines(path, read) != 0) {
-    std::fprintf(stderr, "planedt: cannot read %s\n", path.c_str());
-    return false;
-  }
-  for (TextLine& line : read) lines->push_back(std::move(line.text) + (line.ended ? "\n" : ""));
-  return true;
-}
-
 // The schedule opened to be read one line at a time; false, with a message, when it cannot be.
 bool OpenSchedule(const std::string& path, PieceReader* reader) {
   if (OpenPieceReader(path, *reader) == 0) return true;
@@ -82,12 +71,6 @@ bool FlushOut(const char* what) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
   std::fprintf(stderr, "planedt: cannot write %s to standard output\n", what);
   return false;
-}
-
-// Writes to standard output; false, with a message, when it could not be written whole.
-bool WriteOut(const std::string& text, const char* what) {
-  PutOut(text);
-  return FlushOut(what);
 }
 
 int ExportMode(const CommandLine& line) {
@@ -172,13 +155,13 @@ int AgendaMode(const CommandLine& line) {
   }
   if (line.operands.size() > next + 1) return UsageError("--agenda takes DAYS and one SCHEDULE at most");
   std::string path = SchedulePath(line, next);
-  std::vector<std::string> lines;
-  if (!ReadScheduleLines(path, &lines)) return EXIT_USAGE;
-  std::vector<std::string> agenda = AgendaLines(lines, Today(), days);
-  std::string shown;
-  for (const std::string& line : agenda) shown += line;
-  if (!WriteOut(LocaleIsUtf8() ? SjisToUtf8(shown) : shown, "the agenda")) return EXIT_USAGE;
-  return agenda.empty() ? 1 : 0;
+  PieceReader schedule;
+  if (!OpenSchedule(path, &schedule)) return EXIT_USAGE;
+  bool utf8 = LocaleIsUtf8();
+  size_t shown = PutAgenda(LinesOf(schedule), Today(), days,
+                           [utf8](const std::string& line) { PutOut(utf8 ? SjisToUtf8(line) : line); });
+  if (!CloseSchedule(path, &schedule) || !FlushOut("the agenda")) return EXIT_USAGE;
+  return shown == 0 ? 1 : 0;
 }
 
 }  // namespace

@@ -229,16 +229,10 @@ IcsStreamed StreamSchedule(const ScheduleLineSource& next, std::string_view file
 IcsExport ExportSchedule(const std::vector<std::string>& lines, std::string_view fileIdentity,
                          const CalendarDate& today, int64_t stampSeconds) {
   IcsExport result;
-  size_t at = 0;
-  ScheduleLineSource next = [&](std::string& line) {
-    if (at == lines.size()) return false;
-    line = lines[at++];
-    return true;
-  };
   ContentPut collect = [&](std::string_view text) {
     result.calendar += text;
     return true;
   };
-  result.leftOut = StreamSchedule(next, fileIdentity, today, stampSeconds, collect).leftOut;
+  result.leftOut = StreamSchedule(LinesFrom(lines), fileIdentity, today, stampSeconds, collect).leftOut;
   return result;
 }

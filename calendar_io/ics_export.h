@@ -2,11 +2,11 @@
 // rule, so that a phone or a mail program shows the same days.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "calendar_io/line_source.h"
 #include "schedule/day_table.h"
 #include "system/file_replace.h"
 
@@ -22,9 +22,6 @@ struct IcsExport {
 // the DTSTAMP.
 IcsExport ExportSchedule(const std::vector<std::string>& lines, std::string_view fileIdentity,
                          const CalendarDate& today, int64_t stampSeconds);
-
-// The next schedule line as read, with its line end when it has one; false after the last.
-using ScheduleLineSource = std::function<bool(std::string& line)>;
 
 struct IcsStreamed {
   int leftOut = 0;
