@@ -5,12 +5,14 @@
 # an ordinary user, for whom nothing is left to install. The demo runs in a private tmux server
 # of this machine, which stands for the user's terminal. Needs root, debootstrap, tmux and the
 # network, so ctest does not run it.
-# Usage: tests/fresh_machine.sh [work directory; given again, its Debian base is reused]
+# Usage: tests/fresh_machine.sh [work directory, made when missing; given again, its Debian base is reused]
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 work="${1:-$(mktemp -d /var/tmp/qx-fresh.XXXXXX)}"
 mirror="${DEBIAN_MIRROR:-http://deb.debian.org/debian}"
 [[ "$(id -u)" == 0 ]] || { echo "fresh_machine.sh: run as root (debootstrap, chroot)" >&2; exit 2; }
+mkdir -p "$work"
+work="$(cd "$work" && pwd)"
 socket="qx-fresh-$$"
 path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 

@@ -2,8 +2,11 @@
 #include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "tests/case_names.h"
 
 namespace {
 
@@ -104,6 +107,9 @@ const SequenceCase SEQUENCE_CASES[] = {
     {"tilde", "~", CharKey('~'), false},
 };
 
+// Shown by its description in the list of tests and in a failure, not as bytes.
+void PrintTo(const SequenceCase& c, std::ostream* out) { *out << c.what; }
+
 class KeySequenceTest : public testing::TestWithParam<SequenceCase> {};
 
 TEST_P(KeySequenceTest, DecodesToItsKeyUsingEveryByte) {
@@ -118,7 +124,7 @@ TEST_P(KeySequenceTest, DecodesToItsKeyUsingEveryByte) {
   EXPECT_EQ(decoded.shift, c.shift) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(TerminalKeys, KeySequenceTest, testing::ValuesIn(SEQUENCE_CASES));
+INSTANTIATE_TEST_SUITE_P(TerminalKeys, KeySequenceTest, testing::ValuesIn(SEQUENCE_CASES), CaseName());
 
 TEST(KeyDecoderTest, EveryProperPrefixOfAnEscapeSequenceAsksForMore) {
   for (const SequenceCase& c : SEQUENCE_CASES) {
@@ -203,6 +209,9 @@ const DroppedCase DROPPED_CASES[] = {
     {"SGR report with a sub-parameter", {"\x1b[<0:1;10;10M"}},
 };
 
+// Shown by its description in the list of tests and in a failure, not as bytes.
+void PrintTo(const DroppedCase& c, std::ostream* out) { *out << c.what; }
+
 class DroppedSequenceTest : public testing::TestWithParam<DroppedCase> {};
 
 TEST_P(DroppedSequenceTest, IsDroppedWholeAndTheNextKeyComesAlone) {
@@ -227,7 +236,7 @@ TEST_P(DroppedSequenceTest, IsDroppedWholeAndTheNextKeyComesAlone) {
   EXPECT_EQ(decoder.pending, 0u) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(TerminalReports, DroppedSequenceTest, testing::ValuesIn(DROPPED_CASES));
+INSTANTIATE_TEST_SUITE_P(TerminalReports, DroppedSequenceTest, testing::ValuesIn(DROPPED_CASES), CaseName());
 
 TEST(KeyDecoderTest, ASequenceBegunWaitsLongerForItsRestThanALoneEsc) {
   KeyDecoder decoder;
@@ -429,6 +438,9 @@ const MouseCase MOUSE_CASES[] = {
     {"a cell past the grid is still reported", {"\x1b[<0;200;100M"}, MOUSE_LEFT, true, 200, 100, false},
 };
 
+// Shown by its description in the list of tests and in a failure, not as bytes.
+void PrintTo(const MouseCase& c, std::ostream* out) { *out << c.what; }
+
 class MouseReportTest : public testing::TestWithParam<MouseCase> {};
 
 TEST_P(MouseReportTest, IsOneReportOfAllItsBytesAndTheNextKeyComesAlone) {
@@ -456,7 +468,7 @@ TEST_P(MouseReportTest, IsOneReportOfAllItsBytesAndTheNextKeyComesAlone) {
   EXPECT_EQ(events[1].keys[0], CharKey('q')) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(SgrReports, MouseReportTest, testing::ValuesIn(MOUSE_CASES));
+INSTANTIATE_TEST_SUITE_P(SgrReports, MouseReportTest, testing::ValuesIn(MOUSE_CASES), CaseName());
 
 TEST(MouseReportTest, AReportCutShortIsDroppedWholeAfterTheTimeout) {
   Typed typed = DecodeReads({"\x1b[<0;12"}, true);
