@@ -2,6 +2,7 @@
 #include "terminal/full_screen.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "system/ending_signals.h"
@@ -11,6 +12,20 @@ namespace {
 
 constexpr int NO_TERMINAL = 2;
 
+// Why the terminal cannot be used, in the words of the one who set it up.
+std::string StartFailure(TerminalStart start) {
+  const char* type = std::getenv("TERM");
+  std::string named = std::string("the terminal type '") + (type != nullptr ? type : "") + "'";
+  switch (start) {
+    case TerminalStart::TYPE_NOT_SET: return "TERM is not set: the terminal type is not known";
+    case TerminalStart::UNKNOWN_TYPE: return named + " is not known (terminfo)";
+    case TerminalStart::NO_CURSOR_ADDRESSING: return named + " has no cursor addressing, which a full screen needs";
+    case TerminalStart::STARTED:
+    case TerminalStart::NOT_A_TERMINAL: break;
+  }
+  return "standard input and output must be a terminal";
+}
+
 }  // namespace
 
 int RunFullScreen(const ProgramSpec& program, const CommandLine& line, ProgramEnd (*run)(const CommandLine&)) {
@@ -18,9 +33,9 @@ int RunFullScreen(const ProgramSpec& program, const CommandLine& line, ProgramEn
   // A file that may not grow (ulimit -f) fails the write, which is reported, instead of ending
   // the program in full-screen use.
   IgnoreFileSizeSignal();
-  if (!StartTerminal(line.Option("no-mouse") != nullptr ? NO_MOUSE : USE_MOUSE)) {
-    std::fprintf(stderr, "%s: standard input and output must be a terminal that TERM describes with cursor addressing\n",
-                 name.c_str());
+  TerminalStart start = StartTerminal(line.Option("no-mouse") != nullptr ? NO_MOUSE : USE_MOUSE);
+  if (start != TerminalStart::STARTED) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), StartFailure(start).c_str());
     return NO_TERMINAL;
   }
   ProgramEnd end = run(line);

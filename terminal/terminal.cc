@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "terminal/ambiguous_probe.h"
+#include "terminal/capability_bytes.h"
 #include "machine/backend.h"
 #include "system/ending_signals.h"
 #include "terminal/input_queue.h"
@@ -216,8 +217,7 @@ void Keep(const std::string& bytes, char (&sequence)[N], size_t& length) {
 
 void BuildModeSequences() {
   Keep(TerminalResetBytes(), resetSequence, resetLength);
-  const char* enterScreen = TerminalCapability("smcup");
-  Keep(std::string(enterScreen != nullptr ? enterScreen : "") + InputModesOn(), enterSequence, enterLength);
+  Keep(CapabilityBytes("smcup") + InputModesOn(), enterSequence, enterLength);
 }
 
 // The input modes off ahead of the rest of the way out, so that a button held can still be let go
@@ -263,7 +263,7 @@ void EnterProgramMode() {
 // goes on at the bottom row.
 void LeaveProgramMode() {
   std::string bottom;
-  if (const char* moveTo = state.capabilities.moveTo) bottom = tiparm(moveTo, state.height - 1, 0);
+  if (const char* moveTo = state.capabilities.moveTo) bottom = FormattedCapability(moveTo, state.height - 1, 0);
   WriteAll(bottom.data(), bottom.size());
   WriteResetSequence();
   state.programMode = false;
@@ -491,27 +491,29 @@ bool MouseTurnedOffInEnvironment() {
 
 }  // namespace
 
-bool StartTerminal(MouseUse mouse) {
-  if (state.active) return true;
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+TerminalStart StartTerminal(MouseUse mouse) {
+  if (state.active) return TerminalStart::STARTED;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return TerminalStart::NOT_A_TERMINAL;
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') return TerminalStart::TYPE_NOT_SET;
   // Characters go out and come in as UTF-8 whatever the environment's locale says.
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-  if (tcgetattr(STDIN_FILENO, &savedTermios) != 0) return false;
-  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  if (tcgetattr(STDIN_FILENO, &savedTermios) != 0) return TerminalStart::NOT_A_TERMINAL;
   int error = 0;
+  // A printing terminal (error 1) has an entry, but no screen to address.
   if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
-    close(wakePipe[0]);
-    close(wakePipe[1]);
-    return false;
+    return error == 1 ? TerminalStart::NO_CURSOR_ADDRESSING : TerminalStart::UNKNOWN_TYPE;
   }
-  state.mouse = mouse == USE_MOUSE && !MouseTurnedOffInEnvironment() && TerminalHasMouse();
   if (!ReadOutputCapabilities(&state.capabilities)) {
     del_curterm(cur_term);
-    close(wakePipe[0]);
-    close(wakePipe[1]);
-    return false;
+    return TerminalStart::NO_CURSOR_ADDRESSING;
   }
+  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    del_curterm(cur_term);
+    return TerminalStart::NOT_A_TERMINAL;
+  }
+  state.mouse = mouse == USE_MOUSE && !MouseTurnedOffInEnvironment() && TerminalHasMouse();
   state.programTermios = ProgramTermios(savedTermios);
   SaveSignalActions();
   BuildModeSequences();
@@ -532,7 +534,7 @@ bool StartTerminal(MouseUse mouse) {
   repaintPending = 1;
   SetBackend(terminalBackend);
   TerminalPresent();
-  return true;
+  return TerminalStart::STARTED;
 }
 
 void StopTerminal() {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "terminal/terminal_reset.h"
+#include "terminal/capability_bytes.h"
 
 namespace {
 
@@ -22,53 +22,14 @@ constexpr int ATTR_TERMINAL_NORMAL = 0x10000;
 // What a cleared cell counts as: no drawn glyph equals it, so every glyph is sent after a clear.
 constexpr Glyph CLEARED{0, 0xFFFF, 1};
 
-// tputs hands the bytes of a capability out one at a time, padding worked out, to a function
-// without context.
-std::string* collecting = nullptr;
-
-int Collect(int c) {
-  collecting->push_back(static_cast<char>(c));
-  return c;
-}
-
-void AppendCapability(std::string& out, const char* capability) {
-  if (capability == nullptr) return;
-  // Only a delay ($<...>) needs tputs.
-  if (std::strstr(capability, "$<") == nullptr) {
-    out += capability;
-    return;
-  }
-  collecting = &out;
-  tputs(capability, 1, Collect);
-  collecting = nullptr;
-}
-
-std::string Expanded(const char* name) {
-  std::string bytes;
-  AppendCapability(bytes, TerminalCapability(name));
-  return bytes;
-}
-
-std::string Formatted(const char* capability, int a) {
-  std::string bytes;
-  AppendCapability(bytes, tiparm(capability, a));
-  return bytes;
-}
-
-std::string Formatted(const char* capability, int a, int b) {
-  std::string bytes;
-  AppendCapability(bytes, tiparm(capability, a, b));
-  return bytes;
-}
-
 // The cheapest way from where the cursor is to (row, column) on the same row: back spaces,
 // a relative move, a column address or a carriage return, or a move to the place at all.
 std::string CheapestMove(int row, int column, const ShownScreen& shown, const OutputCapabilities& capabilities) {
-  if (shown.row != row || shown.column < 0) return Formatted(capabilities.moveTo, row, column);
+  if (shown.row != row || shown.column < 0) return FormattedCapability(capabilities.moveTo, row, column);
   int step = column - shown.column;
   // One or two back spaces are shorter than any sequence.
   if (step < 0 && step >= -2 && capabilities.leftOne.size() == 1) return std::string(-step, capabilities.leftOne[0]);
-  std::string best = Formatted(capabilities.moveTo, row, column);
+  std::string best = FormattedCapability(capabilities.moveTo, row, column);
   auto consider = [&best](std::string candidate) {
     if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
   };
@@ -77,10 +38,10 @@ std::string CheapestMove(int row, int column, const ShownScreen& shown, const Ou
     for (int k = 0; k < -step; ++k) backs += capabilities.leftOne;
     consider(backs);
   }
-  if (step < 0 && capabilities.left != nullptr) consider(Formatted(capabilities.left, -step));
-  if (step > 0 && capabilities.right != nullptr) consider(Formatted(capabilities.right, step));
+  if (step < 0 && capabilities.left != nullptr) consider(FormattedCapability(capabilities.left, -step));
+  if (step > 0 && capabilities.right != nullptr) consider(FormattedCapability(capabilities.right, step));
   if (column == 0) consider(capabilities.carriageReturn);
-  if (capabilities.toColumn != nullptr) consider(Formatted(capabilities.toColumn, column));
+  if (capabilities.toColumn != nullptr) consider(FormattedCapability(capabilities.toColumn, column));
   return best;
 }
 
@@ -134,9 +95,9 @@ void AppendAttribute(uint16_t attr, ShownScreen& shown, const OutputCapabilities
   if (added & ATTR_UNDERLINE) out += capabilities.underline;
   if (capabilities.foreground != nullptr) {
     bool fresh = from == ATTR_TERMINAL_NORMAL;
-    if (fresh || (from & 0x07) != (attr & 0x07)) out += Formatted(capabilities.foreground, ANSI_COLOURS[attr & 0x07]);
+    if (fresh || (from & 0x07) != (attr & 0x07)) out += FormattedCapability(capabilities.foreground, ANSI_COLOURS[attr & 0x07]);
     if (fresh || (from & 0x70) != (attr & 0x70))
-      out += Formatted(capabilities.background, ANSI_COLOURS[(attr >> 4) & 0x07]);
+      out += FormattedCapability(capabilities.background, ANSI_COLOURS[(attr >> 4) & 0x07]);
   }
   shown.attr = attr;
 }
@@ -145,11 +106,11 @@ void AppendAttribute(uint16_t attr, ShownScreen& shown, const OutputCapabilities
 
 bool ReadOutputCapabilities(OutputCapabilities* capabilities) {
   OutputCapabilities& c = *capabilities;
-  c.clear = Expanded("clear");
-  c.normal = Expanded("sgr0");
-  c.blink = Expanded("blink");
-  c.reverse = Expanded("rev");
-  c.underline = Expanded("smul");
+  c.clear = CapabilityBytes("clear");
+  c.normal = CapabilityBytes("sgr0");
+  c.blink = CapabilityBytes("blink");
+  c.reverse = CapabilityBytes("rev");
+  c.underline = CapabilityBytes("smul");
   c.foreground = TerminalCapability("setaf");
   c.background = TerminalCapability("setab");
   int colours = tigetnum(const_cast<char*>("colors"));
@@ -158,11 +119,11 @@ bool ReadOutputCapabilities(OutputCapabilities* capabilities) {
   c.toColumn = TerminalCapability("hpa");
   c.left = TerminalCapability("cub");
   c.right = TerminalCapability("cuf");
-  c.leftOne = Expanded("cub1");
-  c.carriageReturn = Expanded("cr");
-  c.cursorHidden = Expanded("civis");
-  c.cursorNormal = Expanded("cnorm");
-  c.cursorVisible = Expanded("cvvis");
+  c.leftOne = CapabilityBytes("cub1");
+  c.carriageReturn = CapabilityBytes("cr");
+  c.cursorHidden = CapabilityBytes("civis");
+  c.cursorNormal = CapabilityBytes("cnorm");
+  c.cursorVisible = CapabilityBytes("cvvis");
   c.cursorStyle = TerminalCapability("Ss");
   return c.moveTo != nullptr && !c.clear.empty();
 }
@@ -213,7 +174,7 @@ void AppendCursor(int row, int column, CursorShape shape, ShownScreen& shown,
                                  : capabilities.cursorNormal;
   // Underline and block as the blinking cursor styles of DECSCUSR.
   if (shape != CURSOR_HIDDEN && capabilities.cursorStyle != nullptr)
-    out += Formatted(capabilities.cursorStyle, shape == CURSOR_BLOCK ? 1 : 3);
+    out += FormattedCapability(capabilities.cursorStyle, shape == CURSOR_BLOCK ? 1 : 3);
   shown.cursorShape = shape;
 }
 

@@ -5,28 +5,17 @@
 #include <term.h>
 #include <unistd.h>
 
-const char* TerminalCapability(const char* name) {
-  const char* value = tigetstr(const_cast<char*>(name));
-  return value == reinterpret_cast<const char*>(-1) ? nullptr : value;
-}
-
-namespace {
-
-void Append(std::string& bytes, const char* name) {
-  if (const char* value = TerminalCapability(name)) bytes += value;
-}
-
-}  // namespace
+#include "terminal/capability_bytes.h"
 
 bool TerminalHasMouse() { return TerminalCapability("kmous") != nullptr; }
 
 std::string TerminalResetBytes() {
   std::string bytes = INPUT_MODES_OFF;
-  Append(bytes, "sgr0");
+  bytes += CapabilityBytes("sgr0");
   // Only a terminal that can change the cursor's style has it changed, and gets it reset.
-  if (TerminalCapability("Ss") != nullptr) Append(bytes, "Se");
-  Append(bytes, "cnorm");
-  Append(bytes, "rmcup");
+  if (TerminalCapability("Ss") != nullptr) bytes += CapabilityBytes("Se");
+  bytes += CapabilityBytes("cnorm");
+  bytes += CapabilityBytes("rmcup");
   return bytes;
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "terminal/capability_bytes.h"
+
 // The input modes the programs run with: bracketed paste, so that a pasted text comes between
 // markers and is never taken for keys, and where the mouse is wanted button tracking with SGR
 // reports (modes 1000 and 1006).
@@ -11,9 +13,6 @@ constexpr const char* MOUSE_MODES_ON = "\x1b[?1000h\x1b[?1006h";
 // All of them off, whichever were on: tracking left on would have the shell after us take every
 // click as typed text.
 constexpr const char* INPUT_MODES_OFF = "\x1b[?2004l\x1b[?1006l\x1b[?1000l";
-
-// A string capability of the terminfo entry loaded now, or null when it has none.
-const char* TerminalCapability(const char* name);
 
 // True when the entry loaded now knows mouse reports (it has kmous): only such a terminal gets
 // mouse tracking switched on.

@@ -36,7 +36,7 @@ constexpr const char* TRACKING_OFF = "\x1b[?1006l\x1b[?1000l";
   } else {
     unsetenv("QX_MOUSE");
   }
-  if (!StartTerminal(use)) _exit(2);
+  if (StartTerminal(use) != TerminalStart::STARTED) _exit(2);
   GotoXY(1, 25);
   ConsolePuts(READY);
   while (ReadKeyOrMouse() != 'q') {

@@ -54,7 +54,7 @@ void DrawPicture() {
   } else {
     unsetenv("QX_AMBIGUOUS");
   }
-  if (!StartTerminal()) _exit(2);
+  if (StartTerminal() != TerminalStart::STARTED) _exit(2);
   DrawPicture();
   // Keys are read up to q; the first one read is reported.
   KeyCode key = ReadKey();

@@ -26,7 +26,7 @@ void DrawClock() {
 
 int main(int argc, char** argv) {
   FILE* log = std::fopen(argc > 1 ? argv[1] : "/dev/null", "w");
-  if (log == nullptr || !StartTerminal()) {
+  if (log == nullptr || StartTerminal() != TerminalStart::STARTED) {
     std::fprintf(stderr, "console_demo: needs a terminal and a log file\n");
     return 2;
   }
