@@ -32,7 +32,7 @@ MillionLineFile& File() {
 // A key as the editor's loop handles it: the position moved, the window read when it moved to
 // another block, the rows drawn.
 void AnswerKey(ListPosition& position, KeyCode key, LineWindow& window) {
-  if (MoveListPosition(position, key, COMMAND_NONE, 0, window.lineCount)) {
+  if (MoveListPosition(position, key, COMMAND_NONE, ListChange::KEPT, window.lineCount)) {
     MoveLineWindow(File().path, position.block, window);
   }
   DrawListRows(window, position.top, position.cursor, 1997);

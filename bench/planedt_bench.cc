@@ -28,7 +28,7 @@ void BM_SortSchedule(benchmark::State& state) {
     state.PauseTiming();
     file.Write(content);
     state.ResumeTiming();
-    if (SortScheduleFile(file.path, 1997) != REWRITE_OK) state.SkipWithError("the sort could not write");
+    if (SortScheduleFile(file.path, 1997) != RewriteResult::OK) state.SkipWithError("the sort could not write");
   }
   state.counters["lines"] = kLines;
 }

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   auto start = std::chrono::steady_clock::now();
   // As the editor's loop does, the index is let go while the whole file is in memory.
   std::vector<uint64_t>().swap(window.lineStarts);
-  if (SortScheduleFile(path, 1997) != REWRITE_OK) return 1;
+  if (SortScheduleFile(path, 1997) != RewriteResult::OK) return 1;
   double replaced = MillisecondsSince(start);
   if (LoadLineWindow(path, 0, window) != 0) return 1;
   double listed = MillisecondsSince(start);

@@ -120,14 +120,14 @@ int ImportMode(const CommandLine& line) {
   for (const std::string& note : events.notes) std::fprintf(stderr, "planedt: %s\n", ForTerminal(note).c_str());
   int added = 0;
   switch (AddScheduleLines(path, events.lines, &added)) {
-    case REWRITE_OK:
+    case RewriteResult::OK:
       std::printf("planedt: %d entr%s added to %s, %d already there\n", added, added == 1 ? "y" : "ies", path.c_str(),
                   static_cast<int>(events.lines.size()) - added);
       return 0;
-    case REWRITE_NOT_READ:
+    case RewriteResult::NOT_READ:
       std::fprintf(stderr, "planedt: cannot read %s; it was not changed\n", path.c_str());
       return 1;
-    case REWRITE_BUSY:
+    case RewriteResult::BUSY:
       std::fprintf(stderr, "planedt: %s is in use by an editor; it was not changed\n", path.c_str());
       return 1;
     default:

@@ -366,17 +366,17 @@ std::vector<std::string> WithNewLines(const std::vector<std::string>& pieces, co
 
 }  // namespace
 
-int AddScheduleLines(const std::string& path, const std::vector<std::string>& lines, int* added) {
+RewriteResult AddScheduleLines(const std::string& path, const std::vector<std::string>& lines, int* added) {
   std::vector<std::string> pieces;
   if (ReadAllPieces(path, WHOLE_LINE, pieces) == 0) {
     WithNewLines(pieces, lines, added);
-    if (*added == 0) return REWRITE_OK;
+    if (*added == 0) return RewriteResult::OK;
   } else {
     // A missing schedule is made, as the editor makes it at its start; one that is there but
     // cannot be read is left alone.
     std::error_code error;
-    if (std::filesystem::exists(path, error) || error) return REWRITE_NOT_READ;
-    if (WriteWholeFile(path, "") != 0) return REWRITE_NOT_WRITTEN;
+    if (std::filesystem::exists(path, error) || error) return RewriteResult::NOT_READ;
+    if (WriteWholeFile(path, "") != 0) return RewriteResult::NOT_WRITTEN;
   }
   return RewriteSchedule(path, [&](const std::vector<std::string>& current) { return WithNewLines(current, lines, added); });
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "planedt/rewrite_result.h"
 #include "schedule/day_table.h"
 
 struct IcsImport {
@@ -22,5 +23,5 @@ IcsReadResult ReadIcsEvents(std::string_view ics, const CalendarDate& today, Ics
 
 // Adds to the schedule file `path` (made when it is missing) the `lines` it does not hold yet, in
 // one rewrite under the schedule's lock; `added` receives how many were new. A REWRITE_* result of
-// the editor's rewrite (REWRITE_BUSY while an editor holds the lock).
-int AddScheduleLines(const std::string& path, const std::vector<std::string>& lines, int* added);
+// the editor's rewrite (BUSY while an editor holds the lock).
+RewriteResult AddScheduleLines(const std::string& path, const std::vector<std::string>& lines, int* added);

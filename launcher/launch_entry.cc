@@ -76,12 +76,12 @@ bool ContainsNoCase(const std::string& text, std::string_view word) {
 
 }  // namespace
 
-int WriteLaunchBatch(const std::string& directory, const std::string& commandLine, int page,
+LaunchResult WriteLaunchBatch(const std::string& directory, const std::string& commandLine, int page,
                      int entry, const std::string& home, bool force25, uint8_t savedMode) {
-  if (commandLine.empty()) return LAUNCH_NO_COMMAND;
+  if (commandLine.empty()) return LaunchResult::NO_COMMAND;
   bool blockCall = commandLine[0] == '#';
   std::vector<TextLine> blockFile;
-  if (blockCall && ReadTextLines(home + "QX3_BAT.CFG", blockFile) != 0) return LAUNCH_NO_BATCH_FILE;
+  if (blockCall && ReadTextLines(home + "QX3_BAT.CFG", blockFile) != 0) return LaunchResult::NO_BATCH_FILE;
 
   std::string batch;
   AppendLine(batch, "echo off");
@@ -100,9 +100,9 @@ int WriteLaunchBatch(const std::string& directory, const std::string& commandLin
   if (force25) restart += " " + std::to_string(savedMode);
   AppendLine(batch, restart);
 
-  if (WriteWholeFile(home + "QX3_TEMP.BAT", batch) != 0) return LAUNCH_CANNOT_WRITE;
+  if (WriteWholeFile(home + "QX3_TEMP.BAT", batch) != 0) return LaunchResult::CANNOT_WRITE;
   std::remove((home + "QX3YOTEI.TMP").c_str());
-  return 0;
+  return LaunchResult::LAUNCHED;
 }
 
 void ReleaseScreenForLaunch(const MenuConfig& config, bool functionKeyLineShown, bool force25,
@@ -114,14 +114,14 @@ void ReleaseScreenForLaunch(const MenuConfig& config, bool functionKeyLineShown,
   if (functionKeyLineShown) ShowFunctionKeyLine();
 }
 
-int LaunchEntry(const MenuConfig& config, int page, int entry, const std::string& home,
+LaunchResult LaunchEntry(const MenuConfig& config, int page, int entry, const std::string& home,
                 bool functionKeyLineShown, const ScreenModeState& mode) {
   const MenuEntry& chosen = EntryAt(config, page, entry);
   // The entry's flag counts only while the launcher controls the line mode.
   bool force25 = config.thirtyLine == 1 && chosen.force25;
-  int code = WriteLaunchBatch(chosen.directory, chosen.commandLine, page, entry, home, force25,
-                              mode.savedMode);
-  if (code != 0) return code;
+  LaunchResult result = WriteLaunchBatch(chosen.directory, chosen.commandLine, page, entry, home, force25,
+                                         mode.savedMode);
+  if (result != LaunchResult::LAUNCHED) return result;
   ReleaseScreenForLaunch(config, functionKeyLineShown, force25, mode);
-  return 0;
+  return LaunchResult::LAUNCHED;
 }

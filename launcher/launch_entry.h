@@ -8,13 +8,16 @@
 
 struct MenuConfig;
 
-constexpr int LAUNCH_NO_COMMAND = 1;       // the entry has no command line
-constexpr int LAUNCH_NO_BATCH_FILE = 2;    // a block call, and QX3_BAT.CFG cannot be opened
-constexpr int LAUNCH_CANNOT_WRITE = 3;     // QX3_TEMP.BAT cannot be written
+enum class LaunchResult {
+  LAUNCHED,
+  NO_COMMAND,      // the entry has no command line
+  NO_BATCH_FILE,   // a block call, and QX3_BAT.CFG cannot be opened
+  CANNOT_WRITE,    // QX3_TEMP.BAT cannot be written
+};
 
-// Writes home + "QX3_TEMP.BAT" for the entry and deletes the schedule cache. 0 when written,
-// else one of the LAUNCH_ codes, and then nothing has been written or deleted.
-int WriteLaunchBatch(const std::string& directory, const std::string& commandLine, int page,
+// Writes QX3_TEMP.BAT in the home for the entry and deletes the schedule cache; on any other
+// result than LAUNCHED nothing has been written or deleted.
+LaunchResult WriteLaunchBatch(const std::string& directory, const std::string& commandLine, int page,
                      int entry, const std::string& home, bool force25, uint8_t savedMode);
 
 // The screen as a launch leaves it: cursor shown, screen cleared, the user's line mode back
@@ -22,7 +25,7 @@ int WriteLaunchBatch(const std::string& directory, const std::string& commandLin
 void ReleaseScreenForLaunch(const MenuConfig& config, bool functionKeyLineShown, bool force25,
                             const ScreenModeState& mode);
 
-// The batch file for the entry at page and entry, then the screen given back. 0 when the launcher
-// is to end with exit code 0; otherwise the LAUNCH_ code, with the screen untouched.
-int LaunchEntry(const MenuConfig& config, int page, int entry, const std::string& home,
+// The batch file for the entry at page and entry, then the screen given back. LAUNCHED when the
+// launcher is to end with exit code 0; otherwise the screen is untouched.
+LaunchResult LaunchEntry(const MenuConfig& config, int page, int entry, const std::string& home,
                 bool functionKeyLineShown, const ScreenModeState& mode);

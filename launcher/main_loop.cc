@@ -169,14 +169,16 @@ void LaunchCurrentEntry(LoopState& state) {
   WriteIfDirty(state);
   if (state.dirty) WarnUnsavedChanges();
   TimerWait(0, nullptr);
-  int code = LaunchEntry(state.config, state.page, state.entry, state.home,
-                         state.functionKeyLineShown, state.screenMode);
-  if (code != 0) {
-    ShowMenuMessage(code);
-    return;
+  switch (LaunchEntry(state.config, state.page, state.entry, state.home, state.functionKeyLineShown,
+                      state.screenMode)) {
+    case LaunchResult::LAUNCHED:
+      state.exitCode = 0;
+      state.running = false;
+      return;
+    case LaunchResult::NO_COMMAND: return ShowMenuMessage(MenuMessage::NOT_REGISTERED);
+    case LaunchResult::NO_BATCH_FILE: return ShowMenuMessage(MenuMessage::NO_BATCH_FILE);
+    case LaunchResult::CANNOT_WRITE: return ShowMenuMessage(MenuMessage::BATCH_NOT_WRITTEN);
   }
-  state.exitCode = 0;
-  state.running = false;
 }
 
 // The arrow keys: page and entry wrap around within 0-9 and 0-8.
@@ -239,7 +241,7 @@ void AfterForm(LoopState& state, int changed) {
 void DeleteCurrentEntry(LoopState& state) {
   const MenuEntry& entry = EntryAt(state.config, state.page, state.entry);
   if (entry.title.empty() && entry.directory.empty() && entry.commandLine.empty()) {
-    ShowMenuMessage(1);
+    ShowMenuMessage(MenuMessage::NOT_REGISTERED);
     return;
   }
   AfterForm(state, DeleteEntry(state.config, state.page, state.entry));

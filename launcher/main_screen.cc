@@ -184,8 +184,10 @@ int ConfirmQuit() {
   return selection;
 }
 
-void ShowMenuMessage(int code) {
-  if (code == 1) ShowMessage(17, 11, SJ("登録されていません"));
-  else if (code == 2) ShowMessage(8, 11, SJ("ひとまとめバッチファイルがありません"));
-  else if (code == 3) ShowMessage(11, 11, SJ("バッチファイルが作成できません"));
+void ShowMenuMessage(MenuMessage message) {
+  switch (message) {
+    case MenuMessage::NOT_REGISTERED: return ShowMessage(17, 11, SJ("登録されていません"));
+    case MenuMessage::NO_BATCH_FILE: return ShowMessage(8, 11, SJ("ひとまとめバッチファイルがありません"));
+    case MenuMessage::BATCH_NOT_WRITTEN: return ShowMessage(11, 11, SJ("バッチファイルが作成できません"));
+  }
 }

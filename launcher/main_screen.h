@@ -10,6 +10,10 @@ void DrawClock(int x, int y);
 void ShowHelp();
 // 0 when the user chose to quit, 1 when not.
 int ConfirmQuit();
-// 1 "nothing registered", 2 "collective batch file missing", 3 "batch file cannot be made";
-// other codes show nothing.
-void ShowMenuMessage(int code);
+// The main screen's messages, each in a red box until a key.
+enum class MenuMessage {
+  NOT_REGISTERED,      // no entry there
+  NO_BATCH_FILE,       // the collective batch file is missing
+  BATCH_NOT_WRITTEN,   // the launch's batch file cannot be made
+};
+void ShowMenuMessage(MenuMessage message);

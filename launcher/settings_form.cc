@@ -60,8 +60,8 @@ struct CoveredScreen {
 };
 
 bool SaveCovered(CoveredScreen& covered, int x1, int y1, int x2, int y2) {
-  covered.inEms = EmsPresent() == 0;
-  if (covered.inEms) return SaveRectToEms(x1, y1, x2, y2, &covered.handle) == 0;
+  covered.inEms = EmsPresent() == EmsDriver::INSTALLED;
+  if (covered.inEms) return SaveRectToEms(x1, y1, x2, y2, &covered.handle) == EmsSave::SAVED;
   return SaveScreenRect(covered.heap, {x1, y1, x2, y2});
 }
 

@@ -44,7 +44,7 @@ void SetEmsStore(bool present, uint16_t pages) {
 
 int EmsHandlesInUse() { return static_cast<int>(store.handles.size()); }
 
-int EmsPresent() { return store.present ? 0 : 1; }
+EmsDriver EmsPresent() { return store.present ? EmsDriver::INSTALLED : EmsDriver::NOT_INSTALLED; }
 
 uint16_t EmsFreePages() { return store.present ? static_cast<uint16_t>(store.totalPages - PagesInUse()) : 0; }
 
@@ -70,50 +70,50 @@ uint8_t EmsRelease(uint16_t handle) {
   return EMS_STATUS_OK;
 }
 
-int EmsCopyToFrame(uint16_t count, const uint8_t* source) {
-  if (count > EMS_COPY_LIMIT || store.mapped == nullptr) return 1;
+FrameCopy EmsCopyToFrame(uint16_t count, const uint8_t* source) {
+  if (count > EMS_COPY_LIMIT || store.mapped == nullptr) return FrameCopy::TOO_LONG;
   std::memcpy(store.mapped->data(), source, count);
   (*store.mapped)[count] = 0;
-  return 0;
+  return FrameCopy::COPIED;
 }
 
-int EmsCopyFromFrame(uint16_t count, uint8_t* destination) {
-  if (count > EMS_COPY_LIMIT || store.mapped == nullptr) return 1;
+FrameCopy EmsCopyFromFrame(uint16_t count, uint8_t* destination) {
+  if (count > EMS_COPY_LIMIT || store.mapped == nullptr) return FrameCopy::TOO_LONG;
   std::memcpy(destination, store.mapped->data(), count);
   destination[count] = 0;
-  return 0;
+  return FrameCopy::COPIED;
 }
 
-int SaveRectToEms(int x1, int y1, int x2, int y2, uint16_t* handle) {
+EmsSave SaveRectToEms(int x1, int y1, int x2, int y2, uint16_t* handle) {
   uint16_t n = static_cast<uint16_t>(RectBytes(x1, y1, x2, y2));
   auto* buffer = static_cast<uint8_t*>(std::malloc(n));
-  if (buffer == nullptr) return 1;
+  if (buffer == nullptr) return EmsSave::NO_HEAP;
   uint16_t id = 0;
   if (EmsFreePages() < 1 || EmsAllocate(1, &id) != EMS_STATUS_OK) {
     std::free(buffer);
-    return 2;
+    return EmsSave::NO_PAGE;
   }
   EmsMapFirstPage(id);
   SaveRect(x1, y1, x2, y2, buffer);
-  int refused = EmsCopyToFrame(n, buffer);
+  FrameCopy copy = EmsCopyToFrame(n, buffer);
   std::free(buffer);
   // A rectangle too large for the page is not saved; reporting success would lose the screen.
-  if (refused != 0) {
+  if (copy != FrameCopy::COPIED) {
     EmsRelease(id);
-    return 2;
+    return EmsSave::NO_PAGE;
   }
   *handle = id;
-  return 0;
+  return EmsSave::SAVED;
 }
 
-int RestoreRectFromEms(int x1, int y1, int x2, int y2, uint16_t handle) {
+EmsRestore RestoreRectFromEms(int x1, int y1, int x2, int y2, uint16_t handle) {
   uint16_t n = static_cast<uint16_t>(RectBytes(x1, y1, x2, y2));
   auto* buffer = static_cast<uint8_t*>(std::malloc(n + 1));
-  if (buffer == nullptr) return 1;
+  if (buffer == nullptr) return EmsRestore::NO_HEAP;
   EmsMapFirstPage(handle);
-  int copied = EmsCopyFromFrame(n, buffer) == 0;
+  bool copied = EmsCopyFromFrame(n, buffer) == FrameCopy::COPIED;
   EmsRelease(handle);
   if (copied) RestoreRect(x1, y1, x2, y2, buffer);
   std::free(buffer);
-  return 0;
+  return EmsRestore::RESTORED;
 }

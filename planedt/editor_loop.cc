@@ -48,7 +48,8 @@ EditorCommand CommandForKey(KeyCode key) {
   }
 }
 
-int MoveListPosition(ListPosition& p, KeyCode key, EditorCommand command, int changed, int lineCount) {
+int MoveListPosition(ListPosition& p, KeyCode key, EditorCommand command, ListChange change, int lineCount) {
+  bool changed = change == ListChange::REWRITTEN;
   int reload = changed ? 1 : 0;
   // While the bottom row shows the last line or a row past it, a delete moves the view up one line.
   if (command == COMMAND_DELETE && changed && p.block * BLOCK_LINES + p.top + LIST_ROWS >= lineCount) p.top -= 1;
@@ -136,7 +137,7 @@ int MoveListedWindow(const std::string& path, int block, ListedWindow& listed) {
   return MoveLineWindow(path, block, listed.window);
 }
 
-int RunCommand(EditorCommand command, const std::string& path, const ListPosition& p, const ListedWindow& listed) {
+ListChange RunCommand(EditorCommand command, const std::string& path, const ListPosition& p, const ListedWindow& listed) {
   int index = EntryIndex(p);
   switch (command) {
     case COMMAND_ADD: return AddScheduleEntry(path, index, listed.file);
@@ -145,7 +146,7 @@ int RunCommand(EditorCommand command, const std::string& path, const ListPositio
     case COMMAND_DELETE: return DeleteScheduleEntry(path, index, listed.file);
     case COMMAND_SORT: return SortSchedule(path);
     case COMMAND_MOVE_OLD: return MoveOldEntries(path);
-    default: return 0;
+    default: return ListChange::KEPT;
   }
 }
 
@@ -212,19 +213,19 @@ int RunPlanEditor(const std::string& path) {
     // while they run and taken anew after them.
     bool wholeFile = command == COMMAND_SORT || command == COMMAND_MOVE_OLD;
     if (wholeFile) std::vector<uint64_t>().swap(listed.window.lineStarts);
-    int changed = RunCommand(command, path, position, listed);
-    if (changed == LIST_OUT_OF_DATE) {
+    ListChange change = RunCommand(command, path, position, listed);
+    if (change == ListChange::OUT_OF_DATE) {
       RereadChangedList(path, position, listed);
       continue;
     }
     // Left alone, the file is indexed again, if it is still the one listed; one changed meanwhile
     // is read again by the next move or command.
-    if (wholeFile && !changed && SameFileState(listed.file, IdentityOfPath(path))) {
+    if (wholeFile && change == ListChange::KEPT && SameFileState(listed.file, IdentityOfPath(path))) {
       LoadListedWindow(path, position.block, listed);
     }
     // Only a rewrite makes the index out of date; moving to another block reads that block alone.
-    if (MoveListPosition(position, key, command, changed, window.lineCount)) {
-      if (changed) LoadListedWindow(path, position.block, listed);
+    if (MoveListPosition(position, key, command, change, window.lineCount)) {
+      if (change == ListChange::REWRITTEN) LoadListedWindow(path, position.block, listed);
       else MoveListedWindow(path, position.block, listed);
     }
   }

@@ -5,6 +5,7 @@
 
 #include "machine/key_code.h"
 #include "planedt/line_window.h"
+#include "planedt/rewrite_result.h"
 
 // Where the list stands: the block of the window, the slot on the first row, the cursor's row.
 struct ListPosition {
@@ -23,7 +24,7 @@ EditorCommand CommandForKey(KeyCode key);
 
 // The position after `key`, given the command it ran and whether that changed the file, with the
 // count of lines the list had before the command. Returns 1 when the window must be re-read.
-int MoveListPosition(ListPosition& position, KeyCode key, EditorCommand command, int changed, int lineCount);
+int MoveListPosition(ListPosition& position, KeyCode key, EditorCommand command, ListChange change, int lineCount);
 
 // Runs the editor on the schedule file until ESC; 0 at the end, 1 when the file can neither be
 // read nor created (the screen is then untouched).

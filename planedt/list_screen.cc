@@ -62,9 +62,9 @@ KeyCode ConfirmPrompt(const char* message) {
   return key;
 }
 
-void ReportRewriteFailure(int result) {
+void ReportRewriteFailure(RewriteResult result) {
   SetAttribute(ATTR_NORMAL);
-  ConfirmPrompt(result == REWRITE_BUSY ? SJ("予定ファイルは他で使用中です。何も変更していません。")
+  ConfirmPrompt(result == RewriteResult::BUSY ? SJ("予定ファイルは他で使用中です。何も変更していません。")
                                        : SJ("ファイルに書き込めませんでした。"));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include "machine/key_code.h"
 #include "planedt/line_window.h"
+#include "planedt/rewrite_result.h"
 #include "screen/rect.h"
 
 constexpr int LIST_ROWS = 5;
@@ -37,7 +38,7 @@ void CommandBar();
 KeyCode ConfirmPrompt(const char* message);
 // Tells on line 25 why a rewrite changed nothing (the file could not be written, or another
 // editor was using it), until a key is pressed.
-void ReportRewriteFailure(int result);
+void ReportRewriteFailure(RewriteResult result);
 // Tells on line 25 that the file had changed since the list was read and the list is new, until
 // a key is pressed.
 void ReportListReread();

@@ -34,14 +34,14 @@ bool IsOldScheduleLine(std::string_view line, int year, int month, int day) {
   return parsed.day < day;
 }
 
-int MoveOldEntriesFile(const std::string& path, int year, int month, int day) {
+RewriteResult MoveOldEntriesFile(const std::string& path, int year, int month, int day) {
   FileLock lock;
-  int begun = BeginScheduleRewrite(path, lock);
-  if (begun != REWRITE_OK) return begun;
+  RewriteResult begun = BeginScheduleRewrite(path, lock);
+  if (begun != RewriteResult::OK) return begun;
   MoveJournal journal;
   journal.schedule = IdentityOfPath(path);
   std::vector<std::string> pieces;
-  if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) return REWRITE_NOT_READ;
+  if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) return RewriteResult::NOT_READ;
   std::vector<std::string> kept, old;
   bool keptFollows = true, oldFollows = true;
   for (std::string& piece : pieces) {
@@ -58,27 +58,27 @@ int MoveOldEntriesFile(const std::string& path, int year, int month, int day) {
   FileIdentity archiveBefore = IdentityOfPath(archive);
   journal.archiveLength = archiveBefore.known ? static_cast<long>(archiveBefore.size) : 0;
   // From here until the journal is gone, a kill leaves what the next editor takes back or finishes.
-  if (WriteMoveJournal(path, journal) != 0) return REWRITE_NOT_WRITTEN;
+  if (WriteMoveJournal(path, journal) != 0) return RewriteResult::NOT_WRITTEN;
   long lengthBefore = -1;
-  int result = AppendFlushed(archive, oldText, lengthBefore) == 0 ? ReplaceScheduleFile(path, kept) : REWRITE_NOT_WRITTEN;
+  RewriteResult result = AppendFlushed(archive, oldText, lengthBefore) == 0 ? ReplaceScheduleFile(path, kept) : RewriteResult::NOT_WRITTEN;
   // The lines stayed in the schedule file, so the archive gives them back. Should even the cut
   // back fail, the journal stays and the next editor tries again.
-  if (result != REWRITE_OK && lengthBefore >= 0 && TruncateBack(archive, lengthBefore) != 0) return result;
+  if (result != RewriteResult::OK && lengthBefore >= 0 && TruncateBack(archive, lengthBefore) != 0) return result;
   RemoveMoveJournal(path);
   return result;
 }
 
-int MoveOldEntries(const std::string& path) {
+ListChange MoveOldEntries(const std::string& path) {
   SetAttribute(ATTR_NORMAL);
   KeyCode key = ConfirmPrompt(SJ("古くなった予定を別ファイルに移動します。よろしいですか？ RET:削除 ESC:中止"));
-  if (key != KC_RETURN) return 0;
+  if (key != KC_RETURN) return ListChange::KEPT;
   BusyBox box = ShowBusyBox(30, 8, 43, 10, SJ(" 処　理　中 "));
   DateTime today = ReadDateTime();
-  int result = MoveOldEntriesFile(path, today.year, today.month, today.day);
+  RewriteResult result = MoveOldEntriesFile(path, today.year, today.month, today.day);
   HideBusyBox(box);
-  if (result != REWRITE_OK) {
+  if (result != RewriteResult::OK) {
     ReportRewriteFailure(result);
-    return 0;
+    return ListChange::KEPT;
   }
-  return 1;
+  return ListChange::REWRITTEN;
 }

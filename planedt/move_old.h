@@ -3,14 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include "planedt/rewrite_result.h"
+
 // Whether a line is a full-date entry (with or without times) dated before the given day.
 bool IsOldScheduleLine(std::string_view line, int year, int month, int day);
 
 // Under the lock and with a journal beside it (move_journal.h), appends the old lines to
-// "yotei.old" and flushes it, then replaces the schedule file with the other lines. REWRITE_OK,
-// REWRITE_NOT_READ, REWRITE_BUSY, or REWRITE_NOT_WRITTEN (also when "yotei.old" cannot be
+// "yotei.old" and flushes it, then replaces the schedule file with the other lines. OK,
+// NOT_READ, BUSY, or NOT_WRITTEN (also when "yotei.old" cannot be
 // written: then nothing has moved).
-int MoveOldEntriesFile(const std::string& path, int year, int month, int day);
+RewriteResult MoveOldEntriesFile(const std::string& path, int year, int month, int day);
 
 // Asks, shows the busy box while it works: 1 when the file was rewritten, 0 when declined or failed.
-int MoveOldEntries(const std::string& path);
+ListChange MoveOldEntries(const std::string& path);

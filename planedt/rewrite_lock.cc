@@ -7,17 +7,17 @@
 #include "planedt/temp_rewrite.h"
 #include "schedule/schedule_lock.h"
 
-int BeginScheduleRewrite(const std::string& path, FileLock& lock, LockWait wait) {
+RewriteResult BeginScheduleRewrite(const std::string& path, FileLock& lock, LockWait wait) {
   LockResult taken = LockScheduleFile(path, LOCK_EXCLUSIVE, lock, wait);
-  if (taken == LOCK_BUSY) return REWRITE_BUSY;
-  if (taken != LOCK_TAKEN) return REWRITE_NOT_WRITTEN;
+  if (taken == LOCK_BUSY) return RewriteResult::BUSY;
+  if (taken != LOCK_TAKEN) return RewriteResult::NOT_WRITTEN;
   if (FinishUnfinishedMove(path) != 0) {
     ReleaseFileLock(lock);
-    return REWRITE_NOT_WRITTEN;
+    return RewriteResult::NOT_WRITTEN;
   }
   // With the lock held no other editor is writing one, so every temporary file is left over.
   RemoveLeftOverTemporaries(path, SiblingPath(path, SCHEDULE_TEMPORARY_PREFIX));
-  return REWRITE_OK;
+  return RewriteResult::OK;
 }
 
 void RecoverScheduleFiles(const std::string& path) {

@@ -3,12 +3,13 @@
 #pragma once
 #include <string>
 
+#include "planedt/rewrite_result.h"
 #include "system/file_lock.h"
 
-// REWRITE_OK with the lock held in `lock`; REWRITE_BUSY when another editor kept it through the
-// wait; REWRITE_NOT_WRITTEN when no lock can be had here or a move cut short cannot be put right
+// OK with the lock held in `lock`; BUSY when another editor kept it through the
+// wait; NOT_WRITTEN when no lock can be had here or a move cut short cannot be put right
 // (nothing may be rewritten then).
-int BeginScheduleRewrite(const std::string& path, FileLock& lock, LockWait wait = LOCK_WAIT_BRIEFLY);
+RewriteResult BeginScheduleRewrite(const std::string& path, FileLock& lock, LockWait wait = LOCK_WAIT_BRIEFLY);
 
 // At the editor's start: puts right what a killed editor left, when the lock is free; a lock
 // held by another editor leaves that to it, without a wait.

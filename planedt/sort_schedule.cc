@@ -133,29 +133,29 @@ bool WriteSortedLines(const SortedFile& file, const std::vector<SortRecord>& rec
 
 }  // namespace
 
-int SortScheduleFile(const std::string& path, int currentYear) {
+RewriteResult SortScheduleFile(const std::string& path, int currentYear) {
   FileLock lock;
-  int begun = BeginScheduleRewrite(path, lock);
-  if (begun != REWRITE_OK) return begun;
+  RewriteResult begun = BeginScheduleRewrite(path, lock);
+  if (begun != RewriteResult::OK) return begun;
   SortedFile file;
   file.currentYear = currentYear;
-  if (ReadFileBytes(path, file.bytes) != 0) return REWRITE_NOT_READ;
+  if (ReadFileBytes(path, file.bytes) != 0) return RewriteResult::NOT_READ;
   file.bytes.resize(TextLength(file.bytes));
   std::vector<SortRecord> records = LineRecords(file);
   SortRecords(file, records);
   return ReplaceScheduleFileWith(path, [&](const ContentPut& put) { return WriteSortedLines(file, records, put); });
 }
 
-int SortSchedule(const std::string& path) {
+ListChange SortSchedule(const std::string& path) {
   SetAttribute(ATTR_NORMAL);
   KeyCode key = ConfirmPrompt(SJ("予定を並び替えます。準備はよろしいですか？ RET:開始 ESC:中止"));
-  if (key != KC_RETURN) return 0;
+  if (key != KC_RETURN) return ListChange::KEPT;
   BusyBox box = ShowBusyBox(28, 8, 45, 10, SJ(" ソ　ー　ト　中 "));
-  int result = SortScheduleFile(path, ReadDateTime().year);
+  RewriteResult result = SortScheduleFile(path, ReadDateTime().year);
   HideBusyBox(box);
-  if (result != REWRITE_OK) {
+  if (result != RewriteResult::OK) {
     ReportRewriteFailure(result);
-    return 0;
+    return ListChange::KEPT;
   }
-  return 1;
+  return ListChange::REWRITTEN;
 }

@@ -3,12 +3,13 @@
 #pragma once
 #include <string>
 
+#include "planedt/rewrite_result.h"
 #include "schedule/line_order.h"
 
 // Sorts the file in one rewrite under the lock, to the order that bubble passes over it would
 // leave (a last line without line end gets one when it moves up, and its order key may change with
-// it): REWRITE_OK, REWRITE_NOT_READ, REWRITE_NOT_WRITTEN or REWRITE_BUSY.
-int SortScheduleFile(const std::string& path, int currentYear);
+// it): OK, NOT_READ, NOT_WRITTEN or BUSY.
+RewriteResult SortScheduleFile(const std::string& path, int currentYear);
 
 // Asks, shows the busy box while it sorts: 1 when the file was sorted, 0 when declined or failed.
-int SortSchedule(const std::string& path);
+ListChange SortSchedule(const std::string& path);

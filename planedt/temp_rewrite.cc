@@ -39,29 +39,29 @@ std::vector<std::string> ApplyRewriteRule(const std::vector<std::string>& pieces
   return out;
 }
 
-int ReplaceScheduleFile(const std::string& path, const std::vector<std::string>& pieces) {
+RewriteResult ReplaceScheduleFile(const std::string& path, const std::vector<std::string>& pieces) {
   std::string content;
   for (const std::string& piece : pieces) AppendCrLfText(content, piece);
   return ReplaceScheduleFileWith(path, WriterOf(content));
 }
 
-int ReplaceScheduleFileWith(const std::string& path, const ContentWriter& write) {
+RewriteResult ReplaceScheduleFileWith(const std::string& path, const ContentWriter& write) {
   int replaced = ReplaceThroughUniqueTemporaryWith(path, SiblingPath(path, SCHEDULE_TEMPORARY_PREFIX), write);
-  return replaced == 0 ? REWRITE_OK : REWRITE_NOT_WRITTEN;
+  return replaced == 0 ? RewriteResult::OK : RewriteResult::NOT_WRITTEN;
 }
 
-int RewriteSchedule(const std::string& path, const PieceChange& change, const FileIdentity& listed) {
+RewriteResult RewriteSchedule(const std::string& path, const PieceChange& change, const FileIdentity& listed) {
   FileLock lock;
-  int begun = BeginScheduleRewrite(path, lock);
-  if (begun != REWRITE_OK) return begun;
+  RewriteResult begun = BeginScheduleRewrite(path, lock);
+  if (begun != RewriteResult::OK) return begun;
   // Under the lock nobody else replaces the file, so the line checked here is the line rewritten.
-  if (listed.known && !SameFileState(listed, IdentityOfPath(path))) return REWRITE_STALE;
+  if (listed.known && !SameFileState(listed, IdentityOfPath(path))) return RewriteResult::STALE;
   std::vector<std::string> pieces;
-  if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) return REWRITE_NOT_READ;
+  if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) return RewriteResult::NOT_READ;
   return ReplaceScheduleFile(path, change(pieces));
 }
 
-int TempRewrite(const std::string& path, const RewriteRule& rule, const FileIdentity& listed) {
+RewriteResult TempRewrite(const std::string& path, const RewriteRule& rule, const FileIdentity& listed) {
   return RewriteSchedule(
       path, [&rule](const std::vector<std::string>& pieces) { return ApplyRewriteRule(pieces, rule); }, listed);
 }

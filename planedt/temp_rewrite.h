@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "planedt/rewrite_result.h"
 #include "system/file_identity.h"
 #include "system/file_replace.h"
 
@@ -16,15 +17,6 @@ struct RewriteRule {
   int entryIndex = 0;
   std::string newLine;   // the line of add and edit, with its line end
 };
-
-// Results of the file operations: the schedule file could not be read, the new file not put in
-// its place, another editor kept the lock through the whole wait, or the file is no longer the
-// one the list was read from (in all four cases the schedule file is as it was).
-constexpr int REWRITE_OK = 0;
-constexpr int REWRITE_NOT_READ = 1;
-constexpr int REWRITE_NOT_WRITTEN = 2;
-constexpr int REWRITE_BUSY = 3;
-constexpr int REWRITE_STALE = 4;
 
 // The temporary files' names beside the schedule file start so; six characters make each unique.
 constexpr char SCHEDULE_TEMPORARY_PREFIX[] = "yotei.tmp";
@@ -41,20 +33,20 @@ std::vector<std::string> ApplyRewriteRule(const std::vector<std::string>& pieces
 
 // Writes the pieces to a new temporary file beside `path`, flushes it to the disk and renames it
 // over `path`, with the permission bits of `path`. On failure, and for a `path` the user may not
-// write, the temporary file is removed and `path` is untouched: REWRITE_NOT_WRITTEN. The caller
+// write, the temporary file is removed and `path` is untouched: NOT_WRITTEN. The caller
 // holds the lock (BeginScheduleRewrite).
-int ReplaceScheduleFile(const std::string& path, const std::vector<std::string>& pieces);
+RewriteResult ReplaceScheduleFile(const std::string& path, const std::vector<std::string>& pieces);
 // The same with the new file's bytes, CR LF already in them, from a writer.
-int ReplaceScheduleFileWith(const std::string& path, const ContentWriter& write);
+RewriteResult ReplaceScheduleFileWith(const std::string& path, const ContentWriter& write);
 
 // The change of one rewrite: the new file's pieces from the pieces just read.
 using PieceChange = std::function<std::vector<std::string>(const std::vector<std::string>&)>;
 
 // Every change of the schedule's lines: under the lock, checks the file is still `listed`, the one
 // the list showed (an unknown identity is not checked), reads it, changes its pieces and replaces
-// the file. REWRITE_OK, REWRITE_NOT_READ, REWRITE_NOT_WRITTEN, REWRITE_BUSY or REWRITE_STALE.
-int RewriteSchedule(const std::string& path, const PieceChange& change, const FileIdentity& listed = FileIdentity{});
+// the file. OK, NOT_READ, NOT_WRITTEN, BUSY or STALE.
+RewriteResult RewriteSchedule(const std::string& path, const PieceChange& change, const FileIdentity& listed = FileIdentity{});
 
 // RewriteSchedule with the rule of add, edit, copy or delete (the rule's index names a line of the
 // `listed` file only).
-int TempRewrite(const std::string& path, const RewriteRule& rule, const FileIdentity& listed = FileIdentity{});
+RewriteResult TempRewrite(const std::string& path, const RewriteRule& rule, const FileIdentity& listed = FileIdentity{});

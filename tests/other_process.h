@@ -26,6 +26,12 @@ inline int WaitChild(pid_t pid) {
 
 inline int RunInChild(const std::function<int()>& work) { return WaitChild(StartChild(work)); }
 
+// The exit status of a child that ends with the result `result`.
+template <typename Result>
+int ExitStatusOf(Result result) {
+  return static_cast<int>(result);
+}
+
 // Another process holding the schedule's lock while this object lives; `taken` says it got it.
 struct LockHolder {
   LockHolder(const std::string& schedulePath, LockKind kind) {

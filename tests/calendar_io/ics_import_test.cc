@@ -148,7 +148,7 @@ TEST(AddScheduleLines, AddsOnlyNewLinesAtTheEndInOneRewrite) {
   dir.Write("yotei.dat", "mon,a\r\ntue,b");   // the last line without its line end
   int added = -1;
   ASSERT_EQ(AddScheduleLines(dir.File("yotei.dat"), {"tue,b\n", "wed,c\n", "mon,a\n", "wed,c\n", "thu,d\n"}, &added),
-            REWRITE_OK);
+            RewriteResult::OK);
   EXPECT_EQ(added, 2);
   EXPECT_EQ(dir.Read("yotei.dat"), "mon,a\r\ntue,b\r\nwed,c\r\nthu,d\r\n");
   // No temporary file is left beside it.
@@ -164,7 +164,7 @@ TEST(AddScheduleLines, NothingNewLeavesTheFileAlone) {
   std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   auto before = std::filesystem::last_write_time(path);
   int added = -1;
-  ASSERT_EQ(AddScheduleLines(path, {"mon,a\n"}, &added), REWRITE_OK);
+  ASSERT_EQ(AddScheduleLines(path, {"mon,a\n"}, &added), RewriteResult::OK);
   EXPECT_EQ(added, 0);
   EXPECT_EQ(std::filesystem::last_write_time(path), before);
 }
@@ -173,12 +173,12 @@ TEST(AddScheduleLines, WhileAnEditorHoldsTheLockNothingIsAdded) {
   TempDir dir;
   dir.Write("yotei.dat", "mon,a\r\n");
   FileLock editor;
-  ASSERT_EQ(BeginScheduleRewrite(dir.File("yotei.dat"), editor), REWRITE_OK);
+  ASSERT_EQ(BeginScheduleRewrite(dir.File("yotei.dat"), editor), RewriteResult::OK);
   int added = -1;
-  EXPECT_EQ(AddScheduleLines(dir.File("yotei.dat"), {"tue,b\n"}, &added), REWRITE_BUSY);
+  EXPECT_EQ(AddScheduleLines(dir.File("yotei.dat"), {"tue,b\n"}, &added), RewriteResult::BUSY);
   EXPECT_EQ(dir.Read("yotei.dat"), "mon,a\r\n");
   ReleaseFileLock(editor);
-  EXPECT_EQ(AddScheduleLines(dir.File("yotei.dat"), {"tue,b\n"}, &added), REWRITE_OK);
+  EXPECT_EQ(AddScheduleLines(dir.File("yotei.dat"), {"tue,b\n"}, &added), RewriteResult::OK);
   EXPECT_EQ(dir.Read("yotei.dat"), "mon,a\r\ntue,b\r\n");
 }
 
@@ -186,10 +186,10 @@ TEST(AddScheduleLines, MissingScheduleIsMadeAndAnUnreadableOneLeftAlone) {
   TempDir dir;
   std::string path = dir.File("new.dat");
   int added = -1;
-  ASSERT_EQ(AddScheduleLines(path, {"mon,a\n"}, &added), REWRITE_OK);
+  ASSERT_EQ(AddScheduleLines(path, {"mon,a\n"}, &added), RewriteResult::OK);
   EXPECT_EQ(ReadBytes(path), "mon,a\r\n");
   std::filesystem::create_directory(dir.File("dir.dat"));
-  EXPECT_EQ(AddScheduleLines(dir.File("dir.dat"), {"mon,a\n"}, &added), REWRITE_NOT_READ);
+  EXPECT_EQ(AddScheduleLines(dir.File("dir.dat"), {"mon,a\n"}, &added), RewriteResult::NOT_READ);
   EXPECT_TRUE(std::filesystem::is_directory(dir.File("dir.dat")));
 }
 

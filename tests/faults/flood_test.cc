@@ -79,10 +79,10 @@ TEST(Flood, APasteOf100KBIntoTheEditorsTextFieldFillsTheFieldAndNoMore) {
 TEST(Flood, HelpOnAMillionLinesEndsOnTheLastLine) {
   for (int count : {49999, 50004, 50005, 50055, 99999, MILLION}) {
     ListPosition p;
-    EXPECT_EQ(MoveListPosition(p, KC_HELP, COMMAND_NONE, 0, count), 1) << count;
+    EXPECT_EQ(MoveListPosition(p, KC_HELP, COMMAND_NONE, ListChange::KEPT, count), 1) << count;
     EXPECT_EQ(EntryIndex(p), count - 1) << count;
     EXPECT_EQ(p.cursor, 4) << count;
-    MoveListPosition(p, KC_HOME_CLR, COMMAND_NONE, 0, count);
+    MoveListPosition(p, KC_HOME_CLR, COMMAND_NONE, ListChange::KEPT, count);
     EXPECT_EQ(EntryIndex(p), 0) << count;
   }
 }

@@ -34,12 +34,12 @@ TEST(PlantedLinks, NoTemporaryOrBatchFileIsWrittenThroughALinkAtItsName) {
          return WriteMenuConfig(config, home.path);
        }},
       {"QX3YOTEI.NEW", [](const TempHome& home) { return BuildScheduleCache(home.path); }},
-      {"QX3_TEMP.BAT", [](const TempHome& home) { return WriteLaunchBatch("", "vi", 0, 0, home.path, false, 0); }},
+      {"QX3_TEMP.BAT", [](const TempHome& home) { return WriteLaunchBatch("", "vi", 0, 0, home.path, false, 0) == LaunchResult::LAUNCHED ? 0 : 1; }},
       {"yotei.tmp",
        [](const TempHome& home) {
          RewriteRule rule;
          rule.newLine = "mon,added\n";
-         return TempRewrite(home.File("yotei.dat"), rule);
+         return TempRewrite(home.File("yotei.dat"), rule) == RewriteResult::OK ? 0 : 1;
        }},
   };
   for (const auto& c : cases) {
@@ -71,7 +71,7 @@ TEST(PlantedLinks, ALinkedConfigurationAndScheduleStayLinksToTheirUpdatedTargets
   ASSERT_EQ(WriteMenuConfig(config, home.path), 0);
   RewriteRule rule;
   rule.newLine = "mon,added\n";
-  ASSERT_EQ(TempRewrite(home.File("yotei.dat"), rule), REWRITE_OK);
+  ASSERT_EQ(TempRewrite(home.File("yotei.dat"), rule), RewriteResult::OK);
 
   EXPECT_TRUE(IsLink(home.File("QX3_MENU.CFG")));
   EXPECT_TRUE(IsLink(home.File("yotei.dat")));

@@ -20,7 +20,7 @@ class LaunchEntryTest : public ::testing::Test {
     home.Write("QX3YOTEI.TMP", "cache");
   }
 
-  int Write(const std::string& directory, const std::string& command, int page = 0, int entry = 0,
+  LaunchResult Write(const std::string& directory, const std::string& command, int page = 0, int entry = 0,
             int force25 = 0, uint8_t savedMode = 0) {
     return WriteLaunchBatch(directory, command, page, entry, home.path, force25 != 0, savedMode);
   }
@@ -29,7 +29,7 @@ class LaunchEntryTest : public ::testing::Test {
 
   // Launches "game" at page 0, entry 0 with its force-25 flag set, from the launcher's mode 80
   // with mode 82 saved as the user's.
-  int LaunchForcedEntry() {
+  LaunchResult LaunchForcedEntry() {
     SetTextMode(80);
     ScreenModeState mode;
     mode.savedMode = 82;
@@ -67,7 +67,7 @@ TEST_F(LaunchEntryTest, BatchFileLinesForPlainCommands) {
       {"forcing 25 lines carries the saved mode", "", "game", 3, 5, 1, 82, "echo off\ngame\nqx 3 5 82\n"},
   };
   for (const BatchCase& c : cases) {
-    ASSERT_EQ(Write(c.directory, c.command, c.page, c.entry, c.force25, c.savedMode), 0) << c.story;
+    ASSERT_EQ(Write(c.directory, c.command, c.page, c.entry, c.force25, c.savedMode), LaunchResult::LAUNCHED) << c.story;
     EXPECT_EQ(Batch(), Dos(c.lines)) << c.story;
   }
 }
@@ -97,37 +97,37 @@ TEST_F(LaunchEntryTest, BlockCallsCopyTheBodyWithTheirWordsFilledIn) {
       {"a block at the end of the file without \"//\" or line end", "#tail end", "last line end\n"},
   };
   for (const BlockCase& c : cases) {
-    ASSERT_EQ(Write("/src", c.command, 4, 2), 0) << c.story;
+    ASSERT_EQ(Write("/src", c.command, 4, 2), LaunchResult::LAUNCHED) << c.story;
     EXPECT_EQ(Batch(), Dos(std::string("echo off\ncd /src\n") + c.programLines + "qx 4 2\n")) << c.story;
   }
 }
 
 TEST_F(LaunchEntryTest, TheEndOfFileMarkOfADosCollectiveBatchFileIsNoBatchLine) {
   home.Write("QX3_BAT.CFG", "#Build\r\nmake %1\x1A");
-  ASSERT_EQ(Write("", "#build all"), 0);
+  ASSERT_EQ(Write("", "#build all"), LaunchResult::LAUNCHED);
   EXPECT_EQ(Batch(), Dos("echo off\nmake all\nqx 0 0\n"));
 }
 
 TEST_F(LaunchEntryTest, ReturnOnAnEntryWithoutCommandLineWritesNothing) {
-  EXPECT_EQ(Write("/somewhere", ""), LAUNCH_NO_COMMAND);
+  EXPECT_EQ(Write("/somewhere", ""), LaunchResult::NO_COMMAND);
   EXPECT_FALSE(home.Exists("QX3_TEMP.BAT"));
   EXPECT_EQ(home.Read("QX3YOTEI.TMP"), "cache");
 }
 
 TEST_F(LaunchEntryTest, BlockCallWithoutTheCollectiveBatchFileWritesNothing) {
-  EXPECT_EQ(Write("", "#build src"), LAUNCH_NO_BATCH_FILE);
+  EXPECT_EQ(Write("", "#build src"), LaunchResult::NO_BATCH_FILE);
   EXPECT_FALSE(home.Exists("QX3_TEMP.BAT"));
   EXPECT_EQ(home.Read("QX3YOTEI.TMP"), "cache");
 }
 
 TEST_F(LaunchEntryTest, BatchFileThatCannotBeCreatedRefusesTheLaunch) {
   ASSERT_EQ(mkdir(home.File("QX3_TEMP.BAT").c_str(), 0700), 0);
-  EXPECT_EQ(Write("", "game"), LAUNCH_CANNOT_WRITE);
+  EXPECT_EQ(Write("", "game"), LaunchResult::CANNOT_WRITE);
   EXPECT_EQ(home.Read("QX3YOTEI.TMP"), "cache");
 }
 
 TEST_F(LaunchEntryTest, SuccessfulLaunchDeletesTheScheduleCache) {
-  ASSERT_EQ(Write("", "game"), 0);
+  ASSERT_EQ(Write("", "game"), LaunchResult::LAUNCHED);
   EXPECT_FALSE(home.Exists("QX3YOTEI.TMP"));
 }
 
@@ -139,7 +139,7 @@ TEST_F(LaunchEntryTest, LaunchGivesTheScreenBackWithTheUsersLineMode) {
   ScreenModeState mode;
   mode.savedMode = 82;
   EntryAt(config, 0, 0).commandLine = "game";
-  ASSERT_EQ(LaunchEntry(config, 0, 0, home.path, false, mode), 0);
+  ASSERT_EQ(LaunchEntry(config, 0, 0, home.path, false, mode), LaunchResult::LAUNCHED);
   EXPECT_EQ(GetCursorShape(), CURSOR_UNDERLINE);
   EXPECT_EQ(ScreenRow(1), std::string(80, ' '));
   EXPECT_EQ(CurrentTextMode(), 82);
@@ -147,13 +147,13 @@ TEST_F(LaunchEntryTest, LaunchGivesTheScreenBackWithTheUsersLineMode) {
 
 TEST_F(LaunchEntryTest, ForcedTwentyFiveLinesKeepTheLaunchersMode) {
   config.thirtyLine = 1;
-  ASSERT_EQ(LaunchForcedEntry(), 0);
+  ASSERT_EQ(LaunchForcedEntry(), LaunchResult::LAUNCHED);
   EXPECT_EQ(CurrentTextMode(), 80);
   EXPECT_EQ(Batch(), Dos("echo off\ngame\nqx 0 0 82\n"));
 }
 
 TEST_F(LaunchEntryTest, TheEntrysFlagCountsOnlyWhileTheLauncherControlsTheLineMode) {
-  ASSERT_EQ(LaunchForcedEntry(), 0);
+  ASSERT_EQ(LaunchForcedEntry(), LaunchResult::LAUNCHED);
   EXPECT_EQ(Batch(), Dos("echo off\ngame\nqx 0 0\n"));
   EXPECT_EQ(CurrentTextMode(), 80);
 }
@@ -161,7 +161,7 @@ TEST_F(LaunchEntryTest, TheEntrysFlagCountsOnlyWhileTheLauncherControlsTheLineMo
 TEST_F(LaunchEntryTest, FailedLaunchLeavesTheScreenAlone) {
   SetCursorShape(CURSOR_HIDDEN);
   ConsolePuts("menu on screen");
-  EXPECT_EQ(LaunchEntry(config, 0, 0, home.path, false, ScreenModeState{}), LAUNCH_NO_COMMAND);
+  EXPECT_EQ(LaunchEntry(config, 0, 0, home.path, false, ScreenModeState{}), LaunchResult::NO_COMMAND);
   EXPECT_EQ(GetCursorShape(), CURSOR_HIDDEN);
   EXPECT_EQ(ScreenText(1, 1, 14), "menu on screen");
 }

@@ -208,31 +208,25 @@ TEST_F(MainScreenTest, QuitQuestionStartsOnQuitAndPutsTheScreenBack) {
 }
 
 struct MessageCase {
-  int code;
+  MenuMessage message;
   int column;
   const char* text;
 };
 
 TEST_F(MainScreenTest, LaunchMessagesShowInARedBoxUntilAKey) {
   const MessageCase cases[] = {
-      {1, 17, "登録されていません"},
-      {2, 8, "ひとまとめバッチファイルがありません"},
-      {3, 11, "バッチファイルが作成できません"},
+      {MenuMessage::NOT_REGISTERED, 17, "登録されていません"},
+      {MenuMessage::NO_BATCH_FILE, 8, "ひとまとめバッチファイルがありません"},
+      {MenuMessage::BATCH_NOT_WRITTEN, 11, "バッチファイルが作成できません"},
   };
   for (const MessageCase& c : cases) {
     StartHeadless();
-    EXPECT_THROW(ShowMenuMessage(c.code), ScriptExhausted) << c.code;
+    EXPECT_THROW(ShowMenuMessage(c.message), ScriptExhausted) << c.column;
     const std::string text = Sj(c.text);
-    EXPECT_EQ(CellAt(c.column, 11).byte, FRAME_TOP_LEFT) << c.code;
-    EXPECT_EQ(CellAt(c.column, 11).attr, 4) << c.code;
-    EXPECT_EQ(ScreenText(12, c.column + 1, c.column + static_cast<int>(text.size())), text) << c.code;
+    EXPECT_EQ(CellAt(c.column, 11).byte, FRAME_TOP_LEFT) << c.column;
+    EXPECT_EQ(CellAt(c.column, 11).attr, 4) << c.column;
+    EXPECT_EQ(ScreenText(12, c.column + 1, c.column + static_cast<int>(text.size())), text) << c.column;
   }
-}
-
-TEST_F(MainScreenTest, OtherMessageCodesShowNothingAndWaitForNoKey) {
-  ShowMenuMessage(0);
-  ShowMenuMessage(4);
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(ScreenRow(row), std::string(80, ' ')) << row;
 }
 
 }  // namespace

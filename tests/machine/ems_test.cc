@@ -19,8 +19,9 @@ TEST_F(EmsTest, CopiesUpTo0x3fffBytesFitAPageAndLargerOnesAreRefused) {
   ASSERT_EQ(EmsAllocate(1, &handle), 0);
   EmsMapFirstPage(handle);
   struct Case {
-    int columns, rows, result;
-  } cases[] = {{56, 19, 0}, {80, 51, 0}, {80, 52, 1}};
+    int columns, rows;
+    FrameCopy result;
+  } cases[] = {{56, 19, FrameCopy::COPIED}, {80, 51, FrameCopy::COPIED}, {80, 52, FrameCopy::TOO_LONG}};
   for (const Case& c : cases) {
     uint16_t n = static_cast<uint16_t>(RectBytes(1, 1, c.columns, c.rows));
     std::vector<uint8_t> data(n + 1, 0x5A);
@@ -33,9 +34,9 @@ TEST_F(EmsTest, CopiesUpTo0x3fffBytesFitAPageAndLargerOnesAreRefused) {
 
 TEST_F(EmsTest, ReleasingAReleasedHandleIsAnsweredWithAnErrorStatus) {
   uint16_t handle = 0;
-  ASSERT_EQ(SaveRectToEms(5, 4, 60, 22, &handle), 0);
+  ASSERT_EQ(SaveRectToEms(5, 4, 60, 22, &handle), EmsSave::SAVED);
   EXPECT_EQ(EmsHandlesInUse(), 1);
-  ASSERT_EQ(RestoreRectFromEms(5, 4, 60, 22, handle), 0);
+  ASSERT_EQ(RestoreRectFromEms(5, 4, 60, 22, handle), EmsRestore::RESTORED);
   EXPECT_EQ(EmsHandlesInUse(), 0);
   EXPECT_NE(EmsRelease(handle), 0);
 }
@@ -45,10 +46,10 @@ TEST_F(EmsTest, ARectangleComesBackFromItsPage) {
   SetAttribute(0x20E);
   ConsolePrintf("saved");
   uint16_t handle = 0;
-  ASSERT_EQ(SaveRectToEms(5, 4, 60, 22, &handle), 0);
+  ASSERT_EQ(SaveRectToEms(5, 4, 60, 22, &handle), EmsSave::SAVED);
   SetWindow(1, 1, 80, 25);
   ClearWindow();
-  ASSERT_EQ(RestoreRectFromEms(5, 4, 60, 22, handle), 0);
+  ASSERT_EQ(RestoreRectFromEms(5, 4, 60, 22, handle), EmsRestore::RESTORED);
   EXPECT_EQ(ScreenText(5, 6, 10), "saved");
   EXPECT_EQ(CellAt(6, 5).attr, 0x20E);
 }
@@ -56,27 +57,27 @@ TEST_F(EmsTest, ARectangleComesBackFromItsPage) {
 TEST_F(EmsTest, WithoutFreePagesASaveReportsNoPageAndKeepsNoHandle) {
   SetEmsStore(true, 1);
   uint16_t first = 0, second = 0;
-  ASSERT_EQ(SaveRectToEms(1, 1, 10, 10, &first), 0);
+  ASSERT_EQ(SaveRectToEms(1, 1, 10, 10, &first), EmsSave::SAVED);
   EXPECT_EQ(EmsFreePages(), 0);
-  EXPECT_EQ(SaveRectToEms(1, 1, 10, 10, &second), 2);
+  EXPECT_EQ(SaveRectToEms(1, 1, 10, 10, &second), EmsSave::NO_PAGE);
   EXPECT_EQ(EmsHandlesInUse(), 1);
-  EXPECT_EQ(RestoreRectFromEms(1, 1, 10, 10, first), 0);
+  EXPECT_EQ(RestoreRectFromEms(1, 1, 10, 10, first), EmsRestore::RESTORED);
   EXPECT_EQ(EmsFreePages(), 1);
 }
 
 TEST_F(EmsTest, ARectangleTooLargeForAPageIsNotReportedAsSaved) {
   uint16_t handle = 0;
   // 80 x 52 cells cannot be on this screen, but the size rule alone must refuse it.
-  EXPECT_EQ(SaveRectToEms(1, 1, 80, 52, &handle), 2);
+  EXPECT_EQ(SaveRectToEms(1, 1, 80, 52, &handle), EmsSave::NO_PAGE);
   EXPECT_EQ(EmsHandlesInUse(), 0);
 }
 
 TEST_F(EmsTest, WithoutADriverNothingIsPresentOrAllocated) {
   SetEmsStore(false, 8);
   uint16_t handle = 0;
-  EXPECT_EQ(EmsPresent(), 1);
+  EXPECT_EQ(EmsPresent(), EmsDriver::NOT_INSTALLED);
   EXPECT_NE(EmsAllocate(1, &handle), 0);
-  EXPECT_EQ(SaveRectToEms(1, 1, 4, 4, &handle), 2);
+  EXPECT_EQ(SaveRectToEms(1, 1, 4, 4, &handle), EmsSave::NO_PAGE);
 }
 
 }  // namespace

@@ -36,9 +36,9 @@ const Recovery kRecoveries[] = {
        PushKey(KC_ESC);
        EXPECT_EQ(RunPlanEditor(path), 0);
      }},
-    {"the next move", [](const std::string& path) { EXPECT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_OK); }},
+    {"the next move", [](const std::string& path) { EXPECT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), RewriteResult::OK); }},
     {"the next rewrite of another kind",
-     [](const std::string& path) { EXPECT_EQ(TempRewrite(path, RewriteRule{REWRITE_COPY, 99, ""}), REWRITE_OK); }},
+     [](const std::string& path) { EXPECT_EQ(TempRewrite(path, RewriteRule{REWRITE_COPY, 99, ""}), RewriteResult::OK); }},
 };
 
 TEST(MoveOldCrash, AfterAStopAtEveryStepEachLineIsInExactlyOneFile) {
@@ -54,9 +54,9 @@ TEST(MoveOldCrash, AfterAStopAtEveryStepEachLineIsInExactlyOneFile) {
       std::vector<std::string> all = LinesOfBoth(path, archive);
       int status = RunInChild([&] {
         StopAtWriteStep(step);
-        return MoveOldEntriesFile(path, 1997, 3, 10);
+        return ExitStatusOf(MoveOldEntriesFile(path, 1997, 3, 10));
       });
-      if (status == REWRITE_OK) break;
+      if (status == ExitStatusOf(RewriteResult::OK)) break;
       ASSERT_EQ(status, STOPPED_AT_STEP_STATUS) << "step " << step;
       recovery.run(path);
       std::string at = std::string(recovery.story) + ", stopped at step " + std::to_string(step);
@@ -68,7 +68,7 @@ TEST(MoveOldCrash, AfterAStopAtEveryStepEachLineIsInExactlyOneFile) {
       EXPECT_FALSE(dir.Exists("yotei.jnl")) << at;
       EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp")) << at;
       // Whatever was left, one more move gives what an uninterrupted one gives.
-      ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_OK) << at;
+      ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), RewriteResult::OK) << at;
       EXPECT_EQ(dir.Read("yotei.dat").substr(0, kKept.size()), kKept) << at;
       EXPECT_EQ(dir.Read("yotei.old"), kArchiveAfter) << at;
     }
@@ -98,7 +98,7 @@ TEST(MoveOldCrash, AJournalThatIsALinkToNothingIsRemovedAndTheMoveGoesAhead) {
   dir.Write("yotei.dat", kSchedule);
   dir.Write("yotei.old", kArchiveBefore);
   std::filesystem::create_symlink(dir.File("nowhere"), dir.File("yotei.jnl"));
-  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_OK);
+  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), RewriteResult::OK);
   EXPECT_EQ(dir.Read("yotei.old"), kArchiveAfter);
   EXPECT_FALSE(std::filesystem::is_symlink(dir.File("yotei.jnl")));
   EXPECT_FALSE(dir.Exists("nowhere"));

@@ -26,7 +26,7 @@ TEST(MoveOld, OldLinesGoToTheArchiveExactlyAndTheRestStaysInOrder) {
   TempDir dir;
   std::string path = dir.File("yotei.dat");
   WriteBytes(path, "1997/03/09,x\r\n03/01,x\r\n#1996/05/05,\x89\xEF\x8B\x63\r\nfri,x\r\n\r\n1997/03/10,x\r\n");
-  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_OK);
+  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), RewriteResult::OK);
   EXPECT_EQ(ReadBytes(path), "03/01,x\r\nfri,x\r\n\r\n1997/03/10,x\r\n");
   EXPECT_EQ(ReadBytes(dir.File("yotei.old")), "1997/03/09,x\r\n#1996/05/05,\x89\xEF\x8B\x63\r\n");
   EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
@@ -36,9 +36,9 @@ TEST(MoveOld, TwoRunsOnDifferentDaysAppendInTheOrderOfTheRuns) {
   TempDir dir;
   std::string path = dir.File("yotei.dat");
   WriteBytes(path, "1997/03/11,b\r\n1997/03/09,a\r\n");
-  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_OK);
-  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_OK);   // the same day moves nothing more
-  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 12), REWRITE_OK);
+  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), RewriteResult::OK);
+  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), RewriteResult::OK);   // the same day moves nothing more
+  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 12), RewriteResult::OK);
   EXPECT_EQ(ReadBytes(path), "");
   EXPECT_EQ(ReadBytes(dir.File("yotei.old")), "1997/03/09,a\r\n1997/03/11,b\r\n");
 }
@@ -47,7 +47,7 @@ TEST(MoveOld, AFileWithoutOldEntriesStaysTheSameAndAnEmptyArchiveIsCreated) {
   TempDir dir;
   std::string path = dir.File("yotei.dat");
   WriteBytes(path, "1998/01/01,x\r\nsun,y");
-  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_OK);
+  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), RewriteResult::OK);
   EXPECT_EQ(ReadBytes(path), "1998/01/01,x\r\nsun,y");
   EXPECT_TRUE(Exists(dir.File("yotei.old")));
   EXPECT_EQ(ReadBytes(dir.File("yotei.old")), "");
@@ -57,9 +57,9 @@ TEST(MoveOld, AnOldLastLineWithoutLineEndEndsItsLineInTheArchive) {
   TempDir dir;
   std::string path = dir.File("yotei.dat");
   WriteBytes(path, "fri,x\r\n1990/01/01,z");
-  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_OK);
+  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), RewriteResult::OK);
   WriteBytes(path, "1991/01/01,w\r\n");
-  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_OK);
+  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), RewriteResult::OK);
   EXPECT_EQ(ReadBytes(dir.File("yotei.old")), "1990/01/01,z\r\n1991/01/01,w\r\n");
 }
 
@@ -70,7 +70,7 @@ TEST(MoveOld, LongLinesMoveOrStayWhole) {
   std::string old = "1997/03/09," + std::string(130, 'o') + "1999/01/01,x";
   std::string kept = "1998/03/09," + std::string(130, 'k') + "1990/01/01,y";
   WriteBytes(path, old + "\r\n" + kept + "\r\n");
-  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_OK);
+  ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), RewriteResult::OK);
   EXPECT_EQ(ReadBytes(path), kept + "\r\n");
   EXPECT_EQ(ReadBytes(dir.File("yotei.old")), old + "\r\n");
 }
@@ -80,7 +80,7 @@ TEST(MoveOld, WhenTheArchiveCannotBeOpenedNothingMoves) {
   std::string path = dir.File("yotei.dat");
   WriteBytes(path, "1997/03/09,x\r\nfri,y\r\n");
   std::filesystem::create_directory(dir.File("yotei.old"));
-  EXPECT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_NOT_WRITTEN);
+  EXPECT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), RewriteResult::NOT_WRITTEN);
   EXPECT_EQ(ReadBytes(path), "1997/03/09,x\r\nfri,y\r\n");
   EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
 }
@@ -94,7 +94,7 @@ TEST(MoveOld, WhenTheScheduleFileCannotBeReplacedTheArchiveGivesTheLinesBack) {
   WriteBytes(dir.File("yotei.old"), "1990/01/01,earlier\r\n");
   {
     FullDisk disk(200);
-    EXPECT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), REWRITE_NOT_WRITTEN);
+    EXPECT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), RewriteResult::NOT_WRITTEN);
   }
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_EQ(ReadBytes(dir.File("yotei.old")), "1990/01/01,earlier\r\n");
@@ -109,10 +109,10 @@ TEST(MoveOld, TheCommandAsksFirstAndUsesTodaysDate) {
   std::string path = dir.File("yotei.dat");
   WriteBytes(path, "1997/03/09,x\r\n1997/03/10,y\r\n");
   PushKey(KC_ESC);
-  EXPECT_EQ(MoveOldEntries(path), 0);
+  EXPECT_EQ(MoveOldEntries(path), ListChange::KEPT);
   EXPECT_FALSE(Exists(dir.File("yotei.old")));
   PushKey(KC_RETURN);
-  EXPECT_EQ(MoveOldEntries(path), 1);
+  EXPECT_EQ(MoveOldEntries(path), ListChange::REWRITTEN);
   EXPECT_EQ(ReadBytes(path), "1997/03/10,y\r\n");
   EXPECT_EQ(ReadBytes(dir.File("yotei.old")), "1997/03/09,x\r\n");
 }

@@ -27,7 +27,7 @@ std::string SortedFile(const std::string& content) {
   TempDir dir;
   std::string path = dir.File("yotei.dat");
   WriteBytes(path, content);
-  EXPECT_EQ(SortScheduleFile(path, kYear), REWRITE_OK);
+  EXPECT_EQ(SortScheduleFile(path, kYear), RewriteResult::OK);
   EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
   return ReadBytes(path);
 }
@@ -216,12 +216,12 @@ TEST(SortSchedule, TheSortIsDoneOnlyAfterRETURN) {
   std::string path = dir.File("yotei.dat");
   WriteBytes(path, "wed,x\r\n01/01,w\r\n");
   PushKey(KC_ESC);
-  EXPECT_EQ(SortSchedule(path), 0);
+  EXPECT_EQ(SortSchedule(path), ListChange::KEPT);
   PushKey(KC_SPACE);
-  EXPECT_EQ(SortSchedule(path), 0);
+  EXPECT_EQ(SortSchedule(path), ListChange::KEPT);
   EXPECT_EQ(ReadBytes(path), "wed,x\r\n01/01,w\r\n");
   PushKey(KC_RETURN);
-  EXPECT_EQ(SortSchedule(path), 1);
+  EXPECT_EQ(SortSchedule(path), ListChange::REWRITTEN);
   EXPECT_EQ(ReadBytes(path), "01/01,w\r\nwed,x\r\n");
 }
 
@@ -232,7 +232,7 @@ TEST(SortSchedule, TheBusyBoxIsTakenAwayAndTheCommandBarIsBack) {
   WriteBytes(path, "wed,x\r\n");
   std::string before = ScreenRow(9);
   PushKey(KC_RETURN);
-  EXPECT_EQ(SortSchedule(path), 1);
+  EXPECT_EQ(SortSchedule(path), ListChange::REWRITTEN);
   EXPECT_EQ(ScreenRow(9), before);
   EXPECT_NE(ScreenRowUtf8(25).find("s.ソート"), std::string::npos);
 }
@@ -250,7 +250,7 @@ TEST(SortSchedule, ASortThatCannotWriteTellsSoAndLeavesTheFile) {
   EXPECT_NE(ScreenRowUtf8(25).find("ファイルに書き込めませんでした。"), std::string::npos);
   EXPECT_EQ(ReadBytes(path), "wed,x\r\n01/01,w\r\n");
   PushKeys({KC_RETURN, KC_SPACE});
-  EXPECT_EQ(SortSchedule(path), 0);
+  EXPECT_EQ(SortSchedule(path), ListChange::KEPT);
   EXPECT_EQ(ReadBytes(path), "wed,x\r\n01/01,w\r\n");
 }
 

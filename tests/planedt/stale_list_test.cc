@@ -113,10 +113,10 @@ TEST(StaleRewrite, TheRewriteChecksTheFileUnderTheLock) {
   std::string path = dir.File("yotei.dat");
   dir.Write("yotei.dat", kBefore);
   FileIdentity listed = IdentityOfPath(path);
-  ASSERT_EQ(TempRewrite(path, RewriteRule{REWRITE_ADD, 0, "mon,x\n"}), REWRITE_OK);
-  EXPECT_EQ(TempRewrite(path, RewriteRule{REWRITE_DELETE, 1, ""}, listed), REWRITE_STALE);
+  ASSERT_EQ(TempRewrite(path, RewriteRule{REWRITE_ADD, 0, "mon,x\n"}), RewriteResult::OK);
+  EXPECT_EQ(TempRewrite(path, RewriteRule{REWRITE_DELETE, 1, ""}, listed), RewriteResult::STALE);
   EXPECT_EQ(dir.Read("yotei.dat"), "mon,x\r\n" + kBefore);
-  EXPECT_EQ(TempRewrite(path, RewriteRule{REWRITE_DELETE, 1, ""}, IdentityOfPath(path)), REWRITE_OK);
+  EXPECT_EQ(TempRewrite(path, RewriteRule{REWRITE_DELETE, 1, ""}, IdentityOfPath(path)), RewriteResult::OK);
   EXPECT_EQ(dir.Read("yotei.dat"), "mon,x\r\nmon,b\r\nmon,c\r\n");
 }
 

@@ -55,7 +55,7 @@ TEST(TempRewrite, EachRuleGivesItsNewFile) {
     TempDir dir;
     std::string path = dir.File("yotei.dat");
     WriteBytes(path, c.before);
-    ASSERT_EQ(TempRewrite(path, RewriteRule{c.kind, c.entryIndex, "new,x\n"}), REWRITE_OK) << c.story;
+    ASSERT_EQ(TempRewrite(path, RewriteRule{c.kind, c.entryIndex, "new,x\n"}), RewriteResult::OK) << c.story;
     EXPECT_EQ(ReadBytes(path), c.after) << c.story;
     EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp")) << c.story;
   }
@@ -76,7 +76,7 @@ TEST(TempRewrite, ALeftOverTemporaryFileIsOverwrittenAndThenGone) {
   std::string path = dir.File("yotei.dat");
   WriteBytes(path, kThree);
   WriteBytes(dir.File("yotei.tmp"), "stale content that is longer than the new file\r\n");
-  ASSERT_EQ(TempRewrite(path, RewriteRule{REWRITE_DELETE, 1, ""}), REWRITE_OK);
+  ASSERT_EQ(TempRewrite(path, RewriteRule{REWRITE_DELETE, 1, ""}), RewriteResult::OK);
   EXPECT_EQ(ReadBytes(path), "mon,a\r\nwed,c\r\n");
   EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
 }
@@ -85,7 +85,7 @@ TEST(TempRewrite, AScheduleFileNamedLikeATemporaryOneIsNoLeftOver) {
   TempDir dir;
   std::string path = dir.File("yotei.tmp.mine");
   WriteBytes(path, kThree);
-  ASSERT_EQ(TempRewrite(path, RewriteRule{REWRITE_DELETE, 0, ""}), REWRITE_OK);
+  ASSERT_EQ(TempRewrite(path, RewriteRule{REWRITE_DELETE, 0, ""}), RewriteResult::OK);
   EXPECT_EQ(ReadBytes(path), "tue,b\r\nwed,c\r\n");
 }
 
@@ -102,7 +102,7 @@ TEST(TempRewrite, WhenTheTemporaryFileCannotBeCreatedTheScheduleFileStaysAsItWas
   OrdinaryUser user;
   if (!user.active) GTEST_SKIP() << "cannot switch to an ordinary user";
   for (RewriteKind kind : {REWRITE_ADD, REWRITE_EDIT, REWRITE_COPY, REWRITE_DELETE}) {
-    EXPECT_EQ(TempRewrite(path, RewriteRule{kind, 1, "new,x\n"}), REWRITE_NOT_WRITTEN);
+    EXPECT_EQ(TempRewrite(path, RewriteRule{kind, 1, "new,x\n"}), RewriteResult::NOT_WRITTEN);
     EXPECT_EQ(ReadBytes(path), kThree);
   }
   EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
@@ -115,7 +115,7 @@ TEST(TempRewrite, InAReadOnlyDirectoryTheScheduleFileStaysAsItWas) {
   std::string path = dir.File("yotei.dat");
   WriteBytes(path, kThree);
   chmod(dir.path.c_str(), 0555);
-  EXPECT_EQ(TempRewrite(path, RewriteRule{REWRITE_DELETE, 0, ""}), REWRITE_NOT_WRITTEN);
+  EXPECT_EQ(TempRewrite(path, RewriteRule{REWRITE_DELETE, 0, ""}), RewriteResult::NOT_WRITTEN);
   chmod(dir.path.c_str(), 0755);
   EXPECT_EQ(ReadBytes(path), kThree);
   EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
@@ -123,11 +123,11 @@ TEST(TempRewrite, InAReadOnlyDirectoryTheScheduleFileStaysAsItWas) {
 
 TEST(TempRewrite, AScheduleFileThatCannotBeReadIsNeitherReplacedNorLeftWithATemporaryFile) {
   TempDir dir;
-  EXPECT_EQ(TempRewrite(dir.File("missing.dat"), RewriteRule{REWRITE_ADD, 0, "new,x\n"}), REWRITE_NOT_READ);
+  EXPECT_EQ(TempRewrite(dir.File("missing.dat"), RewriteRule{REWRITE_ADD, 0, "new,x\n"}), RewriteResult::NOT_READ);
   EXPECT_FALSE(Exists(dir.File("missing.dat")));
   std::string unreadable = dir.File("schedule");
   std::filesystem::create_directory(unreadable);
-  EXPECT_EQ(TempRewrite(unreadable, RewriteRule{REWRITE_ADD, 0, "new,x\n"}), REWRITE_NOT_READ);
+  EXPECT_EQ(TempRewrite(unreadable, RewriteRule{REWRITE_ADD, 0, "new,x\n"}), RewriteResult::NOT_READ);
   EXPECT_TRUE(std::filesystem::is_directory(unreadable));
   EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
 }
@@ -138,7 +138,7 @@ TEST(TempRewrite, WhenTheRenameFailsTheTemporaryFileIsRemoved) {
   std::string path = dir.File("yotei.dat");
   std::filesystem::create_directory(path);
   WriteBytes(path + "/inside", "x");
-  EXPECT_EQ(ReplaceScheduleFile(path, {"mon,a\n"}), REWRITE_NOT_WRITTEN);
+  EXPECT_EQ(ReplaceScheduleFile(path, {"mon,a\n"}), RewriteResult::NOT_WRITTEN);
   EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
   EXPECT_EQ(ReadBytes(path + "/inside"), "x");
 }
@@ -151,7 +151,7 @@ TEST(TempRewrite, APathOfAnyLengthIsUsed) {
   std::string path = deep + "/yotei.dat";
   ASSERT_GT(path.size(), 250u);
   WriteBytes(path, kThree);
-  ASSERT_EQ(TempRewrite(path, RewriteRule{REWRITE_COPY, 0, ""}), REWRITE_OK);
+  ASSERT_EQ(TempRewrite(path, RewriteRule{REWRITE_COPY, 0, ""}), RewriteResult::OK);
   EXPECT_EQ(ReadBytes(path), "mon,a\r\n" + kThree);
 }
 

@@ -70,7 +70,7 @@ TEST(TwoEditors, InEitherOrderTheSecondIsToldAndTheFirstOnesChangeStands) {
   EXPECT_EQ(dir.Read("yotei.dat"), "1997/03/01,old b\r\n01/01,c\r\n");
   // This process first: while it holds the lock, an editor in another process is refused.
   FileLock mine;
-  ASSERT_EQ(BeginScheduleRewrite(path, mine), REWRITE_OK);
+  ASSERT_EQ(BeginScheduleRewrite(path, mine), RewriteResult::OK);
   int other = RunInChild([&] {
     RunEditor(path, {'d', KC_RETURN});
     return ToldInUse() ? 1 : 0;
@@ -78,7 +78,8 @@ TEST(TwoEditors, InEitherOrderTheSecondIsToldAndTheFirstOnesChangeStands) {
   EXPECT_EQ(other, 1);
   EXPECT_EQ(dir.Read("yotei.dat"), "1997/03/01,old b\r\n01/01,c\r\n");
   ReleaseFileLock(mine);
-  EXPECT_EQ(RunInChild([&] { return TempRewrite(path, RewriteRule{REWRITE_DELETE, 0, ""}); }), REWRITE_OK);
+  EXPECT_EQ(RunInChild([&] { return ExitStatusOf(TempRewrite(path, RewriteRule{REWRITE_DELETE, 0, ""})); }),
+            ExitStatusOf(RewriteResult::OK));
   EXPECT_EQ(dir.Read("yotei.dat"), "01/01,c\r\n");
 }
 
@@ -101,11 +102,13 @@ TEST(TwoEditors, ASortAndAMoveStartedTogetherLoseAndDoubleNoLine) {
     dir.Write("yotei.dat", schedule);
     std::vector<std::string> all = SortedLines(path);
     bool sortFirst = run % 2 == 0;
-    pid_t first = StartChild([&] { return sortFirst ? SortScheduleFile(path, 1997) : MoveOldEntriesFile(path, 1997, 3, 10); });
-    pid_t second = StartChild([&] { return sortFirst ? MoveOldEntriesFile(path, 1997, 3, 10) : SortScheduleFile(path, 1997); });
+    auto sort = [&] { return ExitStatusOf(SortScheduleFile(path, 1997)); };
+    auto move = [&] { return ExitStatusOf(MoveOldEntriesFile(path, 1997, 3, 10)); };
+    pid_t first = StartChild(sortFirst ? std::function<int()>(sort) : move);
+    pid_t second = StartChild(sortFirst ? std::function<int()>(move) : sort);
     int firstResult = WaitChild(first);
     int secondResult = WaitChild(second);
-    for (int result : {firstResult, secondResult}) EXPECT_TRUE(result == REWRITE_OK || result == REWRITE_BUSY) << result;
+    for (int result : {firstResult, secondResult}) EXPECT_TRUE(result == ExitStatusOf(RewriteResult::OK) || result == ExitStatusOf(RewriteResult::BUSY)) << result;
     EXPECT_EQ(LinesOfBoth(path, dir.File("yotei.old")), all) << "run " << run;
     EXPECT_FALSE(dir.Exists("yotei.jnl"));
     EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
@@ -122,7 +125,7 @@ TEST(TwoEditors, AddsFromManyEditorsAtOnceAreAllKeptOnce) {
       int added = 0;
       for (int k = 0; k < 5; ++k) {
         std::string line = "mon,editor " + std::to_string(editor) + " line " + std::to_string(k) + "\n";
-        if (TempRewrite(path, RewriteRule{REWRITE_ADD, 0, line}) == REWRITE_OK) ++added;
+        if (TempRewrite(path, RewriteRule{REWRITE_ADD, 0, line}) == RewriteResult::OK) ++added;
       }
       return added;
     }));
