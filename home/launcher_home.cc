@@ -86,10 +86,17 @@ std::string ProgramDirectory(const std::string& programPath) {
   return WithSlash(Absolute(directory));
 }
 
+std::string InstallMarkPath(const std::string& programDirectory) {
+  return WithSlash(programDirectory) + QX_INSTALL_MARK;
+}
+
 LauncherHome FindLauncherHome(const std::string& programDirectory) {
   // Made absolute here: qx changes directory between launches and must keep finding the same home.
   std::string qxHome = Variable("QX_HOME");
   if (!qxHome.empty()) return {WithSlash(Absolute(qxHome)), HOME_FROM_QX_HOME};
+  // An installed bin directory may well be writable (~/.local/bin, or /usr/local/bin for root),
+  // and is still no place for one user's files.
+  if (FileExists(InstallMarkPath(programDirectory))) return {UserConfigDirectory() + "qxmenu/", HOME_INSTALLED};
   if (FileExists(programDirectory + "QX3_MENU.CFG") || IsWritableDirectory(programDirectory)) {
     return {WithSlash(programDirectory), HOME_BESIDE_PROGRAMS};
   }
@@ -110,6 +117,7 @@ int CreateLauncherHome(const LauncherHome& home) {
 
 std::string DescribeLauncherHome(const LauncherHome& home) {
   const char* why = home.kind == HOME_FROM_QX_HOME ? "set by QX_HOME"
+                    : home.kind == HOME_INSTALLED  ? "per user: an installed copy"
                     : home.kind == HOME_PER_USER   ? "per user: the programs' directory is not writable"
                                                    : "beside the programs: a portable copy";
   return "The launcher's home: " + home.directory + "\n  (" + why + ")\n";

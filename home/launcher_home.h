@@ -10,7 +10,8 @@ std::string ProgramDirectory(const std::string& programPath);
 enum HomeKind {
   HOME_BESIDE_PROGRAMS,   // a portable copy: the programs' directory is writable or holds QX3_MENU.CFG
   HOME_FROM_QX_HOME,      // $QX_HOME, which always wins
-  HOME_PER_USER,          // ${XDG_CONFIG_HOME:-~/.config}/qxmenu/
+  HOME_PER_USER,          // ${XDG_CONFIG_HOME:-~/.config}/qxmenu/: a copy in a directory not writable
+  HOME_INSTALLED,         // the same directory for a copy that cmake --install put there
 };
 
 struct LauncherHome {
@@ -18,8 +19,14 @@ struct LauncherHome {
   HomeKind kind = HOME_BESIDE_PROGRAMS;
 };
 
-// Where the launcher, qx and planedt started from `programDirectory` keep the launcher's files.
-// Only looks; nothing is created.
+// The file by which cmake --install marks the programs in `programDirectory` as installed (under
+// the prefix's share directory).
+std::string InstallMarkPath(const std::string& programDirectory);
+
+// Where the launcher, qx and planedt started from `programDirectory` keep the launcher's files:
+// $QX_HOME; per user for an installed copy (the install step's mark is found); beside the
+// programs when their directory is writable or holds QX3_MENU.CFG; else per user. Only looks;
+// nothing is created.
 LauncherHome FindLauncherHome(const std::string& programDirectory);
 
 // Creates a home that is not beside the programs, with its missing parents (mode 0700, as for

@@ -79,6 +79,33 @@ TEST(LauncherHome, AReadOnlyProgramsDirectoryIsAPortableCopyOnlyWhenItHoldsTheCo
   EXPECT_EQ(kindAsUser(), HOME_BESIDE_PROGRAMS);
 }
 
+// ~/.local/bin is the user's own, so writable: only the install step's mark tells an installed
+// copy from a portable one there.
+TEST(LauncherHome, AnInstalledCopyIsPerUserEvenInAWritableDirectoryWithAConfiguration) {
+  TempHome prefix;
+  std::filesystem::create_directory(prefix.File("bin"));
+  const std::string bin = std::filesystem::canonical(prefix.File("bin")).string() + "/";
+  WriteBytes(bin + "QX3_MENU.CFG", "[Config]\r\n");
+  VariableFor qx("QX_HOME", {}), xdg("XDG_CONFIG_HOME", "/x"), home("HOME", "/h");
+  EXPECT_EQ(FindLauncherHome(bin).kind, HOME_BESIDE_PROGRAMS) << "without the mark: a portable copy";
+
+  const std::string mark = InstallMarkPath(bin);
+  EXPECT_EQ(std::filesystem::weakly_canonical(mark).string(),
+            std::filesystem::canonical(prefix.path).string() + "/share/qxmenu/installed");
+  std::filesystem::create_directories(std::filesystem::path(mark).parent_path());
+  WriteBytes(mark, "installed\n");
+  LauncherHome installed = FindLauncherHome(bin);
+  EXPECT_EQ(installed.directory, "/x/qxmenu/");
+  EXPECT_EQ(installed.kind, HOME_INSTALLED);
+  EXPECT_NE(DescribeLauncherHome(installed).find("an installed copy"), std::string::npos);
+  {
+    VariableFor noXdg("XDG_CONFIG_HOME", {});
+    EXPECT_EQ(FindLauncherHome(bin).directory, "/h/.config/qxmenu/");
+  }
+  VariableFor set("QX_HOME", "/q");
+  EXPECT_EQ(FindLauncherHome(bin).kind, HOME_FROM_QX_HOME) << "QX_HOME wins over the mark too";
+}
+
 TEST(LauncherHome, MakingTheHomeMakesItsMissingParentsPrivateAndLeavesAPortableCopyAlone) {
   TempHome base;
   LauncherHome home{base.File("config/deeper/qxmenu/"), HOME_PER_USER};
