@@ -89,7 +89,7 @@ int BuildScheduleCache(const std::string& home) {
   PieceReader schedule;
   // Without a schedule, or while an editor keeps it, an old cache would show days that have gone
   // by as today's.
-  if (LockScheduleFile(schedulePath, LOCK_SHARED, lock) == LOCK_BUSY || OpenPieceReader(schedulePath, schedule) != 0) {
+  if (LockScheduleForReading(schedulePath, lock) == LOCK_BUSY || OpenPieceReader(schedulePath, schedule) != 0) {
     std::remove(cachePath.c_str());
     return 1;
   }

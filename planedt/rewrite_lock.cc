@@ -11,7 +11,8 @@ RewriteResult BeginScheduleRewrite(const std::string& path, FileLock& lock, Lock
   LockResult taken = LockScheduleFile(path, LOCK_EXCLUSIVE, lock, wait);
   if (taken == LOCK_BUSY) return RewriteResult::BUSY;
   if (taken != LOCK_TAKEN) return RewriteResult::NOT_WRITTEN;
-  if (FinishUnfinishedMove(path) != 0) {
+  // An overwrite in place cut short first: the move's journal is checked against the file it left.
+  if (CompleteUnfinishedOverwrite(path) != 0 || FinishUnfinishedMove(path) != 0) {
     ReleaseFileLock(lock);
     return RewriteResult::NOT_WRITTEN;
   }

@@ -1,5 +1,5 @@
 // The editor's hold on the schedule file for one rewrite: its lock taken alone, and what a killed
-// editor left put right first (a move cut short, temporary files).
+// editor left put right first (an overwrite in place or a move cut short, temporary files).
 #pragma once
 #include <string>
 

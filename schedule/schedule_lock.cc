@@ -1,8 +1,21 @@
 // The schedule's lock file beside it, shared by the editor and the launcher.
 #include "schedule/schedule_lock.h"
 
+#include "system/file_replace.h"
 #include "system/sibling_path.h"
 
 LockResult LockScheduleFile(const std::string& schedulePath, LockKind kind, FileLock& lock, LockWait wait) {
   return TakeFileLock(SiblingPath(schedulePath, "yotei.lck"), kind, lock, wait);
+}
+
+LockResult LockScheduleForReading(const std::string& schedulePath, FileLock& lock) {
+  LockResult taken = LockScheduleFile(schedulePath, LOCK_SHARED, lock);
+  if (taken != LOCK_TAKEN || !OverwriteUnfinished(schedulePath)) return taken;
+  taken = LockScheduleFile(schedulePath, LOCK_EXCLUSIVE, lock);
+  if (taken != LOCK_TAKEN) return taken;
+  if (CompleteUnfinishedOverwrite(schedulePath) != 0) {
+    ReleaseFileLock(lock);
+    return LOCK_BUSY;
+  }
+  return LockScheduleFile(schedulePath, LOCK_SHARED, lock);
 }

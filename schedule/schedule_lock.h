@@ -8,3 +8,8 @@
 
 LockResult LockScheduleFile(const std::string& schedulePath, LockKind kind, FileLock& lock,
                             LockWait wait = LOCK_WAIT_BRIEFLY);
+
+// The lock of a reader, shared with other readers, once an overwrite in place that a kill cut
+// short has been completed under the lock held alone (file_replace.h). LOCK_BUSY also when it
+// could not be completed: the file is then not to be read.
+LockResult LockScheduleForReading(const std::string& schedulePath, FileLock& lock);

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 
+#include "system/file_identity.h"
 #include "system/sibling_path.h"
 #include "system/write_steps.h"
 
@@ -85,23 +87,85 @@ bool TakeOwnerAndMode(int fd, const struct stat& old) {
   return fchmod(fd, old.st_mode & 07777) == 0;
 }
 
+// Beside a file overwritten in place: the complete new text while the overwrite runs, and the
+// record of its length, written once the copy is whole, that tells the copy may be used.
+std::string OverwriteCopyOf(const std::string& target) { return target + ".new~"; }
+std::string OverwriteRecordOf(const std::string& target) { return target + ".len~"; }
+
+// Copies `count` bytes from `source` to `fd` at their offsets; false on any failure.
+bool CopyBytes(int source, int fd, off_t count) {
+  char buffer[64 * 1024];
+  while (count > 0) {
+    ssize_t got = read(source, buffer, static_cast<size_t>(std::min<off_t>(count, sizeof buffer)));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0 || !WriteFully(fd, std::string_view(buffer, static_cast<size_t>(got)))) return false;
+    count -= got;
+  }
+  return true;
+}
+
+// Copies the first `length` bytes of the file `copy` over the file `fd` stands for, cuts that
+// file to the length and flushes it to the disk; false on any failure. It goes over in two
+// halves, a step between them, as a kill in the middle of a long write leaves it.
+bool OverwriteFromCopy(int fd, const std::string& copy, off_t length) {
+  int source = open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (source < 0) return false;
+  bool ok = lseek(fd, 0, SEEK_SET) == 0 && CopyBytes(source, fd, length / 2) && fsync(fd) == 0;
+  if (ok) WriteStep();
+  ok = ok && CopyBytes(source, fd, length - length / 2) && ftruncate(fd, length) == 0 && fsync(fd) == 0;
+  close(source);
+  if (ok) WriteStep();
+  return ok;
+}
+
+// The length the record beside `target` holds, -1 when there is none or it was cut short (it was
+// then written before the overwrite began).
+off_t RecordedLength(const std::string& target) {
+  int fd = open(OverwriteRecordOf(target).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char text[32] = {};
+  ssize_t count = read(fd, text, sizeof text - 1);
+  close(fd);
+  if (count < 3 || text[count - 2] != '\r' || text[count - 1] != '\n') return -1;
+  char* end = nullptr;
+  long long length = std::strtoll(text, &end, 10);
+  return end == text + count - 2 && length >= 0 ? static_cast<off_t>(length) : -1;
+}
+
 // A file with more than one name: a rename would leave the others with the old text, so the file
-// itself is overwritten, with the complete copy in `temporary` kept until it is done. Space for
-// the new length is taken first where the file system can, so a full disk stops it before the
-// first byte changes. Should the overwrite still fail, the copy is renamed into the place, so the
-// name holds the new text whole (the other names then keep the old one).
-int OverwriteLinkedFile(int fd, const std::string& target, const std::string& temporary,
-                        const ContentWriter& write, off_t length) {
-  if (length > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno != EOPNOTSUPP) {
+// itself is overwritten. The complete copy is kept beside it under a name the clean-up of
+// temporaries keeps, with the record of its length, until the file is whole again, so that a kill
+// in between leaves what the next writer under the lock completes. Space for the new length is
+// taken before the first byte changes where the file system can, so a full disk stops it there.
+// Should the overwrite still fail, the copy is renamed into the place, so the name holds the new
+// text whole (the other names then keep the old one).
+int OverwriteLinkedFile(int fd, const std::string& target, const std::string& temporary, off_t length) {
+  std::string copy = OverwriteCopyOf(target);
+  if (std::rename(temporary.c_str(), copy.c_str()) != 0) {
     unlink(temporary.c_str());
     return 1;
   }
-  off_t written = 0;
-  if (WriteFromStart(fd, write, written) && written == length && ftruncate(fd, length) == 0 && fsync(fd) == 0) {
-    unlink(temporary.c_str());
+  SyncDirectoryOf(copy);
+  WriteStep();
+  if (WriteWholeFile(OverwriteRecordOf(target), std::to_string(length) + "\r\n") != 0) {
+    RemoveFlushed(copy);
+    return 1;
+  }
+  SyncDirectoryOf(copy);
+  // Only now: taking the space gives the file a new modification time, and a move's journal must
+  // see the file unchanged as long as the overwrite may still be dropped.
+  if (length > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno != EOPNOTSUPP) {
+    RemoveFlushed(OverwriteRecordOf(target));
+    RemoveFlushed(copy);
+    return 1;
+  }
+  if (OverwriteFromCopy(fd, copy, length)) {
+    RemoveFlushed(OverwriteRecordOf(target));
+    RemoveFlushed(copy);
     return 0;
   }
-  if (std::rename(temporary.c_str(), target.c_str()) != 0) return 1;
+  if (std::rename(copy.c_str(), target.c_str()) != 0) return 1;
+  RemoveFlushed(OverwriteRecordOf(target));
   SyncDirectoryOf(target);
   return 0;
 }
@@ -163,7 +227,7 @@ int ReplaceThrough(const std::string& path, const std::string& temporary, Tempor
     return 1;
   }
   if (info.st_nlink > 1) {
-    int result = OverwriteLinkedFile(original, target, part, write, length);
+    int result = OverwriteLinkedFile(original, target, part, length);
     close(original);
     return result;
   }
@@ -190,6 +254,38 @@ int ReplaceThroughUniqueTemporary(const std::string& path, const std::string& pr
 
 int ReplaceThroughUniqueTemporaryWith(const std::string& path, const std::string& prefix, const ContentWriter& write) {
   return ReplaceThrough(path, prefix, TEMPORARY_UNIQUE, write);
+}
+
+int CompleteUnfinishedOverwrite(const std::string& path) {
+  std::string target;
+  if (!FinalTarget(path, target)) return 0;
+  std::string copy = OverwriteCopyOf(target);
+  if (!NameTaken(OverwriteRecordOf(target))) {
+    // The copy alone: the overwrite had not begun, the file still holds its old text whole.
+    if (NameTaken(copy)) RemoveFlushed(copy);
+    return 0;
+  }
+  off_t length = RecordedLength(target);
+  struct stat info {};
+  bool copyThere = lstat(copy.c_str(), &info) == 0;
+  // A copy that is not the one recorded is not used, nor the file touched; both wait for a look.
+  if (length >= 0 && copyThere && (!S_ISREG(info.st_mode) || info.st_size != length)) return 1;
+  // Without its copy the record outlived a copy renamed into the place: the file is whole.
+  if (length >= 0 && copyThere) {
+    int fd = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    bool done = fd >= 0 && OverwriteFromCopy(fd, copy, length);
+    if (fd >= 0) close(fd);
+    if (!done) return 1;
+  }
+  // A record cut short was written before the overwrite began; it and the copy go.
+  RemoveFlushed(OverwriteRecordOf(target));
+  if (NameTaken(copy)) RemoveFlushed(copy);
+  return 0;
+}
+
+bool OverwriteUnfinished(const std::string& path) {
+  std::string target;
+  return FinalTarget(path, target) && (NameTaken(OverwriteRecordOf(target)) || NameTaken(OverwriteCopyOf(target)));
 }
 
 void RemoveLeftOverTemporaries(const std::string& path, const std::string& prefix) {

@@ -27,7 +27,9 @@ int WriteNewFile(const std::string& path, const std::string& content);
 // them and its permission bits, the rename itself flushed with the directory. A file with more
 // than one hard link is overwritten in place once the complete copy is on the disk, so every name
 // keeps showing it. A file the user may not write, a dangling link or a loop of links is left
-// alone. 0 ok, 1 failed (the file exactly as it was, the temporary gone).
+// alone. 0 ok, 1 failed (the file exactly as it was, the temporary gone). A kill during the
+// overwrite in place leaves the complete copy and the record of its length beside the file
+// ("NAME.new~", "NAME.len~"), which CompleteUnfinishedOverwrite puts right.
 int ReplaceWholeFile(const std::string& path, const std::string& temporary, const std::string& content);
 
 // The same through a temporary file of a name no other has, `prefix`'s name and six more
@@ -35,15 +37,22 @@ int ReplaceWholeFile(const std::string& path, const std::string& temporary, cons
 int ReplaceThroughUniqueTemporary(const std::string& path, const std::string& prefix, const std::string& content);
 
 // A content too large to build first is handed over piece by piece: the writer gives every piece,
-// in order, to `put`, which is false once a write failed; the writer is false when it was. It may
-// be called more than once (a file with several names is written twice) and must give the same
-// pieces each time.
+// in order, to `put`, which is false once a write failed; the writer is false when it was.
 using ContentPut = std::function<bool(std::string_view)>;
 using ContentWriter = std::function<bool(const ContentPut& put)>;
 // The writer of `content`, which must outlive it.
 ContentWriter WriterOf(const std::string& content);
 // ReplaceThroughUniqueTemporary with the content from a writer.
 int ReplaceThroughUniqueTemporaryWith(const std::string& path, const std::string& prefix, const ContentWriter& write);
+
+// Under the lock all writers of `path` hold, before anything else reads or writes it: an overwrite
+// in place that a kill cut short is completed from the copy beside the file, and a copy whose
+// overwrite had not begun is removed. 0 when nothing is left unfinished, 1 when it could not be
+// completed (copy and record then stay for the next try, and the file must not be written).
+int CompleteUnfinishedOverwrite(const std::string& path);
+// Whether such a copy or record is beside the file `path` names: for a reader under a shared lock,
+// which then takes the lock alone to complete it.
+bool OverwriteUnfinished(const std::string& path);
 
 // Removes the files and links beside the file `path` names in the end whose names start with
 // `prefix`'s name: the temporaries of writers that were killed (never that file itself, nor a
