@@ -18,6 +18,9 @@
 #include "machine/sjis.h"
 #include "planedt/schedule_path.h"
 #include "planedt/temp_rewrite.h"
+#include "system/ending_signals.h"
+#include "system/file_lock.h"
+#include "system/sibling_path.h"
 
 namespace {
 
@@ -130,6 +133,12 @@ int ImportMode(const CommandLine& line) {
     case RewriteResult::BUSY:
       std::fprintf(stderr, "planedt: %s is in use by an editor; it was not changed\n", path.c_str());
       return 1;
+    case RewriteResult::LOCK_NOT_PLAIN: {
+      std::string lock = SiblingPath(path, "yotei.lck");
+      std::fprintf(stderr, "planedt: yotei.lck is not a plain file: %s is %s; %s was not changed\n", lock.c_str(),
+                   NotPlainFileKind(lock).c_str(), path.c_str());
+      return 1;
+    }
     default:
       std::fprintf(stderr, "planedt: cannot write %s; it was not changed\n", path.c_str());
       return 1;
@@ -172,5 +181,8 @@ int RunCalendarMode(const CommandLine& line) {
   bool agenda = line.Option("agenda") != nullptr;
   if (exporting + importing + agenda == 0) return NO_CALENDAR_MODE;
   if (exporting + importing + agenda > 1) return UsageError("give one of --export-ics, --import-ics and --agenda");
+  // A file that may not grow past a limit fails its write, which is then told, instead of ending
+  // the program without a word and leaving its temporary file behind.
+  IgnoreFileSizeSignal();
   return importing ? ImportMode(line) : agenda ? AgendaMode(line) : ExportMode(line);
 }

@@ -373,10 +373,10 @@ RewriteResult AddScheduleLines(const std::string& path, const std::vector<std::s
     if (*added == 0) return RewriteResult::OK;
   } else {
     // A missing schedule is made, as the editor makes it at its start; one that is there but
-    // cannot be read is left alone.
+    // cannot be read is left alone, and a link that leads nowhere is a failed write.
     std::error_code error;
     if (std::filesystem::exists(path, error) || error) return RewriteResult::NOT_READ;
-    if (WriteWholeFile(path, "") != 0) return RewriteResult::NOT_WRITTEN;
+    if (WriteNewFile(path, "") != 0) return RewriteResult::NOT_WRITTEN;
   }
   return RewriteSchedule(path, [&](const std::vector<std::string>& current) { return WithNewLines(current, lines, added); });
 }

@@ -22,6 +22,6 @@ enum IcsReadResult { ICS_READ = 0, ICS_NOT_ICALENDAR = 1 };
 IcsReadResult ReadIcsEvents(std::string_view ics, const CalendarDate& today, IcsImport* result);
 
 // Adds to the schedule file `path` (made when it is missing) the `lines` it does not hold yet, in
-// one rewrite under the schedule's lock; `added` receives how many were new. A REWRITE_* result of
+// one rewrite under the schedule's lock; `added` receives how many were new. A RewriteResult of
 // the editor's rewrite (BUSY while an editor holds the lock).
 RewriteResult AddScheduleLines(const std::string& path, const std::vector<std::string>& lines, int* added);

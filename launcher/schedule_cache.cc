@@ -96,7 +96,8 @@ int BuildScheduleCache(const std::string& home) {
   // Written beside the cache and renamed over it, so no reader ever sees half a cache; a cache
   // that cannot be written leaves none, as if the schedule were missing.
   std::string partPath = home + "QX3YOTEI.NEW";
-  int fd = CreateExclusive(partPath, 0666);
+  // It holds the schedule's texts, so it is no more open to others than the schedule.
+  int fd = CreateExclusive(partPath, PermissionBitsOf(schedulePath));
   std::FILE* cache = fd >= 0 ? fdopen(fd, "wb") : nullptr;
   if (fd >= 0 && cache == nullptr) close(fd);
   bool written = cache != nullptr && WriteRecords(schedule, cache, days);

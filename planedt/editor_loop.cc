@@ -6,6 +6,7 @@
 
 #include "machine/clock.h"
 #include "system/file_identity.h"
+#include "system/file_replace.h"
 #include "machine/keyboard.h"
 #include "machine/line_mode.h"
 #include "machine/sjis.h"
@@ -162,14 +163,16 @@ KeyCode ReadListKey(ListPosition& p, int lineCount) {
   return clickedRow >= 0 && clickedRow != p.cursor ? 0 : key;
 }
 
-// Opens the file, or creates it empty with a word on the screen; 0 when it can be read.
+// Opens the file, or creates it empty with a word on the screen; 0 when it can be read. Only
+// where nothing stands: a link that leads nowhere is a failed write, not a file made at its end.
 int EnsureScheduleFile(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
     StdoutPrintf("%s\n", SJ("ファイルがありません。新規作成します。"));
-    file = std::fopen(path.c_str(), "wb");
-    if (!file) return 1;
-    std::fclose(file);
+    if (WriteNewFile(path, "") != 0) {
+      StdoutPrintf("%s\n", SJ("ファイルを作成できませんでした。"));
+      return 1;
+    }
     file = std::fopen(path.c_str(), "rb");
     if (!file) return 1;
   }

@@ -64,8 +64,10 @@ KeyCode ConfirmPrompt(const char* message) {
 
 void ReportRewriteFailure(RewriteResult result) {
   SetAttribute(ATTR_NORMAL);
-  ConfirmPrompt(result == RewriteResult::BUSY ? SJ("予定ファイルは他で使用中です。何も変更していません。")
-                                       : SJ("ファイルに書き込めませんでした。"));
+  const char* message = SJ("ファイルに書き込めませんでした。");
+  if (result == RewriteResult::BUSY) message = SJ("予定ファイルは他で使用中です。何も変更していません。");
+  if (result == RewriteResult::LOCK_NOT_PLAIN) message = SJ("yotei.lck が通常のファイルではありません。何も変更していません。");
+  ConfirmPrompt(message);
 }
 
 void ReportListReread() {

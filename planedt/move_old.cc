@@ -60,7 +60,9 @@ RewriteResult MoveOldEntriesFile(const std::string& path, int year, int month, i
   // From here until the journal is gone, a kill leaves what the next editor takes back or finishes.
   if (WriteMoveJournal(path, journal) != 0) return RewriteResult::NOT_WRITTEN;
   long lengthBefore = -1;
-  RewriteResult result = AppendFlushed(archive, oldText, lengthBefore) == 0 ? ReplaceScheduleFile(path, kept) : RewriteResult::NOT_WRITTEN;
+  RewriteResult result = AppendFlushed(archive, oldText, lengthBefore, PermissionBitsOf(path)) == 0
+                             ? ReplaceScheduleFile(path, kept)
+                             : RewriteResult::NOT_WRITTEN;
   // The lines stayed in the schedule file, so the archive gives them back. Should even the cut
   // back fail, the journal stays and the next editor tries again.
   if (result != RewriteResult::OK && lengthBefore >= 0 && TruncateBack(archive, lengthBefore) != 0) return result;

@@ -10,6 +10,7 @@
 RewriteResult BeginScheduleRewrite(const std::string& path, FileLock& lock, LockWait wait) {
   LockResult taken = LockScheduleFile(path, LOCK_EXCLUSIVE, lock, wait);
   if (taken == LOCK_BUSY) return RewriteResult::BUSY;
+  if (taken == LOCK_NOT_PLAIN_FILE) return RewriteResult::LOCK_NOT_PLAIN;
   if (taken != LOCK_TAKEN) return RewriteResult::NOT_WRITTEN;
   // An overwrite in place cut short first: the move's journal is checked against the file it left.
   if (CompleteUnfinishedOverwrite(path) != 0 || FinishUnfinishedMove(path) != 0) {

@@ -6,8 +6,9 @@
 #include "planedt/rewrite_result.h"
 #include "system/file_lock.h"
 
-// OK with the lock held in `lock`; BUSY when another editor kept it through the
-// wait; NOT_WRITTEN when no lock can be had here or a move cut short cannot be put right
+// OK with the lock held in `lock`; BUSY when another editor kept it through the wait;
+// LOCK_NOT_PLAIN when the lock's name holds a link, directory or pipe; NOT_WRITTEN when no lock
+// can be had here or a move cut short cannot be put right
 // (nothing may be rewritten then).
 RewriteResult BeginScheduleRewrite(const std::string& path, FileLock& lock, LockWait wait = LOCK_WAIT_BRIEFLY);
 

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,11 +16,18 @@ namespace {
 constexpr int LOCK_TRIES = 40;
 constexpr long LOCK_TRY_PAUSE_NS = 50L * 1000 * 1000;
 
+// The lock file's descriptor; -1 when it cannot be had, -2 when something other than a plain file
+// stands at the name. Opened without blocking, so a pipe planted there does not hang the program.
 int OpenLockFile(const std::string& lockPath) {
   // Reading is all flock() needs, so a lock file made by another user serves as well.
-  int fd = open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  return fd;
+  int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int fd = open(lockPath.c_str(), flags | O_CREAT, 0644);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open(lockPath.c_str(), flags);
+  if (fd < 0) return errno == ELOOP || errno == EISDIR ? -2 : -1;
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return fd;
+  close(fd);
+  return -2;
 }
 
 }  // namespace
@@ -35,6 +43,7 @@ void ReleaseFileLock(FileLock& lock) {
 LockResult TakeFileLock(const std::string& lockPath, LockKind kind, FileLock& lock, LockWait wait) {
   ReleaseFileLock(lock);
   int fd = OpenLockFile(lockPath);
+  if (fd == -2) return LOCK_NOT_PLAIN_FILE;
   if (fd < 0) return LOCK_UNAVAILABLE;
   int operation = (kind == LOCK_SHARED ? LOCK_SH : LOCK_EX) | LOCK_NB;
   bool busy = false;
@@ -51,4 +60,13 @@ LockResult TakeFileLock(const std::string& lockPath, LockKind kind, FileLock& lo
   }
   close(fd);
   return busy ? LOCK_BUSY : LOCK_UNAVAILABLE;
+}
+
+std::string NotPlainFileKind(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return "not a plain file";
+  if (S_ISLNK(info.st_mode)) return "a symbolic link";
+  if (S_ISDIR(info.st_mode)) return "a directory";
+  if (S_ISFIFO(info.st_mode)) return "a pipe";
+  return "not a plain file";
 }

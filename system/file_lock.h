@@ -5,9 +5,11 @@
 
 enum LockKind { LOCK_SHARED, LOCK_EXCLUSIVE };
 
-// What TakeFileLock gives: the lock is held, another process kept it through the whole wait, or
-// the lock file cannot be opened or created (a read-only directory, a symbolic link planted there).
-enum LockResult { LOCK_TAKEN, LOCK_BUSY, LOCK_UNAVAILABLE };
+// What TakeFileLock gives: the lock is held, another process kept it through the whole wait, the
+// lock file cannot be opened or created (a read-only directory), or something other than a plain
+// file stands at its name (a symbolic link planted there, a directory, a pipe), which is never
+// opened through.
+enum LockResult { LOCK_TAKEN, LOCK_BUSY, LOCK_UNAVAILABLE, LOCK_NOT_PLAIN_FILE };
 
 // A lock while it lives; it ends with the object, or with the process however that ends.
 struct FileLock {
@@ -26,3 +28,7 @@ enum LockWait { LOCK_WAIT_BRIEFLY, LOCK_NO_WAIT };
 LockResult TakeFileLock(const std::string& lockPath, LockKind kind, FileLock& lock, LockWait wait = LOCK_WAIT_BRIEFLY);
 // Ends the lock early; nothing when none is held.
 void ReleaseFileLock(FileLock& lock);
+
+// What stands at `path` when it is not a plain file, for a message: "a symbolic link", "a
+// directory", "a pipe" or "not a plain file".
+std::string NotPlainFileKind(const std::string& path);

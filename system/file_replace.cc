@@ -313,23 +313,29 @@ int RemoveFlushed(const std::string& path) {
   return 0;
 }
 
-int AppendFlushed(const std::string& path, const std::string& content, long& lengthBefore) {
+int AppendFlushed(const std::string& path, const std::string& content, long& lengthBefore, mode_t mode) {
   lengthBefore = -1;
-  std::FILE* file = std::fopen(path.c_str(), "ab");
-  if (file == nullptr) return 1;
-  std::fseek(file, 0, SEEK_END);
-  lengthBefore = std::ftell(file);
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  // Made only where nothing stands: O_EXCL fails on a link that leads nowhere.
+  if (fd < 0 && errno == ENOENT) fd = OpenNew(path, mode);
+  if (fd < 0) return 1;
+  off_t end = lseek(fd, 0, SEEK_END);
+  lengthBefore = end;
   // In two halves, the first handed to the system before the second: a stop between them leaves
   // the torn append that a kill during a long write leaves.
   size_t half = content.size() / 2;
-  bool ok = lengthBefore >= 0 && std::fwrite(content.data(), 1, half, file) == half;
-  ok = ok && std::fflush(file) == 0;
+  std::string_view text(content);
+  bool ok = end >= 0 && WriteFully(fd, text.substr(0, half));
   if (ok) WriteStep();
-  ok = ok && std::fwrite(content.data() + half, 1, content.size() - half, file) == content.size() - half;
-  ok = ok && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-  ok = std::fclose(file) == 0 && ok;
+  ok = ok && WriteFully(fd, text.substr(half)) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
   if (ok) WriteStep();
   return ok ? 0 : 1;
+}
+
+mode_t PermissionBitsOf(const std::string& path, mode_t otherwise) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : otherwise;
 }
 
 int TruncateBack(const std::string& path, long length) {

@@ -62,10 +62,15 @@ void RemoveLeftOverTemporaries(const std::string& path, const std::string& prefi
 // Removes the file, the removal flushed with the directory; 0 ok, 1 failed.
 int RemoveFlushed(const std::string& path);
 
-// Appends `content` to `path` (created when missing) and flushes it to the disk; 0 ok, 1 failed.
-// `lengthBefore` receives the file's length before the append (-1 when it could not be opened),
-// to take the append back with.
-int AppendFlushed(const std::string& path, const std::string& content, long& lengthBefore);
+// Appends `content` to `path` and flushes it to the disk; 0 ok, 1 failed. A file a link leads to
+// is appended to; a missing one is created with permission bits `mode` less the umask, but a
+// link that leads nowhere is a failed append that creates nothing. `lengthBefore` receives the
+// file's length before the append (-1 when it could not be opened), to take the append back with.
+int AppendFlushed(const std::string& path, const std::string& content, long& lengthBefore, mode_t mode = 0666);
+
+// The permission bits of the file `path` names, for a file made from it (its archive, its
+// cache); `otherwise` when it cannot be looked at.
+mode_t PermissionBitsOf(const std::string& path, mode_t otherwise = 0666);
 
 // Cuts the file back to `length`, as it was before an append, on the disk; 0 ok, 1 failed (also
 // for -1).

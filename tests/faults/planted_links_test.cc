@@ -1,6 +1,6 @@
-// Links in the programs' directories: a link planted at the name of a temporary or batch file is
-// never written through, and a linked configuration or schedule stays linked with its target
-// brought up to date.
+// Links in the programs' directories: a link planted at the name of a temporary, batch or lock file
+// is never written through, a link to nothing is a failed write, and a linked configuration or
+// schedule stays linked with its target brought up to date.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +13,10 @@
 #include "launcher/schedule_cache.h"
 #include "machine/headless.h"
 #include "system/file_replace.h"
+#include "calendar_io/ics_import.h"
+#include "machine/key_code.h"
+#include "planedt/editor_loop.h"
+#include "planedt/move_old.h"
 #include "planedt/temp_rewrite.h"
 #include "tests/faults/fault_env.h"
 #include "tests/launcher/temp_home.h"
@@ -108,6 +112,61 @@ TEST(PlantedLinks, AHardLinkedScheduleOnAFullDiskKeepsItsTextUnderEveryName) {
   EXPECT_EQ(dir.Read("yotei.dat"), old);
   EXPECT_EQ(dir.Read("QX3YOTEI.CFG"), old);
   EXPECT_FALSE(dir.Exists("yotei.tmp"));
+}
+
+}  // namespace
+
+namespace {
+
+// A link that leads nowhere in the schedule's place or the archive's is a failed write: nothing is
+// made at its end, the link stays, nothing moves. A link at the lock's name stops every rewrite
+// and is told as such.
+TEST(PlantedLinks, LinksToNothingAndALinkedLockAreFailedWritesThatMakeNothing) {
+  const struct {
+    const char* story;
+    const char* linkName;   // the link to "gone", planted beside the schedule "yotei.dat"
+    std::function<RewriteResult(const std::string& path)> write;
+    RewriteResult result;
+  } kCases[] = {
+      {"move with a dangling yotei.old", "yotei.old",
+       [](const std::string& path) { return MoveOldEntriesFile(path, 1997, 3, 10); }, RewriteResult::NOT_WRITTEN},
+      {"import into a dangling schedule", "yotei.dat",
+       [](const std::string& path) {
+         int added = 0;
+         return AddScheduleLines(path, {"mon,added\n"}, &added);
+       },
+       RewriteResult::NOT_WRITTEN},
+      {"rewrite with a linked yotei.lck", "yotei.lck",
+       [](const std::string& path) { return TempRewrite(path, RewriteRule{REWRITE_ADD, 0, "mon,added\n"}); },
+       RewriteResult::LOCK_NOT_PLAIN},
+      {"move with a linked yotei.lck", "yotei.lck",
+       [](const std::string& path) { return MoveOldEntriesFile(path, 1997, 3, 10); }, RewriteResult::LOCK_NOT_PLAIN},
+  };
+  const std::string schedule = Dos("1997/03/01,old\nmon,kept\n");
+  for (const auto& c : kCases) {
+    TempDir dir;
+    if (std::string(c.linkName) != "yotei.dat") dir.Write("yotei.dat", schedule);
+    std::filesystem::create_symlink(dir.File("gone"), dir.File(c.linkName));
+    EXPECT_EQ(c.write(dir.File("yotei.dat")), c.result) << c.story;
+    EXPECT_FALSE(dir.Exists("gone")) << c.story;
+    EXPECT_TRUE(IsLink(dir.File(c.linkName))) << c.story;
+    if (std::string(c.linkName) != "yotei.dat") {
+      EXPECT_EQ(dir.Read("yotei.dat"), schedule) << c.story;
+    }
+    EXPECT_FALSE(dir.Exists("yotei.jnl")) << c.story;
+    EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp")) << c.story;
+  }
+}
+
+// The editor started on a schedule that is a link to nothing ends at once and makes no file there.
+TEST(PlantedLinks, TheEditorOnADanglingScheduleLinkMakesNoFileAtItsEnd) {
+  TempDir dir;
+  std::filesystem::create_symlink(dir.File("gone"), dir.File("yotei.dat"));
+  StartHeadless();
+  PushKey(KC_ESC);
+  EXPECT_EQ(RunPlanEditor(dir.File("yotei.dat")), 1);
+  EXPECT_FALSE(dir.Exists("gone"));
+  EXPECT_TRUE(IsLink(dir.File("yotei.dat")));
 }
 
 }  // namespace

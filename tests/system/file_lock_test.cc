@@ -1,11 +1,13 @@
 // The lock file between processes: one writer or many readers, a short wait then "busy", no lock
-// through a planted link; new files never made through a link; the seam that stops a write.
+// through anything but a plain file at its name; new files never made through a link; the seam that stops a write.
 #include "system/file_lock.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "system/file_replace.h"
 #include "system/write_steps.h"
@@ -56,15 +58,36 @@ TEST(FileLock, ALockEndsWithTheProcessThatHeldIt) {
   EXPECT_EQ(TakeFileLock(lockPath, LOCK_EXCLUSIVE, lock), LOCK_TAKEN);
 }
 
-TEST(FileLock, APlantedLinkOrAMissingDirectoryGivesNoLock) {
+// Whatever else stands at the lock's name is told as such and never opened through; a pipe
+// there must not hang the program either.
+TEST(FileLock, ALinkDirectoryOrPipeAtTheLocksNameIsNotAPlainFileAndIsLeftAlone) {
+  const struct {
+    const char* kind;
+    std::function<void(const TempDir&)> plant;
+  } kCases[] = {
+      {"a symbolic link", [](const TempDir& dir) { symlink(dir.File("target").c_str(), dir.File("f.lck").c_str()); }},
+      {"a symbolic link", [](const TempDir& dir) { symlink(dir.File("nothing").c_str(), dir.File("f.lck").c_str()); }},
+      {"a directory", [](const TempDir& dir) { mkdir(dir.File("f.lck").c_str(), 0755); }},
+      {"a pipe", [](const TempDir& dir) { mkfifo(dir.File("f.lck").c_str(), 0644); }},
+  };
+  for (const auto& c : kCases) {
+    TempDir dir;
+    dir.Write("target", "keep");
+    c.plant(dir);
+    FileLock lock;
+    EXPECT_EQ(TakeFileLock(dir.File("f.lck"), LOCK_EXCLUSIVE, lock), LOCK_NOT_PLAIN_FILE) << c.kind;
+    EXPECT_EQ(lock.fd, -1);
+    EXPECT_EQ(NotPlainFileKind(dir.File("f.lck")), c.kind);
+    EXPECT_EQ(dir.Read("target"), "keep");
+    EXPECT_FALSE(dir.Exists("nothing")) << c.kind;
+  }
+}
+
+TEST(FileLock, AMissingDirectoryGivesNoLock) {
   TempDir dir;
-  dir.Write("target", "keep");
-  ASSERT_EQ(symlink(dir.File("target").c_str(), dir.File("f.lck").c_str()), 0);
   FileLock lock;
-  EXPECT_EQ(TakeFileLock(dir.File("f.lck"), LOCK_EXCLUSIVE, lock), LOCK_UNAVAILABLE);
-  EXPECT_EQ(lock.fd, -1);
   EXPECT_EQ(TakeFileLock(dir.File("no/such/f.lck"), LOCK_SHARED, lock), LOCK_UNAVAILABLE);
-  EXPECT_EQ(dir.Read("target"), "keep");
+  EXPECT_EQ(lock.fd, -1);
 }
 
 TEST(FileLock, ALockFileThatCannotBeWrittenStillServes) {

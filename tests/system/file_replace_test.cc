@@ -36,6 +36,29 @@ TEST(AppendFlushed, AMissingFileIsCreatedAndAnUnopenableOneReported) {
   EXPECT_EQ(dir.Read("new"), "x");
 }
 
+// An archive that is a link is appended to at its target; one that leads nowhere makes nothing.
+// A new file gets the permission bits asked for, less the umask.
+TEST(AppendFlushed, ALinkIsAppendedThroughButALinkToNothingIsAFailedAppend) {
+  TempDir dir;
+  dir.Write("target", "one\r\n");
+  ASSERT_EQ(symlink(dir.File("target").c_str(), dir.File("linked").c_str()), 0);
+  ASSERT_EQ(symlink(dir.File("gone").c_str(), dir.File("dangling").c_str()), 0);
+  long before = -2;
+  ASSERT_EQ(AppendFlushed(dir.File("linked"), "two\r\n", before, 0600), 0);
+  EXPECT_EQ(before, 5);
+  EXPECT_EQ(dir.Read("target"), "one\r\ntwo\r\n");
+  EXPECT_EQ(AppendFlushed(dir.File("dangling"), "x", before, 0600), 1);
+  EXPECT_FALSE(dir.Exists("gone"));
+  mode_t saved = umask(027);
+  ASSERT_EQ(AppendFlushed(dir.File("new"), "x", before, 0666), 0);
+  umask(saved);
+  struct stat info {};
+  ASSERT_EQ(stat(dir.File("new").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(PermissionBitsOf(dir.File("new")), 0640u);
+  EXPECT_EQ(PermissionBitsOf(dir.File("gone"), 0604), 0604u);
+}
+
 TEST(ReplaceWholeFile, PutsTheNewContentInPlaceAndLeavesNoTemporary) {
   TempDir dir;
   dir.Write("f", "old");
