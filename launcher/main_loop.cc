@@ -299,7 +299,7 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
 }
 
 void RunLoopPass(LoopState& state) {
-  // A hangup or SIGTERM: what was changed is written before the launcher ends.
+  // A hangup, SIGTERM, Ctrl-C or Ctrl-\: what was changed is written before the launcher ends.
   if (EndRequested() != 0) {
     WriteIfDirty(state);
     state.running = false;

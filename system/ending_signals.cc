@@ -1,5 +1,5 @@
-// SIGHUP and SIGTERM turned into a request to end that the program's loop answers, and SIGXFSZ
-// ignored while the program runs (its children get it back).
+// The ending signals (SIGHUP, SIGTERM, SIGINT, SIGQUIT) turned into a request to end that the
+// program's loop answers, and SIGXFSZ ignored while the program runs (its children get it back).
 #include "system/ending_signals.h"
 
 #include <csignal>
@@ -11,6 +11,11 @@ volatile sig_atomic_t requested = 0;
 struct sigaction fileSizeAction {};
 bool fileSizeIgnored = false;
 
+// The signals that ask a program to end, from a closed terminal, a kill or the keyboard.
+bool IsEndingSignal(int signal) {
+  return signal == SIGHUP || signal == SIGTERM || signal == SIGINT || signal == SIGQUIT;
+}
+
 }  // namespace
 
 void AnswerEndingSignals() { answering = 1; }
@@ -19,7 +24,7 @@ int EndRequested() { return requested; }
 
 // A closing terminal may bring SIGHUP and SIGTERM one after the other; the first one counts.
 bool TakeEndRequest(int signal) {
-  if (!answering || (signal != SIGHUP && signal != SIGTERM)) return false;
+  if (!answering || !IsEndingSignal(signal)) return false;
   if (requested == 0) requested = signal;
   return true;
 }

@@ -1,13 +1,15 @@
-// The signals a program answers itself instead of being ended by them where they strike: SIGHUP
-// and SIGTERM become a request to end that the program's loop carries out in order, and SIGXFSZ
-// is ignored so that a write past the file-size limit fails (EFBIG) as on a full disk.
+// The signals a program answers itself instead of being ended by them where they strike: SIGHUP,
+// SIGTERM, SIGINT (Ctrl-C) and SIGQUIT (Ctrl-\) become a request to end that the program's loop
+// carries out in order, and SIGXFSZ is ignored so that a write past the file-size limit fails
+// (EFBIG) as on a full disk.
 #pragma once
 
-// From now on SIGHUP and SIGTERM do not end the program: every key wait answers ESC at once, so
+// From now on the ending signals do not end the program: every key wait answers ESC at once, so
 // open boxes and forms close as ESC closes them, and EndRequested() tells the program's loop to
-// keep its work and end. SIGINT (Ctrl-C) still ends it at once.
+// keep its work and end. Ctrl-C and Ctrl-\ are no less an end than a closed terminal: what the
+// user accepted is kept for them too.
 void AnswerEndingSignals();
-// The signal that asked the program to end (SIGHUP or SIGTERM), 0 while none did.
+// The ending signal that asked the program to end, 0 while none did.
 int EndRequested();
 // For the terminal's signal handler (async-signal-safe): true when `signal` was taken as the
 // request to end, false when it is to end the program as usual.

@@ -47,11 +47,15 @@ constexpr int TYPED_AHEAD_FRAME_MS = 50;
 constexpr int RELEASE_WAIT_MS = 250;
 constexpr const char* TOO_SMALL_NOTICE = "Please enlarge the terminal to 80 x 25.";
 
-constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+// The faults, and the other signals whose default action ends a program: each gets the terminal
+// back before its default action (or the handler before ours) takes place.
+constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS,
+                                 SIGXCPU, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM};
 // Every signal whose action is changed while the terminal is taken over.
-constexpr int HANDLED_SIGNALS[] = {SIGINT,  SIGTERM,  SIGHUP,  SIGSEGV, SIGABRT,
-                                   SIGBUS,  SIGFPE,   SIGWINCH, SIGTSTP, SIGCONT};
+constexpr int HANDLED_SIGNALS[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,  SIGSEGV,  SIGABRT, SIGBUS,
+                                   SIGFPE,  SIGILL,  SIGTRAP, SIGSYS,  SIGXCPU,  SIGPIPE, SIGALRM,
+                                   SIGUSR1, SIGUSR2, SIGVTALRM, SIGWINCH, SIGTSTP, SIGCONT};
 constexpr int SIGNAL_COUNT = sizeof HANDLED_SIGNALS / sizeof HANDLED_SIGNALS[0];
 
 struct TerminalState {

@@ -12,9 +12,9 @@ enum class TerminalStart {
   NO_CURSOR_ADDRESSING,    // the entry (dumb, a printing terminal) cannot address the cursor
 };
 
-// Takes over the terminal, or says why it cannot be used. The terminal is
-// given back as it was on every way out (normal exit, SIGINT, SIGTERM, SIGHUP, a crash). Mouse
-// tracking is on while the program has the terminal, unless `mouse` is NO_MOUSE, QX_MOUSE=0 is
-// in the environment or the terminal knows no mouse.
+// Takes over the terminal, or says why it cannot be used. The terminal is given back as it was on
+// every way out (normal exit, SIGINT, SIGQUIT, SIGTERM, SIGHUP, a crash or any other signal that
+// ends a program). Mouse tracking is on while the program has the terminal, unless `mouse` is
+// NO_MOUSE, QX_MOUSE=0 is in the environment or the terminal knows no mouse.
 TerminalStart StartTerminal(MouseUse mouse = USE_MOUSE);
 void StopTerminal();

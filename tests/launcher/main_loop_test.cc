@@ -241,9 +241,9 @@ TEST_F(MainLoopTest, ASemicolonTypedIntoAFormIsRefusedWithWordsOnLine25) {
   EXPECT_NE(ScreenRow(25).find(SJ("設定ファイルに書けません")), std::string::npos);
 }
 
-// A hangup or SIGTERM within the two seconds of the delayed write: the change is written before
-// the launcher ends, and a form open at that moment is dropped as ESC drops it.
-TEST_F(MainLoopTest, AHangupOrTerminationWritesWhatWasChangedAndDropsAnOpenForm) {
+// A hangup, SIGTERM, Ctrl-C or Ctrl-\ within the two seconds of the delayed write: the change is
+// written before the launcher ends, and a form open at that moment is dropped as ESC drops it.
+TEST_F(MainLoopTest, AnEndingSignalWritesWhatWasChangedAndDropsAnOpenForm) {
   const struct {
     const char* story;
     int signal;
@@ -255,6 +255,10 @@ TEST_F(MainLoopTest, AHangupOrTerminationWritesWhatWasChangedAndDropsAnOpenForm)
       {"termination in the page titles", SIGTERM, {KC_SPACE, 'e', 'B'}},
       {"hangup in the settings form", SIGHUP, {'@', 'B'}},
       {"termination in the quit question", SIGTERM, {KC_ESC}},
+      {"Ctrl-C right after RETURN", SIGINT, {}},
+      {"Ctrl-C in the entry form", SIGINT, {'e', 'B'}},
+      {"Ctrl-\\ right after RETURN", SIGQUIT, {}},
+      {"Ctrl-\\ in the settings form", SIGQUIT, {'@', 'B'}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.story);

@@ -37,7 +37,8 @@
 #   tmx_record_start FILE         copy everything written to the terminal into FILE ...
 #   tmx_record_stop               ... until this is called
 #   tmx_assert_sane               fail unless the terminal is back to normal: normal screen,
-#                                 cursor shown and, in a shell pane, echo and canonical mode on
+#                                 cursor shown, mouse tracking off and, in a shell pane, echo and
+#                                 canonical mode on
 #   tmx_expect WHAT EXPECTED ACTUAL   fail with WHAT when EXPECTED and ACTUAL differ
 #   tmx_fail MESSAGE              print MESSAGE and the screen to stderr and exit 1
 #
@@ -225,6 +226,8 @@ tmx_retitle() {
 tmx_assert_sane() {
   tmx_expect "normal screen (not the alternate one)" 0 "$(tmx_format '#{alternate_on}')"
   tmx_expect "cursor shown" 1 "$(tmx_format '#{cursor_flag}')"
+  tmx_expect "mouse tracking off" 0000 \
+    "$(tmx_format '#{mouse_standard_flag}#{mouse_button_flag}#{mouse_any_flag}#{mouse_sgr_flag}')"
   if [[ "$TMX_SHELL_PANE" == 1 ]]; then
     # The typed line shows "$m"; only the answer shows the modes themselves.
     tmx_run 'm=$(stty -a|grep -ow -E -- "-?(icanon|echo)"|tr "\n" " ");echo "[tty: $m]"'

@@ -1,9 +1,10 @@
 #!/bin/bash
-# SIGTERM, SIGHUP and SIGINT (also as Ctrl-C) sent to qxmenu and planedt in a terminal, while they
-# wait for a key in their lists and in their entry forms, around the launcher's delayed write and
-# during the editor's sort: the terminal is sane afterwards, the shell's earlier output is back,
-# and QX3_MENU.CFG and the schedule file hold exactly their old or their new bytes; after SIGTERM
-# or SIGHUP the launcher's accepted edit is always in the file.
+# SIGTERM, SIGHUP, SIGINT and SIGQUIT (also as Ctrl-C and Ctrl-\) sent to qxmenu and planedt run
+# directly in a terminal, while they wait for a key in their lists and in their entry forms, around
+# the launcher's delayed write and during the editor's sort: the terminal is sane afterwards
+# (modes, normal screen, mouse tracking off), the shell's earlier output is back, the status is
+# 128 + the signal, and QX3_MENU.CFG and the schedule file hold exactly their old or their new
+# bytes; after every one of them the launcher's accepted edit is in the file.
 set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
@@ -44,14 +45,18 @@ expect_one_of() {
   tmx_fail "$what was damaged: it is none of its versions"
 }
 
-# Sends the signal to the program in the pane (or types Ctrl-C) and checks the terminal after it.
+declare -A signal_number=([TERM]=15 [HUP]=1 [INT]=2 [QUIT]=3 [C-c]=2 ['C-\']=3)
+
+# Sends the signal to the program in the pane (or types Ctrl-C or Ctrl-\) and checks the terminal
+# and the status after it.
 end_with() {
   local signal="$1" marker="$2" pid
   pid="$(tmx_program_pid)"
   [[ -n "$pid" ]] || tmx_fail "no program runs in the pane"
-  if [[ "$signal" == C-c ]]; then tmx_keys C-c; else kill -s "$signal" "$pid"; fi
+  if [[ "$signal" == C-* ]]; then tmx_keys "$signal"; else kill -s "$signal" "$pid"; fi
   tmx_wait_for "[ended: " 10
   tmx_wait_for "$marker" 5
+  tmx_wait_for "[ended: $((128 + ${signal_number[$signal]}))]" 1
   tmx_assert_sane
   runs=$((runs + 1))
 }
@@ -68,13 +73,13 @@ sleep_until() {
 }
 
 tmx_start_shell
-signals=(TERM HUP INT C-c)
+signals=(TERM HUP INT QUIT C-c 'C-\')
 
 # The launcher waiting for a key, and around its delayed write.
 for signal in "${signals[@]}"; do
   for delay in idle form 1.4 2.6 w0.000 w0.002 w0.004 w0.008 w0.015; do
     cp "$TMX_DIR/config.old" "$config"
-    marker="before-qxmenu-$signal-$delay"
+    marker="before-qxmenu-${signal//\\/backslash}-$delay"
     tmx_run "clear; echo $marker; $(printf '%q' "$home/qxmenu"); echo \"[ended: \$?]\""
     tmx_wait_for "Quix MENU"
     tmx_wait_for "1. Editor"
@@ -91,15 +96,11 @@ for signal in "${signals[@]}"; do
       sleep_until "$local_second" "$delay"
     fi
     end_with "$signal" "$marker"
-    if [[ "$signal" == TERM || "$signal" == HUP ]]; then
-      # The launcher finishes these itself: an accepted edit is written, an open form dropped.
-      if [[ "$delay" == idle || "$delay" == form ]]; then
-        expect_one_of "$config" "QX3_MENU.CFG after $signal at $delay" "$TMX_DIR/config.old"
-      else
-        expect_one_of "$config" "QX3_MENU.CFG after $signal at $delay" "$TMX_DIR/config.new"
-      fi
+    # The launcher finishes every one of them itself: an accepted edit is written, an open form dropped.
+    if [[ "$delay" == idle || "$delay" == form ]]; then
+      expect_one_of "$config" "QX3_MENU.CFG after $signal at $delay" "$TMX_DIR/config.old"
     else
-      expect_one_of "$config" "QX3_MENU.CFG after $signal at $delay" "$TMX_DIR/config.old" "$TMX_DIR/config.new"
+      expect_one_of "$config" "QX3_MENU.CFG after $signal at $delay" "$TMX_DIR/config.new"
     fi
     if [[ -e "$home/QX3_MENU.TMP" ]]; then leftovers=$((leftovers + 1)); rm -f "$home/QX3_MENU.TMP"; fi
     tmx_run "clear"
@@ -124,7 +125,7 @@ cmp -s "$TMX_DIR/schedule.old" "$TMX_DIR/schedule.sorted" && tmx_fail "the sort 
 for signal in "${signals[@]}"; do
   for delay in idle form 0 0.1 0.25 0.5 0.8; do
     cp "$TMX_DIR/schedule.old" "$schedule"
-    marker="before-planedt-$signal-$delay"
+    marker="before-planedt-${signal//\\/backslash}-$delay"
     tmx_run "clear; echo $marker; $(printf '%q' "$home/planedt") $(printf '%q' "$schedule"); echo \"[ended: \$?]\""
     tmx_wait_for "個の予定があります。" 20
     if [[ "$delay" == form ]]; then
