@@ -39,10 +39,7 @@ void DrawRows(const FieldText (&texts)[TEXT_ROWS], bool choice, int current) {
     GotoXY(LABEL_X, RowY(row));
     PrintIn(row == current ? ATTR_CHOSEN : ATTR_NORMAL, SJ(LABELS[row]));
     SetAttribute(ATTR_NORMAL);
-    if (row < TEXT_ROWS) {
-      GotoXY(FIELD_X, RowY(row));
-      ConsolePrintf("[%-39s]", texts[row].buffer);
-    }
+    if (row < TEXT_ROWS) DrawFieldText(FIELD_X, RowY(row), texts[row]);
   }
   GotoXY(FIELD_X + 1, RowY(TEXT_ROWS));
   if (choice) {
@@ -72,16 +69,16 @@ int EditEntry(MenuConfig& config, int page, int slot) {
   DrawFrame(FORM_BOX, FRAME_GREEN);
   MenuEntry& entry = EntryAt(config, page, slot);
   FieldText texts[TEXT_ROWS];
-  LoadFieldText(texts[0], entry.title, FIELD_WIDTH);
-  LoadFieldText(texts[1], entry.directory, FIELD_WIDTH);
-  LoadFieldText(texts[2], entry.commandLine, FIELD_WIDTH);
+  LoadFieldText(texts[0], entry.title, FIELD_WIDTH, TITLE_BYTES);
+  LoadFieldText(texts[1], entry.directory, FIELD_WIDTH, DIRECTORY_BYTES);
+  LoadFieldText(texts[2], entry.commandLine, FIELD_WIDTH, COMMAND_LINE_BYTES);
   bool choice = entry.force25;
   int row = 0;
   KeyCode key = 0;
   while (key != KC_RETURN && key != KC_ESC) {
     DrawRows(texts, choice, row);
     if (row < TEXT_ROWS) {
-      key = EditConfigField(FIELD_X, RowY(row), FIELD_WIDTH, FORM_KEYS, texts[row]);
+      key = EditConfigField(FIELD_X, RowY(row), FORM_KEYS, texts[row]);
     } else {
       key = ReadKeyOrMouse();
     }

@@ -2,11 +2,25 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr int PAGE_COUNT = 10;
 constexpr int ENTRIES_PER_PAGE = 9;
 constexpr int SLOT_COUNT = PAGE_COUNT * ENTRIES_PER_PAGE;
 constexpr int WALLPAPER_SLOTS = 10;
+
+// The longest line the file's format takes whole, line end not counted (99 bytes with it).
+constexpr int CONFIG_LINE_BYTES = 98;
+// The most bytes of a value whose line, under its longest key, keeps to CONFIG_LINE_BYTES.
+constexpr int ConfigValueBytes(std::string_view longestKey) {
+  return CONFIG_LINE_BYTES - static_cast<int>(longestKey.size());
+}
+constexpr int PAGE_TITLE_BYTES = ConfigValueBytes("MenuTitle[9]=");
+constexpr int TITLE_BYTES = ConfigValueBytes("Title[89]=");
+constexpr int DIRECTORY_BYTES = ConfigValueBytes("Directory[89]=");
+constexpr int COMMAND_LINE_BYTES = ConfigValueBytes("Program[89]=");
+constexpr int WALLPAPER_BYTES = ConfigValueBytes("WallPaper=");
+constexpr int SAVER_COMMAND_BYTES = ConfigValueBytes("SaverExec=");
 
 struct MenuEntry {
   std::string title;

@@ -24,6 +24,7 @@ namespace {
 constexpr int TITLE_WIDTH = 39;
 // A page's row: "n.[" and the title field, at this window position of the list box.
 constexpr int ROW_X = 3;
+constexpr int TITLE_X = ROW_X + 2;
 constexpr int ROW_WIDTH = 3 + TITLE_WIDTH + 1;
 constexpr int RowY(int page) { return page + 2; }
 constexpr uint16_t FORM_KEYS = EXIT_ESC | EXIT_RETURN | EXIT_UP | EXIT_DOWN;
@@ -50,6 +51,14 @@ void DrawPageRow(int page, std::string_view title, uint16_t attr) {
   std::string_view shown = title.substr(0, SjisCutLength(title, TITLE_WIDTH));
   ConsolePrintf("%d.[%-39.*s]", PageNumber(page), static_cast<int>(shown.size()), shown.data());
   SetAttribute(ATTR_NORMAL);
+}
+
+// One row while the titles are edited: the title's field as it stands.
+void DrawTitleField(int page, const FieldText& title) {
+  SetAttribute(ATTR_NORMAL);
+  GotoXY(ROW_X, RowY(page));
+  ConsolePrintf("%d.", PageNumber(page));
+  DrawFieldText(TITLE_X, RowY(page), title);
 }
 
 void DrawPageList(const MenuConfig& config, int highlighted) {
@@ -121,13 +130,13 @@ int SelectPage(MenuConfig& config, int x, int y, int currentPage, const std::str
 int EditPageTitles(MenuConfig& config, int x, int y, int& highlighted) {
   FieldText titles[PAGE_COUNT];
   for (int page = 0; page < PAGE_COUNT; ++page)
-    LoadFieldText(titles[page], config.pageTitles[page], TITLE_WIDTH);
+    LoadFieldText(titles[page], config.pageTitles[page], TITLE_WIDTH, PAGE_TITLE_BYTES);
   int row = highlighted;
   DrawListBox(x, y, FRAME_GREEN);
   KeyCode key = 0;
   while (key != KC_RETURN && key != KC_ESC) {
-    for (int page = 0; page < PAGE_COUNT; ++page) DrawPageRow(page, titles[page].buffer, ATTR_NORMAL);
-    key = EditConfigField(5, row + 2, TITLE_WIDTH, FORM_KEYS, titles[row]);
+    for (int page = 0; page < PAGE_COUNT; ++page) DrawTitleField(page, titles[page]);
+    key = EditConfigField(TITLE_X, RowY(row), FORM_KEYS, titles[row]);
     if (key == KC_UP) row = Wrap(row - 1);
     if (key == KC_DOWN) row = Wrap(row + 1);
   }

@@ -146,18 +146,18 @@ void DrawForm(const Settings& s, int row) {
   for (const Label& label : LABELS) DrawLabel(label, row);
   for (int text = 0; text < TEXT_ROWS; ++text) {
     FieldPlace place = PlaceOf(text);
-    GotoXY(place.x, place.y);
-    ConsolePrintf("[%-*s]", place.width, s.texts[text].buffer);
+    DrawFieldText(place.x, place.y, s.texts[text]);
   }
   DrawDayChoice(s.day);
   DrawThirtyLineChoice(s.thirtyLine);
 }
 
 void LoadSettings(Settings& s, const MenuConfig& config) {
-  for (int i = 0; i < WALLPAPER_SLOTS; ++i) LoadFieldText(s.texts[i], config.wallpapers[i], 50);
-  LoadFieldText(s.texts[ROW_INTERVAL], std::to_string(config.wallChangeTime), 4);
-  LoadFieldText(s.texts[ROW_SAVER_TIME], std::to_string(config.saverTime), 4);
-  LoadFieldText(s.texts[ROW_SAVER_COMMAND], config.saverCommand, 38);
+  for (int i = 0; i < WALLPAPER_SLOTS; ++i) LoadFieldText(s.texts[i], config.wallpapers[i], PlaceOf(i).width, WALLPAPER_BYTES);
+  // A number of more digits than its field is edited whole, and typing stays within the field.
+  LoadFieldText(s.texts[ROW_INTERVAL], std::to_string(config.wallChangeTime), PlaceOf(ROW_INTERVAL).width, 0);
+  LoadFieldText(s.texts[ROW_SAVER_TIME], std::to_string(config.saverTime), PlaceOf(ROW_SAVER_TIME).width, 0);
+  LoadFieldText(s.texts[ROW_SAVER_COMMAND], config.saverCommand, PlaceOf(ROW_SAVER_COMMAND).width, SAVER_COMMAND_BYTES);
   s.day = config.selplan;
   s.thirtyLine = config.thirtyLine;
 }
@@ -180,7 +180,7 @@ void StoreSettings(const Settings& s, MenuConfig& config) {
 KeyCode KeyOnRow(Settings& s, int row) {
   if (row >= TEXT_ROWS) return ReadKeyOrMouse();
   FieldPlace place = PlaceOf(row);
-  return EditConfigField(place.x, place.y, place.width, FORM_KEYS, s.texts[row]);
+  return EditConfigField(place.x, place.y, FORM_KEYS, s.texts[row]);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The entry form's screen and key loop, its save procedure, refusal prompts and chooser.
 #include "planedt/entry_form.h"
 
+#include <string_view>
+
 #include "machine/clock.h"
 #include "machine/keyboard.h"
 #include "machine/sjis.h"
@@ -29,6 +31,8 @@ constexpr Rect kChooserFrame = {13, 5, 60, 15};
 constexpr Rect kLabelFrame = {1, 5, 12, 17};
 constexpr int LABEL_X = 3;
 constexpr int LabelY(int item) { return 6 + item; }
+// The summary's text line, inside its frame.
+constexpr int SUMMARY_TEXT_COLUMNS = 76;
 
 const char* const kLabels[FORM_ITEMS] = {"　 年 　", "　 月 　", "　 日 　", "曜　　日", "時(開始)", "分(開始)",
                                          "時(終了)", "分(終了)", "予　　定", "保存終了", "戻　　る"};
@@ -70,8 +74,11 @@ void DrawSummary(const DateSpec& v, const char* text) {
   SetAttribute(ATTR_RED);
   ConsolePrintf("%s", v.importance == 1 ? SJ("重要") : "    ");
   SetAttribute(ATTR_NORMAL);
+  // The whole text as far as the line has room, never half a character.
+  std::string_view shown = text;
+  shown = shown.substr(0, SjisCutLength(shown, SUMMARY_TEXT_COLUMNS));
   GotoXY(3, 23);
-  ConsolePrintf("%-76s", text);
+  ConsolePrintf("%-*.*s", SUMMARY_TEXT_COLUMNS, static_cast<int>(shown.size()), shown.data());
 }
 
 // The year as three slots: the one before, the year itself (highlighted) and the one after.
@@ -186,10 +193,9 @@ SaveOutcome SaveProcedure(const DateSpec& v, const std::string& text, std::strin
 
 int EntryForm(const DateSpec& values, std::string& text, std::string& line) {
   DateSpec v = values;
-  // A longer text made by other means is shown cut and saved whole unless it was changed here.
+  // A longer text made by other means is edited whole, and saved unchanged unless changed here.
   FieldText field;
-  LoadFieldText(field, text, FORM_TEXT_BYTES);
-  char* buffer = field.buffer;
+  LoadFieldText(field, text, FORM_TEXT_BYTES, SCHEDULE_TEXT_BYTES);
   int item = ITEM_YEAR;
   int framed = ITEM_YEAR;   // the item whose value frame is on the screen, -1 for none
   int shownItem = ITEM_YEAR;   // the item the frames were last arranged for
@@ -206,7 +212,7 @@ int EntryForm(const DateSpec& values, std::string& text, std::string& line) {
     int currentYear = ReadDateTime().year;
     FullScreenWindow();
     DrawLabels(item);
-    DrawSummary(v, buffer);
+    DrawSummary(v, FieldBytes(field));
     // The text item redraws its frame on every pass; the others when the item has just changed.
     if (item != shownItem || item >= ITEM_TEXT) {
       shownItem = item;
@@ -216,7 +222,7 @@ int EntryForm(const DateSpec& values, std::string& text, std::string& line) {
     }
     KeyCode key;
     if (item == ITEM_TEXT) {
-      key = EditField(2, 2, FORM_TEXT_BYTES, EXIT_ESC | EXIT_UP | EXIT_DOWN | EXIT_CLICK, field.cursor, buffer);
+      key = EditFieldText(2, 2, EXIT_ESC | EXIT_UP | EXIT_DOWN | EXIT_CLICK, field);
       FullScreenWindow();
     } else {
       FullScreenWindow();

@@ -5,11 +5,12 @@
 
 #include "schedule/date_spec.h"
 
-// The longest text the form takes, in bytes.
+// The text field's width, and the longest text typed into it, in bytes.
 constexpr int FORM_TEXT_BYTES = 64;
 
-// Opens the form on the values and the text, shown cut to FORM_TEXT_BYTES (never inside a
-// character); a longer text that the user leaves as shown is saved whole. 1 when it ended saved:
+// Opens the form on the values and the text. A text longer than FORM_TEXT_BYTES (made by other
+// means) is edited whole in a view of the field, typing into it only up to SCHEDULE_TEXT_BYTES,
+// and saved byte for byte as it was unless the user changed it. 1 when it ended saved:
 // `line` then holds the finished line with its line end; 0 otherwise, with `line` untouched.
 // `text` receives the text as the form left it.
 int EntryForm(const DateSpec& values, std::string& text, std::string& line);

@@ -19,6 +19,13 @@ struct DateSpec {
   bool yearSet = false;
 };
 
+// The longest line the file's format takes whole, line end not counted (99 bytes with it).
+constexpr int SCHEDULE_LINE_BYTES = 98;
+// The longest date part of the nine forms, importance mark included.
+constexpr int DATE_PART_BYTES = 23;
+// The longest text that a line of every form holds within SCHEDULE_LINE_BYTES.
+constexpr int SCHEDULE_TEXT_BYTES = SCHEDULE_LINE_BYTES - DATE_PART_BYTES - 1;
+
 struct ScheduleLine {
   std::string datePart;  // before the first comma; the whole line, line end included, without one
   std::string text;      // after the first comma, without the line end

@@ -1,38 +1,41 @@
 // The one-line Shift-JIS field editor: insert and overwrite, double-byte aware, exit-key mask.
 #include "screen/edit_field.h"
 
-#include <array>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "machine/keyboard.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "screen/attributes.h"
+#include "screen/field_view.h"
 #include "screen/saved_rect.h"
 
 namespace {
 
 enum ByteRole : uint8_t { ROLE_SINGLE = 0, ROLE_FIRST, ROLE_SECOND };
 
-// One role per byte offset of the field (at most 255) plus the terminating NUL and the offset
-// after it, which a lone lead byte at the end of the text marks as its second byte.
-constexpr int MAP_SIZE = 258;
-using PositionMap = std::array<uint8_t, MAP_SIZE>;
+// One role per byte offset of the text plus the terminating NUL and the offset after it, which a
+// lone lead byte at the end of the text marks as its second byte.
+using PositionMap = std::vector<uint8_t>;
 
 struct FieldState {
   char* text;
-  int width;
+  int width;              // the field's columns
+  int limit;              // the most bytes typing may make of the text
   int len;
   int pos;
   PositionMap map;        // made before the key being handled
   bool overwrite;
   bool pendingSecond;     // the last byte inserted was a lead byte
+  FieldView view;         // what the field shows of the text
 };
 
 // Which byte starts, continues or stands alone, found by scanning the text from its start.
 PositionMap BuildPositionMap(const char* text, int len) {
-  PositionMap map{};
-  for (int i = 0; i < len && i < MAP_SIZE - 1; ++i) {
+  PositionMap map(static_cast<size_t>(len) + 2, ROLE_SINGLE);
+  for (int i = 0; i < len; ++i) {
     if (IsSjisLead(static_cast<uint8_t>(text[i]))) {
       map[i] = ROLE_FIRST;
       map[i + 1] = ROLE_SECOND;
@@ -95,8 +98,8 @@ void MoveRight(FieldState& s, bool shift) {
 }
 
 void TypeInsert(FieldState& s, uint8_t c) {
-  if (s.len >= s.width) return;
-  if (!s.pendingSecond && s.width - s.len == 1 && IsSjisLead(c)) {
+  if (s.len >= s.limit) return;
+  if (!s.pendingSecond && s.limit - s.len == 1 && IsSjisLead(c)) {
     ReadTextKey();   // the second byte of a character that does not fit
     return;
   }
@@ -111,7 +114,7 @@ void TypeInsert(FieldState& s, uint8_t c) {
 
 // A typed character replaces every character it covers, so neither the text nor the field ever
 // holds half a character: a double-byte one is taken with its second key code at once, dropped
-// whole when it would pass the field's end, and a character it half covers goes entirely.
+// whole when the text would pass its limit, and a character it half covers goes entirely.
 // Returns a key read in place of a second byte that was none, to be handled next.
 KeyCode TypeOverwrite(FieldState& s, uint8_t c) {
   uint8_t bytes[2] = {c, 0};
@@ -122,10 +125,12 @@ KeyCode TypeOverwrite(FieldState& s, uint8_t c) {
     bytes[1] = KeyChar(second);
     count = 2;
   }
-  if (s.pos + count > s.width) return 0;
   int end = s.pos;
   while (end < s.len && end - s.pos < count) end += s.map[end] == ROLE_FIRST ? 2 : 1;
-  ReplaceBytes(s, s.pos, end < s.len ? end : s.len, bytes, count);
+  if (end > s.len) end = s.len;
+  // For a text within its field this is the field's end: the cursor plus the character.
+  if (s.len - (end - s.pos) + count > s.limit) return 0;
+  ReplaceBytes(s, s.pos, end, bytes, count);
   s.pos += count;
   return 0;
 }
@@ -150,17 +155,15 @@ KeyCode HandleKey(FieldState& s, KeyCode key) {
   return 0;
 }
 
-// Prints the text again; the blanks wipe what a deletion left, the bracket what they covered.
+// Draws the whole field, blanks over what a deletion left; the view moves only as far as it
+// takes to keep the cursor in sight.
 void Redraw(FieldState& s, int x, int y) {
   s.len = static_cast<int>(std::strlen(s.text));
   if (s.pos > s.len) s.pos = s.len;
-  bool wipeTwo = s.map[s.pos] == ROLE_FIRST && s.len != s.width;
-  GotoXY(x + 1, y);
-  ConsolePrintf("%s", s.text);
-  ConsolePuts(wipeTwo ? "  " : " ");
-  GotoXY(x + s.width + 1, y);
-  ConsolePuts("]");
-  GotoXY(x + s.pos + 1, y);
+  std::string_view text(s.text, static_cast<size_t>(s.len));
+  s.view = ViewAround(text, s.width, s.pos, s.view.start);
+  DrawFieldView(x, y, s.width, text, s.view);
+  GotoXY(x + 1 + ViewCell(s.view, s.pos), y);
   s.map = BuildPositionMap(s.text, s.len);
 }
 
@@ -197,15 +200,15 @@ void HideRefusal(RefusalNotice& notice) {
 
 KeyCode EditField(int x, int y, int width, uint16_t exitKeys, int16_t& cursor, char* text,
                   const RefusedChar* refused) {
+  return EditFieldWithLimit(x, y, width, width, exitKeys, cursor, text, refused);
+}
+
+KeyCode EditFieldWithLimit(int x, int y, int width, int limit, uint16_t exitKeys, int16_t& cursor, char* text,
+                           const RefusedChar* refused) {
   SetCursorShape(CURSOR_UNDERLINE);
-  FieldState s{text, width, static_cast<int>(std::strlen(text)), 0, {}, false, false};
+  FieldState s{text, width, limit, static_cast<int>(std::strlen(text)), 0, {}, false, false, {}};
   s.pos = (cursor >= 0 && cursor <= s.len) ? cursor : s.len;
-  s.map = BuildPositionMap(text, s.len);
-  GotoXY(x, y);
-  ConsolePrintf("[%*s]", width, " ");
-  GotoXY(x + 1, y);
-  ConsolePrintf("%s", text);
-  GotoXY(x + s.pos + 1, y);
+  Redraw(s, x, y);
 
   KeyCode key = 0;
   KeyCode next = 0;

@@ -25,3 +25,10 @@ struct RefusedChar {
 // With `refused`, that character is never put into the text.
 KeyCode EditField(int x, int y, int width, uint16_t exitKeys, int16_t& cursor, char* text,
                   const RefusedChar* refused = nullptr);
+
+// The same for a text that may be longer than its field: typing takes the text up to `limit`
+// bytes (not less than `width`), and a text longer than the field is edited whole in a view of it
+// that follows the cursor (screen/field_view.h). The buffer holds at least `limit` + 1 bytes and
+// the text's own length + 1.
+KeyCode EditFieldWithLimit(int x, int y, int width, int limit, uint16_t exitKeys, int16_t& cursor, char* text,
+                           const RefusedChar* refused = nullptr);

@@ -125,15 +125,16 @@ TEST_F(EntryEditorTest, ReturnInTheTitleAcceptsTheOtherRowsAsTheyStand) {
   EXPECT_EQ(Entry().commandLine, command + " -x");
 }
 
-TEST_F(EntryEditorTest, ATextLongerThanItsFieldShowsCutAndGoesBackWholeUnlessChanged) {
+TEST_F(EntryEditorTest, ATextLongerThanItsFieldIsEditedWholeAndGoesBackAsTheUserLeftIt) {
   std::string longTitle;
   for (int i = 0; i < 25; ++i) longTitle += SJ("日");   // 50 bytes; byte 39 is a second byte
   std::string longCommand = std::string(45, 'c');
   Entry().title = longTitle;
   Entry().commandLine = longCommand;
   EXPECT_THROW(EditEntry(config, PAGE, SLOT), ScriptExhausted);
-  EXPECT_EQ(FieldOnScreen(TITLE_ROW), Field(longTitle.substr(0, 38)));
-  EXPECT_EQ(FieldOnScreen(11), Field(std::string(39, 'c')));
+  // The title is being edited at its end; the command line waits, shown from its start.
+  EXPECT_EQ(FieldOnScreen(TITLE_ROW), "[<" + longTitle.substr(14) + "  ]");
+  EXPECT_EQ(FieldOnScreen(11), "[" + std::string(38, 'c') + ">]");
 
   struct {
     const char* story;
@@ -143,10 +144,13 @@ TEST_F(EntryEditorTest, ATextLongerThanItsFieldShowsCutAndGoesBackWholeUnlessCha
   } cases[] = {
       {"accepted untouched", [] { PushKey(KC_RETURN); }, longTitle, longCommand},
       {"typed and taken back", [] { PushBytes("z"); PushKeys({KC_BS, KC_RETURN}); }, longTitle, longCommand},
-      {"a character removed from the title", [] { PushKeys({KC_BS, KC_RETURN}); },
-       longTitle.substr(0, 36), longCommand},
-      {"the command line changed", [] { PushKeys({KC_DOWN, KC_DOWN, KC_BS, KC_RETURN}); }, longTitle,
-       std::string(38, 'c')},
+      {"one character removed from the title's end", [] { PushKeys({KC_BS, KC_RETURN}); },
+       longTitle.substr(0, 48), longCommand},
+      {"one character removed from the command line's end",
+       [] { PushKeys({KC_DOWN, KC_DOWN, KC_BS, KC_RETURN}); }, longTitle, std::string(44, 'c')},
+      {"typed at the command line's start, its end kept",
+       [] { PushKeys({KC_DOWN, KC_DOWN}); PushKey(KC_LEFT, true); PushBytes("x"); PushKey(KC_RETURN); },
+       longTitle, "x" + longCommand},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.story);
@@ -157,6 +161,30 @@ TEST_F(EntryEditorTest, ATextLongerThanItsFieldShowsCutAndGoesBackWholeUnlessCha
     EXPECT_EQ(EditEntry(config, PAGE, SLOT), 1);
     EXPECT_EQ(Entry().title, c.title);
     EXPECT_EQ(Entry().commandLine, c.command);
+  }
+}
+
+TEST_F(EntryEditorTest, TypingLengthensALongTextOnlyUpToTheLongestLineOfTheFile) {
+  // "Directory[89]=" and the directory make the file's longest line.
+  struct {
+    const char* story;
+    size_t length;
+    std::string stored;
+  } cases[] = {
+      {"one byte below the limit takes one more", DIRECTORY_BYTES - 1, std::string(DIRECTORY_BYTES - 1, 'd') + "x"},
+      {"at the limit typing is refused", DIRECTORY_BYTES, std::string(DIRECTORY_BYTES, 'd')},
+      {"over the limit a deletion still works", DIRECTORY_BYTES + 5, std::string(DIRECTORY_BYTES + 4, 'd')},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    StartHeadless();
+    Entry().directory = std::string(c.length, 'd');
+    PushKey(KC_DOWN);
+    if (c.length > static_cast<size_t>(DIRECTORY_BYTES)) PushKey(KC_BS);
+    PushBytes("xy");
+    PushKey(KC_RETURN);
+    EXPECT_EQ(EditEntry(config, PAGE, SLOT), 1);
+    EXPECT_EQ(Entry().directory, c.stored);
   }
 }
 

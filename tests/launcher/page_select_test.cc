@@ -112,6 +112,26 @@ TEST_F(PageSelectTest, TheListShowsTenNumberedTitlesWithTheCurrentPageHighlighte
   EXPECT_EQ(CellAt(11, 10).attr, ATTR_NORMAL);
 }
 
+TEST_F(PageSelectTest, OneBackspaceInALongTitleRemovesOneCharacterAndTheOtherTitlesShowTheirMark) {
+  std::string longTitle;
+  for (int i = 0; i < 23; ++i) longTitle += SJ("題");   // 46 bytes
+  config.pageTitles[7] = longTitle;
+  config.pageTitles[8] = std::string(45, 't');
+  ShowMenuAt(7);
+  PushBytes("e");
+  PushKey(KC_BS);
+  EXPECT_THROW(Select(7), ScriptExhausted);
+  EXPECT_EQ(ListRow(8), "9.[" + std::string(38, 't') + ">]") << "a row not being edited";
+  EXPECT_EQ(ListRow(7), "8.[<" + longTitle.substr(8, 36) + "  ]") << "the edited row ends at its cursor";
+  ShowMenuAt(7);
+  PushBytes("e");
+  PushKeys({KC_BS, KC_RETURN});
+  EXPECT_THROW(Select(7), ScriptExhausted);
+  EXPECT_EQ(config.pageTitles[7], longTitle.substr(0, 44));
+  EXPECT_EQ(config.pageTitles[8], std::string(45, 't'));
+  EXPECT_NE(ConfigFile().find(Dos("MenuTitle[7]=" + longTitle.substr(0, 44) + "\n")), std::string::npos);
+}
+
 TEST_F(PageSelectTest, TheClockKeepsRunningWhileTheListWaits) {
   ShowMenuAt(0);
   PushIdle(2);

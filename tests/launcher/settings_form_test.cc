@@ -78,13 +78,13 @@ TEST_F(SettingsFormTest, EscAfterChangingFieldsAndChoicesKeepsEverySetting) {
   ExpectSameScreen(before);
 }
 
-TEST_F(SettingsFormTest, LongTextsShowCutToTheirFields) {
+TEST_F(SettingsFormTest, LongTextsShowTheirStartAndAMarkThatTheyGoOn) {
   EXPECT_THROW(EditSettings(config, 5, 4), ScriptExhausted);
   EXPECT_EQ(ScreenText(4, 8, 17), SJ(" 環境設定 "));
-  EXPECT_EQ(ScreenText(9, 7, 58), "[" + config.wallpapers[3].substr(0, 50) + "]");
-  EXPECT_EQ(ScreenText(INTERVAL_ROW, 30, 35), "[1234]");
+  EXPECT_EQ(ScreenText(9, 7, 58), "[" + config.wallpapers[3].substr(0, 49) + ">]");
+  EXPECT_EQ(ScreenText(INTERVAL_ROW, 30, 35), "[123>]");
   EXPECT_EQ(ScreenText(17, 30, 35), "[-5  ]");
-  EXPECT_EQ(ScreenText(19, 7, 46), "[" + std::string(38, 's') + "]");
+  EXPECT_EQ(ScreenText(19, 7, 46), "[" + std::string(37, 's') + ">]");
 }
 
 TEST_F(SettingsFormTest, RowsWrapBetweenTheFirstWallpaperAndThe30LineChoice) {
@@ -201,8 +201,17 @@ TEST_F(SettingsFormTest, EditedLongTextsAreStoredAsEdited) {
   PushKey(KC_RETURN);
   std::string wall = config.wallpapers[3];
   EXPECT_EQ(EditSettings(config, 5, 4), 1);
-  EXPECT_EQ(config.wallpapers[3], wall.substr(0, 49));
-  EXPECT_EQ(config.saverCommand, std::string(37, 's') + "!");
+  EXPECT_EQ(config.wallpapers[3], wall.substr(0, wall.size() - 1));
+  EXPECT_EQ(config.saverCommand, std::string(44, 's') + "!");
+}
+
+TEST_F(SettingsFormTest, ANumberLongerThanItsFieldLosesOneDigitToOneBackspaceAndTakesNoMore) {
+  PushDown(10);
+  PushKey(KC_BS);
+  PushBytes("9");
+  PushKey(KC_RETURN);
+  EXPECT_EQ(EditSettings(config, 5, 4), 1);
+  EXPECT_EQ(config.wallChangeTime, 1234) << "12345 less its last digit; the four-column field is full";
 }
 
 TEST_F(SettingsFormTest, TheCoveredScreenComesBackWithAndWithoutExpandedMemory) {
@@ -264,7 +273,7 @@ TEST_F(SettingsFormTest, AClickOnAFieldOrALabelMovesToItsRowAndClicksOffTheRowsD
   EXPECT_EQ(config.wallpapers[2], "Z");
   EXPECT_EQ(config.wallpapers[0], old.wallpapers[0] + "Q");
   EXPECT_EQ(config.selplan, 2);
-  EXPECT_EQ(config.saverCommand, std::string(37, 's')) << "the 38-column field keeps 38, less one";
+  EXPECT_EQ(config.saverCommand, std::string(44, 's')) << "the long command less one character";
   EXPECT_EQ(config.wallChangeTime, old.wallChangeTime);
   EXPECT_EQ(config.thirtyLine, 1);
   EXPECT_EQ(KeysLeft(), 0);

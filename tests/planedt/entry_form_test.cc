@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "machine/headless.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
@@ -209,12 +212,12 @@ TEST_F(EntryFormTest, TheYearSlotsShowTheYearBeforeAndAfter) {
   EXPECT_EQ(ScreenText(6, 15, 28), "---- 1997 1998");
 }
 
-TEST_F(EntryFormTest, ATextLongerThanTheFieldIsShownCutBeforeADoubleByteCharacterAndSavedWhole) {
+TEST_F(EntryFormTest, ATextLongerThanTheFieldIsShownWholeInTheSummaryAndSavedWholeWhenUntouched) {
   const std::string whole = std::string(63, 'a') + SJ("会") + "tail";
   text = whole;
   values.weekday = 1;
   RunUntilKeysRunOut();
-  EXPECT_EQ(ScreenText(23, 3, 66), std::string(63, 'a') + " ");
+  EXPECT_EQ(ScreenText(23, 3, 78), whole + std::string(76 - whole.size(), ' '));
   text = whole;
   Repeat(KC_UP, 2);
   PushKeys({KC_RETURN, KC_RETURN});
@@ -222,13 +225,57 @@ TEST_F(EntryFormTest, ATextLongerThanTheFieldIsShownCutBeforeADoubleByteCharacte
   EXPECT_EQ(line, "mon," + whole + "\n");
 }
 
-TEST_F(EntryFormTest, ALongTextChangedInTheFieldIsSavedAsTheFieldHoldsIt) {
-  text = std::string(63, 'a') + SJ("会") + "tail";
-  values.weekday = 1;
+// 83 bytes, as another editor may write: far over the field and over the longest text a line takes.
+std::string LongText() {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += SJ("長");
+  return text + "END";
+}
+
+TEST_F(EntryFormTest, ALongTextIsEditedWholeAndSavedExactlyAsTheUserLeftIt) {
+  const std::string cho = SJ("長");
+  const std::string longer = std::string(63, 'a') + SJ("会") + "tail";   // 69 bytes
+  struct {
+    const char* story;
+    std::string before;
+    std::function<void()> press;   // in the text field, the cursor at the text's end
+    std::string saved;
+  } cases[] = {
+      {"one backspace removes the last character only", LongText(), [] { PushKey(KC_BS); },
+       LongText().substr(0, 82)},
+      {"backspace after the first character removes it", LongText(),
+       [] { PushKey(KC_LEFT, true); PushKeys({KC_RIGHT, KC_BS}); }, LongText().substr(2)},
+      {"DEL in the middle removes one double-byte character", LongText(),
+       [] { PushKey(KC_LEFT, true); for (int i = 0; i < 20; ++i) PushKey(KC_RIGHT); PushKey(KC_DEL); },
+       LongText().substr(0, 40) + LongText().substr(42)},
+      {"typing into a text over the longest a line takes is refused", LongText(),
+       [] { PushBytes("x"); PushKey(KC_BS); }, LongText().substr(0, 82)},
+      {"typing fills a long text up to the longest a line takes", longer, [] { PushBytes("123456"); },
+       longer + "12345"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    StartHeadless();
+    text = c.before;
+    values.weekday = 1;
+    Repeat(KC_DOWN, 8);
+    c.press();
+    PushKeys({KC_DOWN, KC_RETURN, KC_RETURN});
+    EXPECT_EQ(EntryForm(values, text, line), 1);
+    EXPECT_EQ(line, "mon," + c.saved + "\n");
+  }
+  EXPECT_EQ(longer.size() + 5, static_cast<size_t>(SCHEDULE_TEXT_BYTES));
+}
+
+TEST_F(EntryFormTest, TheTextFieldShowsTheEndOfALongTextWithTheMarkOfMoreBeforeIt) {
+  text = LongText();
   Repeat(KC_DOWN, 8);
-  PushKeys({KC_BS, KC_DOWN, KC_RETURN, KC_RETURN});
-  EXPECT_EQ(EntryForm(values, text, line), 1);
-  EXPECT_EQ(line, "mon," + std::string(62, 'a') + "\n");
+  RunUntilKeysRunOut();
+  // The field's cells are columns 15 to 78 of line 14; the cursor waits after "END".
+  EXPECT_EQ(ScreenText(14, 14, 79), "[<" + LongText().substr(22) + "  ]");
+  int column = 0, row = 0;
+  CursorPosition(&column, &row);
+  EXPECT_EQ(column, 15 + 62);
 }
 
 }  // namespace

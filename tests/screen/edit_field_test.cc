@@ -25,11 +25,13 @@ struct FieldResult {
   std::string text;
 };
 
-// Runs one edit of `before` in a field at (5, 3); the keys must already be pushed.
-FieldResult Edit(const std::string& before, int width, int16_t cursor, uint16_t exitKeys = FORM_KEYS) {
+// Runs one edit of `before` in a field at (5, 3) that takes `limit` bytes (0: its width); the keys
+// must already be pushed.
+FieldResult Edit(const std::string& before, int width, int16_t cursor, uint16_t exitKeys = FORM_KEYS, int limit = 0) {
   char buffer[256] = {};
   std::memcpy(buffer, before.data(), before.size());
-  KeyCode key = EditField(FIELD_X, FIELD_Y, width, exitKeys, cursor, buffer);
+  KeyCode key = limit == 0 ? EditField(FIELD_X, FIELD_Y, width, exitKeys, cursor, buffer)
+                           : EditFieldWithLimit(FIELD_X, FIELD_Y, width, limit, exitKeys, cursor, buffer);
   return {key, cursor, buffer};
 }
 
@@ -63,20 +65,30 @@ struct EditCase {
   std::function<void()> press;   // the keys before the closing RETURN
   std::string after;
   int16_t cursorAfter;
+  // For a text longer than its field: the field's cells from "[" to "]" as the edit ends, and the
+  // cursor's cell (0 for the first). Else the field shows the text whole from its start.
+  std::string field = "";
+  int cursorCell = -1;
 };
 
-void RunCases(const std::vector<EditCase>& cases) {
+// Each case's keys and a closing RETURN in a field that takes `limit` bytes (0: its width).
+void RunCases(const std::vector<EditCase>& cases, int limit = 0) {
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.story);
     StartHeadless();
     c.press();
     PushKey(KC_RETURN);
-    FieldResult r = Edit(c.before, c.width, c.cursor);
+    FieldResult r = Edit(c.before, c.width, c.cursor, FORM_KEYS, limit);
     EXPECT_EQ(r.key, KC_RETURN);
     EXPECT_EQ(r.text, c.after);
     EXPECT_EQ(r.cursor, c.cursorAfter);
-    EXPECT_EQ(CursorColumn(), FIELD_X + c.cursorAfter + 1);
-    ExpectFieldShows(c.after, c.width);
+    if (c.field.empty()) {
+      EXPECT_EQ(CursorColumn(), FIELD_X + c.cursorAfter + 1);
+      ExpectFieldShows(c.after, c.width);
+    } else {
+      EXPECT_EQ(CursorColumn(), FIELD_X + 1 + c.cursorCell);
+      EXPECT_EQ(ScreenText(FIELD_Y, FIELD_X, FIELD_X + c.width + 1), c.field);
+    }
     EXPECT_EQ(KeysLeft(), 0);
   }
 }
@@ -266,6 +278,58 @@ TEST(EditField, TheFieldIsPlacedInTheCurrentWindowAndKeepsTheAttribute) {
   EXPECT_EQ(ScreenText(7, 11, 16), "[ab  ]");
   EXPECT_EQ(CellAt(12, 7).attr, 0x0E);
   EXPECT_EQ(GetAttribute(), 0x0E);
+}
+
+// A text longer than its field: 20 bytes in 10 columns, typing allowed up to 24 bytes.
+constexpr int FIELD_COLUMNS = 10;
+constexpr int TEXT_LIMIT = 24;
+// Offsets: a-h 0-7, 日 8-9, 本 10-11, i-p 12-19.
+const std::string LONG_TEXT = std::string("abcdefgh") + SJ("日本") + "ijklmnop";
+
+TEST(EditFieldLongText, EveryCharacterIsReachedAndRemovedOneAtATime) {
+  const std::string t = LONG_TEXT;
+  const std::string nichi = SJ("日"), hon = SJ("本");
+  RunCases({
+      {"entered at the end, the view shows the end and marks the text before it", t, FIELD_COLUMNS, -1, [] {}, t, 20,
+       "[<ijklmnop ]", 9},
+      {"BS at the end removes one character and the rest stays", t, FIELD_COLUMNS, -1, [] { PushKey(KC_BS); },
+       t.substr(0, 19), 19, "[<ijklmno  ]", 8},
+      {"BS at the start does nothing; the view marks the text after it", t, FIELD_COLUMNS, 0, [] { PushKey(KC_BS); }, t, 0,
+       "[abcdefgh >]", 0},
+      {"BS after the first character removes it", t, FIELD_COLUMNS, 1, [] { PushKey(KC_BS); }, t.substr(1), 0,
+       "[bcdefgh" + nichi + ">]", 0},
+      {"BS in the middle removes the double-byte character before the cursor", t, FIELD_COLUMNS, 12, [] { PushKey(KC_BS); },
+       "abcdefgh" + nichi + "ijklmnop", 10, "[<fgh" + nichi + "ijk>]", 6},
+      {"DEL in the middle removes the double-byte character at the cursor", t, FIELD_COLUMNS, 8, [] { PushKey(KC_DEL); },
+       "abcdefgh" + hon + "ijklmnop", 8, "[<cdefgh" + hon + ">]", 7},
+      {"DEL at the end does nothing", t, FIELD_COLUMNS, -1, [] { PushKey(KC_DEL); }, t, 20, "[<ijklmnop ]", 9},
+      {"right moves the view one character at a time, over whole characters", t, FIELD_COLUMNS, 0,
+       [] { for (int i = 0; i < 9; ++i) PushKey(KC_RIGHT); }, t, 10, "[<efgh" + nichi + hon + ">]", 7},
+      {"left past the view's first character moves the view back", t, FIELD_COLUMNS, -1,
+       [] { for (int i = 0; i < 9; ++i) PushKey(KC_LEFT); }, t, 10, "[<" + hon + "ijklmn>]", 1},
+      {"SHIFT+left jumps to the start", t, FIELD_COLUMNS, -1, [] { PushKey(KC_LEFT, true); }, t, 0, "[abcdefgh >]", 0},
+      {"SHIFT+right and typing append up to the limit and no further", t, FIELD_COLUMNS, 0,
+       [] { PushKey(KC_RIGHT, true); PushBytes("xyz12"); }, t + "xyz1", 24, "[<mnopxyz1 ]", 9},
+      {"typing at the start keeps the whole text", t, FIELD_COLUMNS, 0, [] { PushBytes("X"); }, "X" + t, 1,
+       "[Xabcdefgh>]", 1},
+      {"overwrite replaces one character and keeps the rest", t, FIELD_COLUMNS, 0, [] { PushKey(KC_INS); PushBytes("X"); },
+       "X" + t.substr(1), 1, "[Xbcdefgh >]", 1},
+      {"over the limit typing is refused in either mode and deleting works", t + "qrstuv", FIELD_COLUMNS, -1,
+       [] { PushBytes("x"); PushKey(KC_INS); PushKey(KC_LEFT); PushBytes("y"); PushKey(KC_BS); },
+       t + "qrstv", 24, "[<mnopqrstv]", 9},
+      {"shortened to the field's width, the text shows as in any field", "abcdefghijk", FIELD_COLUMNS, -1,
+       [] { PushKey(KC_BS); }, "abcdefghij", 10, "[abcdefghij]", 10},
+  }, TEXT_LIMIT);
+}
+
+TEST(EditFieldLongText, TheMarksAreDrawnInTheFieldsAttribute) {
+  StartHeadless();
+  SetAttribute(0x0E);
+  PushKeys({KC_LEFT, KC_LEFT, KC_RETURN});   // the cursor leaves the end: text on both sides
+  Edit(LONG_TEXT, FIELD_COLUMNS, 16, FORM_KEYS, TEXT_LIMIT);
+  std::string shown = "<" + std::string(SJ("本")) + "ijklmn>";
+  ExpectFieldShows(shown, FIELD_COLUMNS);
+  for (int column : {FIELD_X + 1, FIELD_X + FIELD_COLUMNS}) EXPECT_EQ(CellAt(column, FIELD_Y).attr, 0x0E) << column;
 }
 
 TEST(EditFieldRefusal, ARefusedCharacterNeverEntersTheTextAndLine25SaysSoUntilTheNextKey) {
