@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "tests/file_length.h"
 #include "launcher/schedule_cache.h"
 #include "machine/headless.h"
 #include "machine/sjis.h"

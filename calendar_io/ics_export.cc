@@ -60,7 +60,7 @@ bool ReadExportedEntry(std::string_view line, ScheduleEntry* entry) {
   entry->times = d.startHour == -1 ? 0 : d.endHour == -1 ? 1 : 2;
   if (entry->when.group == WEEKDAY_FORMS) {
     if (!InRange(d.weekday, 0, 6)) return false;
-  } else if (!InRange(d.month, 1, 13) || !InRange(d.day, 1, 31)) {
+  } else if (!InRange(d.month, 1, EVERY_MONTH) || !InRange(d.day, 1, 31)) {
     return false;
   }
   if (entry->when.group == FULL_DATE_FORMS && !InRange(d.year, 1, LAST_ICALENDAR_YEAR)) return false;
@@ -76,7 +76,7 @@ bool FirstDayAndRule(const ScheduleEntry& entry, const CalendarDate& today, Cale
   icalrecurrencetype_clear(rule);
   switch (entry.when.group) {
     case FULL_DATE_FORMS:
-      if (d.month != 13) {
+      if (d.month != EVERY_MONTH) {
         if (!DayExists(d.year, d.month, d.day)) return false;
         *first = DatePlusDays(d.year, d.month, d.day, 0);
         return true;
@@ -91,7 +91,7 @@ bool FirstDayAndRule(const ScheduleEntry& entry, const CalendarDate& today, Cale
       rule->until.day = 31;
       return true;
     case MONTH_DAY_FORMS:
-      if (d.month == 13) {
+      if (d.month == EVERY_MONTH) {
         *first = DatePlusDays(today.year, 1, d.day, 0);
         rule->freq = ICAL_MONTHLY_RECURRENCE;
         rule->by_month_day[0] = static_cast<short>(d.day);

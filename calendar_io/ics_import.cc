@@ -282,13 +282,13 @@ void ReadEvent(icalcomponent* event, const CalendarDate& today, const ReplacedSt
       result->lines.push_back(OccurrenceLine(lines, MONTH_DAY_FORMS, date, startSeconds));
       return;
     case RULE_MONTHLY:
-      date.month = 13;
+      date.month = EVERY_MONTH;
       date.day = shape.monthDay;
       result->lines.push_back(OccurrenceLine(lines, MONTH_DAY_FORMS, date, startSeconds));
       return;
     case RULE_MONTHLY_IN_YEAR:
       date.year = first.date.year;
-      date.month = 13;
+      date.month = EVERY_MONTH;
       date.day = shape.monthDay;
       result->lines.push_back(OccurrenceLine(lines, FULL_DATE_FORMS, date, startSeconds));
       return;

@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "home/home_files.h"
+
 namespace {
 
 bool IsExecutableFile(const std::string& path) {
@@ -97,7 +99,7 @@ LauncherHome FindLauncherHome(const std::string& programDirectory) {
   // An installed bin directory may well be writable (~/.local/bin, or /usr/local/bin for root),
   // and is still no place for one user's files.
   if (FileExists(InstallMarkPath(programDirectory))) return {UserConfigDirectory() + "qxmenu/", HOME_INSTALLED};
-  if (FileExists(programDirectory + "QX3_MENU.CFG") || IsWritableDirectory(programDirectory)) {
+  if (FileExists(programDirectory + MENU_CONFIG_FILE) || IsWritableDirectory(programDirectory)) {
     return {WithSlash(programDirectory), HOME_BESIDE_PROGRAMS};
   }
   return {UserConfigDirectory() + "qxmenu/", HOME_PER_USER};

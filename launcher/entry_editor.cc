@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "launcher/config_field.h"
 #include "screen/field_text.h"
 #include "launcher/menu_config.h"
 #include "machine/key_code.h"

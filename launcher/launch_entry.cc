@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "home/home_files.h"
+#include "home/launch_batch.h"
 #include "launcher/menu_config.h"
 #include "machine/dos_text.h"
 #include "system/file_replace.h"
@@ -67,13 +69,6 @@ void AppendBlock(std::string& out, const std::vector<TextLine>& blockFile,
   }
 }
 
-bool ContainsNoCase(const std::string& text, std::string_view word) {
-  for (size_t i = 0; i + word.size() <= text.size(); ++i) {
-    if (strncasecmp(text.c_str() + i, word.data(), word.size()) == 0) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 LaunchResult WriteLaunchBatch(const std::string& directory, const std::string& commandLine, int page,
@@ -81,27 +76,27 @@ LaunchResult WriteLaunchBatch(const std::string& directory, const std::string& c
   if (commandLine.empty()) return LaunchResult::NO_COMMAND;
   bool blockCall = commandLine[0] == '#';
   std::vector<TextLine> blockFile;
-  if (blockCall && ReadTextLines(home + "QX3_BAT.CFG", blockFile) != 0) return LaunchResult::NO_BATCH_FILE;
+  if (blockCall && ReadTextLines(home + COLLECTIVE_BATCH_FILE, blockFile) != 0) return LaunchResult::NO_BATCH_FILE;
 
   std::string batch;
-  AppendLine(batch, "echo off");
+  AppendLine(batch, ECHO_OFF_LINE);
   if (!directory.empty()) {
     if (directory.size() >= 2 && directory[1] == ':') AppendLine(batch, directory.substr(0, 2));
-    AppendLine(batch, "cd " + directory);
+    AppendLine(batch, std::string(CD_WORD) + " " + directory);
   }
   if (blockCall) {
     AppendBlock(batch, blockFile, SplitWords(commandLine));
-  } else if (ContainsNoCase(commandLine, ".bat")) {
-    AppendLine(batch, "command /c " + commandLine);
+  } else if (NamesBatchFile(commandLine)) {
+    AppendLine(batch, std::string(COMMAND_WORD) + " " + std::string(COMMAND_RUN_SWITCH) + " " + commandLine);
   } else {
     AppendLine(batch, commandLine);
   }
-  std::string restart = "qx " + std::to_string(page) + " " + std::to_string(entry);
+  std::string restart = std::string(RESTART_WORD) + " " + std::to_string(page) + " " + std::to_string(entry);
   if (force25) restart += " " + std::to_string(savedMode);
   AppendLine(batch, restart);
 
-  if (WriteWholeFile(home + "QX3_TEMP.BAT", batch) != 0) return LaunchResult::CANNOT_WRITE;
-  std::remove((home + "QX3YOTEI.TMP").c_str());
+  if (WriteWholeFile(home + LAUNCH_BATCH_FILE, batch) != 0) return LaunchResult::CANNOT_WRITE;
+  std::remove((home + SCHEDULE_CACHE_FILE).c_str());
   return LaunchResult::LAUNCHED;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "home/home_files.h"
 #include "launcher/calendar.h"
 #include "launcher/entry_editor.h"
 #include "launcher/entry_operations.h"
@@ -51,7 +52,7 @@ bool FileReadable(const std::string& path) {
 // A schedule that is there but could not be cached (a full disk, a read-only home) would show
 // as an empty panel, as if nothing were planned; 1 when the user must be told.
 int LoadScheduleCache(const std::string& home) {
-  return BuildScheduleCache(home) != 0 && FileReadable(home + "QX3YOTEI.CFG") ? 1 : 0;
+  return BuildScheduleCache(home) != 0 && FileReadable(home + HOME_SCHEDULE_FILE) ? 1 : 0;
 }
 
 void WarnScheduleNotShown() { ShowMessage(14, 11, SJ("予定を読み込めませんでした")); }
@@ -106,7 +107,7 @@ int ArgumentInRange(int argc, const char* const* argv, int index, int limit) {
 // Whole or not at all, and only where nothing stands: a file the launcher could not read (no
 // permission, a dangling link) is the user's and stays.
 void CreateFirstConfig(const std::string& home) {
-  WriteNewFile(home + "QX3_MENU.CFG", "[Config]\r\n\r\n[Program]\r\n\r\n");
+  WriteNewFile(home + MENU_CONFIG_FILE, "[Config]\r\n\r\n[Program]\r\n\r\n");
 }
 
 void KeepClockCurrent(LoopState& state) {
@@ -128,15 +129,15 @@ void KeepClockCurrent(LoopState& state) {
 
 void RunSaverWhenDue(LoopState& state) {
   const MenuConfig& config = state.config;
-  int64_t idle = ClockSeconds() - state.lastKey;
+  int64_t idle = ClockSeconds() - state.saverIdleSince;
   if (config.saverTime != 0 && idle == config.saverTime && !config.saverCommand.empty()) {
     bool ran = RunOverScreen([&] {
       RunShellCommand(config.saverCommand);
       RunCurrentWallpaper(config);
     });
-    if (ran) state.lastWallpaperChange = state.lastKey = ClockSeconds();
+    if (ran) state.lastWallpaperChange = state.saverIdleSince = ClockSeconds();
   } else if (idle > config.saverTime) {
-    state.lastKey = ClockSeconds();
+    state.saverIdleSince = ClockSeconds();
   }
 }
 
@@ -209,7 +210,7 @@ void Help(LoopState& state) {
 void EditSchedule(LoopState& state) {
   if (!state.editorPresent) return;
   WriteIfDirty(state);
-  RunShellCommand(ShellQuote(state.programs + "planedt") + " " + ShellQuote(state.home + "QX3YOTEI.CFG"));
+  RunShellCommand(ShellQuote(state.programs + "planedt") + " " + ShellQuote(state.home + HOME_SCHEDULE_FILE));
   RunCurrentWallpaper(state.config);
   HideFunctionKeyLine();
   SetCursorShape(CURSOR_HIDDEN);
@@ -218,7 +219,7 @@ void EditSchedule(LoopState& state) {
   RedrawCalendar(state);
   ReloadSchedule(state.home);
   RedrawSchedulePanel(state);
-  state.lastKey = ClockSeconds();
+  state.saverIdleSince = ClockSeconds();
 }
 
 void StepSchedulePanelDay(LoopState& state) {
@@ -295,7 +296,7 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
   RedrawSchedulePanel(state);
   DrawClock(55, 2);
   if (scheduleNotShown == 1) WarnScheduleNotShown();
-  state.loopStart = state.lastKey = state.lastKeyPressed = state.lastWallpaperChange = ClockSeconds();
+  state.loopStart = state.saverIdleSince = state.lastKeyPressed = state.lastWallpaperChange = ClockSeconds();
 }
 
 void RunLoopPass(LoopState& state) {
@@ -315,7 +316,7 @@ void RunLoopPass(LoopState& state) {
     KeyCode key = ReadKeyOrMouse();
     if (key == KC_MOUSE) DispatchMouse(state, LastMouseEvent());
     else DispatchKey(state, key);
-    state.lastKey = state.lastKeyPressed = ClockSeconds();
+    state.saverIdleSince = state.lastKeyPressed = ClockSeconds();
   }
 }
 
@@ -384,8 +385,8 @@ void DispatchKey(LoopState& state, KeyCode key) {
 
 int QuitLauncher(LoopState& state) {
   if (state.dirty) WarnUnsavedChanges();
-  std::remove((state.home + "QX3_TEMP.BAT").c_str());
-  std::remove((state.home + "QX3YOTEI.TMP").c_str());
+  std::remove((state.home + LAUNCH_BATCH_FILE).c_str());
+  std::remove((state.home + SCHEDULE_CACHE_FILE).c_str());
   SetCursorShape(CURSOR_UNDERLINE);
   FullScreenWindow();
   ClearWindow();

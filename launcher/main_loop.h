@@ -27,7 +27,7 @@ struct LoopState {
   int lastMinute = 0;             // to notice the change of minute
   DateTime lastRead;              // the date and time read last
   int64_t loopStart = 0;          // whole seconds of the system clock
-  int64_t lastKey = 0;             // the saver's idle stamp, moved on by its own rule too
+  int64_t saverIdleSince = 0;      // the saver's idle stamp, moved on by its own rule too
   int64_t lastKeyPressed = 0;      // the last real key: the delayed write counts from it
   int64_t lastWallpaperChange = 0;
   int exitCode = 1;               // 0 once an entry has been launched

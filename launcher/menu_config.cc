@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "home/home_files.h"
 #include "machine/dos_text.h"
 #include "system/file_replace.h"
 
@@ -208,7 +209,7 @@ std::string CleanConfigLine(std::string_view source) {
 int ReadMenuConfig(MenuConfig& config, const std::string& home) {
   ClearTexts(config);
   std::vector<TextLine> lines;
-  if (ReadTextLines(home + "QX3_MENU.CFG", lines) != 0) return 1;
+  if (ReadTextLines(home + MENU_CONFIG_FILE, lines) != 0) return 1;
   ReadSection(config, lines, "[program]", ReadProgramLine);
   ReadSection(config, lines, "[config]", ReadConfigLine);
   return 0;
@@ -216,6 +217,6 @@ int ReadMenuConfig(MenuConfig& config, const std::string& home) {
 
 int WriteMenuConfig(const MenuConfig& config, const std::string& home) {
   std::vector<TextLine> lines;
-  if (ReadTextLines(home + "QX3_MENU.CFG", lines) != 0) return 1;
-  return ReplaceWholeFile(home + "QX3_MENU.CFG", home + "QX3_MENU.TMP", MergedConfig(config, lines));
+  if (ReadTextLines(home + MENU_CONFIG_FILE, lines) != 0) return 1;
+  return ReplaceWholeFile(home + MENU_CONFIG_FILE, home + MENU_CONFIG_TEMPORARY, MergedConfig(config, lines));
 }

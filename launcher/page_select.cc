@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "launcher/config_field.h"
 #include "launcher/clock_wait.h"
 #include "screen/field_text.h"
 #include "launcher/menu_config.h"

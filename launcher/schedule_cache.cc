@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 
+#include "home/home_files.h"
 #include "machine/clock.h"
 #include "machine/dos_text.h"
 #include "system/file_lock.h"
@@ -36,6 +37,15 @@ struct LineEntry {
   EntryDate date;
 };
 
+RecordKind RecordKindOf(DateFormGroup group) {
+  switch (group) {
+    case FULL_DATE_FORMS: return RECORD_FULL_DATE;
+    case MONTH_DAY_FORMS: return RECORD_MONTH_DAY;
+    case WEEKDAY_FORMS: return RECORD_WEEKDAY;
+  }
+  return RECORD_WEEKDAY;
+}
+
 bool ReadLineEntry(std::string_view piece, LineEntry* entry) {
   ScheduleLine line = SplitScheduleLine(piece);
   std::string_view text = line.text;
@@ -45,7 +55,7 @@ bool ReadLineEntry(std::string_view piece, LineEntry* entry) {
   if (!ReadEntryDate(line.datePart, &entry->date)) return false;
   const DateSpec& date = entry->date.date;
   entry->record.importance = static_cast<int16_t>(date.importance);
-  entry->record.kind = static_cast<int16_t>(2 - entry->date.group);
+  entry->record.kind = RecordKindOf(entry->date.group);
   entry->record.startHour = static_cast<int16_t>(date.startHour);
   entry->record.startMinute = static_cast<int16_t>(date.startMinute);
   entry->record.endHour = static_cast<int16_t>(date.endHour);
@@ -81,8 +91,8 @@ bool WriteRecords(PieceReader& schedule, std::FILE* cache, const DayTable& days)
 
 int BuildScheduleCache(const std::string& home) {
   DayTable days = BuildDayTable(ReadDateTime());
-  std::string cachePath = home + "QX3YOTEI.TMP";
-  std::string schedulePath = home + "QX3YOTEI.CFG";
+  std::string cachePath = home + SCHEDULE_CACHE_FILE;
+  std::string schedulePath = home + HOME_SCHEDULE_FILE;
   // The editor's rewrites hold the lock alone. Where no lock can be had (a read-only home), no
   // editor can rewrite the file either.
   FileLock lock;
@@ -95,7 +105,7 @@ int BuildScheduleCache(const std::string& home) {
   }
   // Written beside the cache and renamed over it, so no reader ever sees half a cache; a cache
   // that cannot be written leaves none, as if the schedule were missing.
-  std::string partPath = home + "QX3YOTEI.NEW";
+  std::string partPath = home + SCHEDULE_CACHE_PART;
   // It holds the schedule's texts, so it is no more open to others than the schedule.
   int fd = CreateExclusive(partPath, PermissionBitsOf(schedulePath));
   std::FILE* cache = fd >= 0 ? fdopen(fd, "wb") : nullptr;
@@ -110,15 +120,6 @@ int BuildScheduleCache(const std::string& home) {
     return 1;
   }
   return 0;
-}
-
-int32_t FileLength(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return -1;
-  std::fseek(file, 0, SEEK_END);
-  long length = std::ftell(file);
-  std::fclose(file);
-  return static_cast<int32_t>(length);
 }
 
 void EncodeScheduleRecord(const ScheduleRecord& record, uint8_t* bytes) {
@@ -145,11 +146,14 @@ ScheduleRecord DecodeScheduleRecord(const uint8_t* bytes) {
   return record;
 }
 
-int ReadScheduleRecord(std::FILE* file, ScheduleRecord* record) {
+bool ReadScheduleCache(const std::string& home, const std::function<bool(const ScheduleRecord&)>& visit) {
+  std::FILE* cache = std::fopen((home + SCHEDULE_CACHE_FILE).c_str(), "rb");
+  if (cache == nullptr) return false;
   uint8_t bytes[SCHEDULE_RECORD_BYTES];
-  if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes) return 1;
-  *record = DecodeScheduleRecord(bytes);
-  return 0;
+  while (std::fread(bytes, 1, sizeof bytes, cache) == sizeof bytes && visit(DecodeScheduleRecord(bytes))) {
+  }
+  std::fclose(cache);
+  return true;
 }
 
 std::string_view RecordText(const ScheduleRecord& record) {

@@ -2,15 +2,18 @@
 // 19 days from today.
 #pragma once
 #include <cstdint>
-#include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
 constexpr int CACHE_DAYS = 19;
 constexpr int SCHEDULE_RECORD_BYTES = 94;
 
+// The form group of the line a record was made from, as the file stores it.
+enum RecordKind : int16_t { RECORD_WEEKDAY = 0, RECORD_MONTH_DAY = 1, RECORD_FULL_DATE = 2 };
+
 struct ScheduleRecord {
-  int16_t kind = 0;          // 0 weekday form, 1 month/day form, 2 full-date form
+  int16_t kind = RECORD_WEEKDAY;   // a RecordKind
   int16_t day = 0;           // day offset 0-18
   int16_t startHour = -1;
   int16_t startMinute = -1;
@@ -24,14 +27,11 @@ struct ScheduleRecord {
 // when QX3YOTEI.CFG cannot be opened or read, the editor kept the lock through the whole wait, or
 // the cache could not be written; there is no cache afterwards then.
 int BuildScheduleCache(const std::string& home);
-// The file's length in bytes, -1 when it cannot be opened.
-int32_t FileLength(const std::string& path);
-
 // The record as its 94 bytes in the file (little-endian numbers), and back.
 void EncodeScheduleRecord(const ScheduleRecord& record, uint8_t* bytes);
 ScheduleRecord DecodeScheduleRecord(const uint8_t* bytes);
-// Reads the next whole record; 0 when one was read, 1 at the end (a short trailing piece is not
-// read).
-int ReadScheduleRecord(std::FILE* file, ScheduleRecord* record);
+// The one reader of the cache: its whole records in file order, each handed to `visit` until it
+// answers false (a short trailing piece is not read); false when the home has no cache.
+bool ReadScheduleCache(const std::string& home, const std::function<bool(const ScheduleRecord&)>& visit);
 // The record's text up to its NUL, at most the 80 bytes of the field.
 std::string_view RecordText(const ScheduleRecord& record);

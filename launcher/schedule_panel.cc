@@ -44,30 +44,20 @@ int DrawSchedulePanel(int x, int y, const std::string& home, const DateTime& tim
   const char* title = selplan == 0 ? " 今 日 の予定 " : selplan == 1 ? " 明 日 の予定 " : " 明後日の予定 ";
   ConsolePrintf("%s", SJ(title));
 
-  std::string cachePath = home + "QX3YOTEI.TMP";
-  std::FILE* cache = std::fopen(cachePath.c_str(), "rb");
-  if (cache == nullptr) {
-    FullScreenWindow();
-    return 1;
-  }
   SetAttribute(ATTR_NORMAL);
-  int32_t records = FileLength(cachePath) / SCHEDULE_RECORD_BYTES;
   int shown = 0;
-  ScheduleRecord record;
-  for (int32_t taken = 0; taken < records && shown < PANEL_ENTRIES; taken++) {
-    if (ReadScheduleRecord(cache, &record) != 0) break;
+  bool cached = ReadScheduleCache(home, [&](const ScheduleRecord& record) {
     std::string_view text = RecordText(record);
     text = text.substr(0, SjisCutLength(text, PANEL_TEXT_BYTES));
     SetAttribute(record.importance == 1 ? ATTR_RED : ATTR_NORMAL);
     bool running = false;
-    if (!Shows(record, selplan, time.hour, time.minute, &running)) continue;
+    if (!Shows(record, selplan, time.hour, time.minute, &running)) return true;
     if (running) SetAttribute(ATTR_BLINK);
     GotoXY(2, shown + 2);
     ConsolePuts(text);
     if (running) SetAttribute(ATTR_NORMAL);
-    shown++;
-  }
-  std::fclose(cache);
+    return ++shown < PANEL_ENTRIES;
+  });
   FullScreenWindow();
-  return 0;
+  return cached ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "launcher/config_field.h"
 #include "screen/field_text.h"
 #include "launcher/menu_config.h"
 #include "machine/ems.h"

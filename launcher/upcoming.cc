@@ -2,7 +2,7 @@
 // menu, until a key is pressed.
 #include "launcher/upcoming.h"
 
-#include <cstdio>
+#include <vector>
 
 #include "launcher/main_screen.h"
 #include "launcher/schedule_cache.h"
@@ -21,15 +21,13 @@ constexpr size_t LIST_TEXT_BYTES = 38;
 
 // Prints the dated entries of day offset `k` from row `line` on, while rows are left; the rows
 // used, at least one ("none" when the day has no entry).
-int ListDay(std::FILE* cache, int32_t records, int k, int line) {
+int ListDay(const std::vector<ScheduleRecord>& records, int k, int line) {
   int used = 0;
-  std::rewind(cache);
-  ScheduleRecord record;
-  for (int32_t taken = 0; taken < records && line + used < LIST_ROWS; taken++) {
-    if (ReadScheduleRecord(cache, &record) != 0) break;
+  for (size_t taken = 0; taken < records.size() && line + used < LIST_ROWS; taken++) {
+    const ScheduleRecord& record = records[taken];
     std::string_view text = RecordText(record);
     text = text.substr(0, SjisCutLength(text, LIST_TEXT_BYTES));
-    if (record.day != k || record.kind == 0) continue;
+    if (record.day != k || record.kind == RECORD_WEEKDAY) continue;
     GotoXY(8, line + used + 2);
     ConsolePuts(text);
     used++;
@@ -46,20 +44,21 @@ int ListDay(std::FILE* cache, int32_t records, int k, int line) {
 
 int ShowUpcoming(int x, int y, const std::string& home) {
   DateTime today = ReadDateTime();
-  std::string cachePath = home + "QX3YOTEI.TMP";
-  std::FILE* cache = std::fopen(cachePath.c_str(), "rb");
-  if (cache == nullptr) return 1;
+  std::vector<ScheduleRecord> records;
+  auto keep = [&](const ScheduleRecord& record) {
+    records.push_back(record);
+    return true;
+  };
+  if (!ReadScheduleCache(home, keep)) return 1;
   DrawFrame(x, y, x + 45, y + 20, FRAME_GREEN);
   GotoXY(4, 1);
   ConsolePrintf("%s", SJ(" 今後の予定 "));
-  int32_t records = FileLength(cachePath) / SCHEDULE_RECORD_BYTES;
   for (int line = 0, k = 0; line < LIST_ROWS; k++) {
     CalendarDate date = DatePlusDays(today.year, today.month, today.day, k);
     GotoXY(2, line + 2);
     ConsolePrintf("%2d/%02d", date.month, date.day);
-    line += ListDay(cache, records, k, line);
+    line += ListDay(records, k, line);
   }
-  std::fclose(cache);
   FullScreenWindow();
   while (!KeyAvailable()) DrawClock(55, 2);
   ReadKey();

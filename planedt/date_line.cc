@@ -23,7 +23,7 @@ std::string TimePiece(int value, const char* unset, const char* format) {
 
 std::string DateLineText(const DateSpec& parsed, const char* yearFormat) {
   std::string line = parsed.yearSet ? Formatted(yearFormat, parsed.year) : std::string("----/");
-  line += parsed.month == 0 ? std::string("--/") : parsed.month == 13 ? std::string("**/") : Formatted("%02d/", parsed.month);
+  line += parsed.month == 0 ? std::string("--/") : parsed.month == EVERY_MONTH ? std::string("**/") : Formatted("%02d/", parsed.month);
   line += parsed.day == 0 ? std::string("-- ") : Formatted("%02d ", parsed.day);
   line += std::string("(") + WeekdayName(parsed.weekday) + ") ";
   line += TimePiece(parsed.startHour, "--:", "%02d:");

@@ -111,8 +111,8 @@ void DrawValue(int item, const DateSpec& v, int currentYear) {
       DrawYear(v, currentYear);
       break;
     case ITEM_MONTH:
-      for (int k = 0; k <= 13; ++k) {
-        std::string choice = k == 0 ? "--" : k == 13 ? "**" : TwoDigits(k);
+      for (int k = 0; k <= EVERY_MONTH; ++k) {
+        std::string choice = k == 0 ? "--" : k == EVERY_MONTH ? "**" : TwoDigits(k);
         PrintAt(15 + 3 * k, 7, k == v.month ? ATTR_CHOSEN : ATTR_NORMAL, choice.c_str());
       }
       break;

@@ -24,7 +24,7 @@ int MonthLastDay(const DateSpec& values) {
 void StepFormValue(DateSpec& values, int item, int step, int currentYear) {
   // The values that go round their range, with the unset value as one of the stops.
   static const struct { int item; int DateSpec::*field; int low, high; } kCyclic[] = {
-      {ITEM_MONTH, &DateSpec::month, 0, 13},         {ITEM_WEEKDAY, &DateSpec::weekday, -1, 6},
+      {ITEM_MONTH, &DateSpec::month, 0, EVERY_MONTH},         {ITEM_WEEKDAY, &DateSpec::weekday, -1, 6},
       {ITEM_START_HOUR, &DateSpec::startHour, -1, 23}, {ITEM_START_MINUTE, &DateSpec::startMinute, -1, 59},
       {ITEM_END_HOUR, &DateSpec::endHour, -1, 23},     {ITEM_END_MINUTE, &DateSpec::endMinute, -1, 59}};
   if (item == ITEM_YEAR) {

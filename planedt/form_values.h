@@ -11,7 +11,7 @@ enum FormItem {
 constexpr int FORM_ITEMS = 11;
 
 // The month's last day; February has 29 when the year is unset or a leap year; an unset month and
-// "**" (13) allow 31.
+// "**" (EVERY_MONTH) allow 31.
 int MonthLastDay(const DateSpec& values);
 
 // Changes the item's value one step: `step` +1 for the right key, -1 for the left key. The year

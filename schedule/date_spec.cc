@@ -113,7 +113,7 @@ int WeekdayIndex(std::string_view name) {
 }
 
 int MonthValue(std::string_view monthText) {
-  if (monthText == "**") return 13;
+  if (monthText == "**") return EVERY_MONTH;
   int value = 0;
   ReadDecimal(monthText, 0, &value);
   return value;

@@ -4,9 +4,12 @@
 #include <string>
 #include <string_view>
 
+// The month of "**": a line of every month.
+constexpr int EVERY_MONTH = 13;
+
 struct DateSpec {
   int year = 0;          // the current year minus one when unset (see yearSet)
-  int month = 0;         // 1-12, 13 for "**", 0 none
+  int month = 0;         // 1-12, EVERY_MONTH for "**", 0 none
   int day = 0;           // 0 none
   int weekday = -1;      // 0-6 for "sun"-"sat", -1 none
   int startHour = -1;
@@ -39,7 +42,7 @@ std::string_view DatePartOf(std::string_view line);
 // 0-6 for "sun" to "sat" in any case, -1 for anything else.
 int WeekdayIndex(std::string_view name);
 
-// 13 for "**", else the decimal value of the leading digits (blanks and a sign allowed; 0 none).
+// EVERY_MONTH for "**", else the decimal value of the leading digits (blanks and a sign allowed; 0 none).
 int MonthValue(std::string_view monthText);
 
 // The date part has nine forms, numbered 0-8: three groups of three.
@@ -50,7 +53,7 @@ int DateFormByLength(size_t length);
 
 // The three groups of three forms, and the times a form has: 0 none, 1 a start, 2 start and end.
 enum DateFormGroup { FULL_DATE_FORMS = 0, MONTH_DAY_FORMS = 1, WEEKDAY_FORMS = 2 };
-constexpr int FormGroup(int form) { return form / 3; }
+constexpr DateFormGroup FormGroup(int form) { return static_cast<DateFormGroup>(form / 3); }
 constexpr int FormTimeCount(int form) { return form % 3; }
 
 // A date part taken apart for its form: the "#" mark off, and the form that the rest has by its

@@ -20,7 +20,7 @@ bool FallsOn(const EntryDate& entry, const CalendarDate& day) {
   const DateSpec& date = entry.date;
   switch (entry.group) {
     case WEEKDAY_FORMS: return date.weekday == day.weekday;
-    case MONTH_DAY_FORMS: return (date.month == 13 || date.month == day.month) && date.day == day.day;
+    case MONTH_DAY_FORMS: return (date.month == EVERY_MONTH || date.month == day.month) && date.day == day.day;
     default: return date.year == day.year && date.month == day.month && date.day == day.day;
   }
 }

@@ -10,7 +10,7 @@
 // cannot read are 0; the ones it lacks are -1.
 struct EntryDate {
   DateSpec date;
-  int group = 0;
+  DateFormGroup group = FULL_DATE_FORMS;
 };
 
 // False for a date part of no form and for a date whose year or day cannot be read.

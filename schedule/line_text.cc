@@ -9,7 +9,7 @@ namespace {
 
 // "01" to "12", or "**" for every month.
 std::string MonthText(int month) {
-  if (month == 13) return "**";
+  if (month == EVERY_MONTH) return "**";
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02d", month);
   return buffer;

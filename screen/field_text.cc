@@ -26,11 +26,6 @@ KeyCode EditFieldText(int x, int y, uint16_t exitKeys, FieldText& field, const R
   return EditFieldWithLimit(x, y, field.width, field.limit, exitKeys, field.cursor, field.buffer.data(), refused);
 }
 
-KeyCode EditConfigField(int x, int y, uint16_t exitKeys, FieldText& field) {
-  static const RefusedChar semicolon = {';', SJ("「;」は設定ファイルに書けません（&& か QX3_BAT.CFG を使ってください）")};
-  return EditFieldText(x, y, exitKeys, field, &semicolon);
-}
-
 void DrawFieldText(int x, int y, const FieldText& field) {
   std::string_view text = FieldBytes(field);
   DrawFieldView(x, y, field.width, text, ViewFrom(text, field.width, 0));

@@ -29,9 +29,6 @@ inline const char* FieldBytes(const FieldText& field) { return field.buffer.data
 
 // EditFieldWithLimit on the field's whole text, with its width, limit and cursor.
 KeyCode EditFieldText(int x, int y, uint16_t exitKeys, FieldText& field, const RefusedChar* refused = nullptr);
-// EditFieldText for a value that goes to QX3_MENU.CFG: the file reads a ";" as the start of a
-// comment, so the field does not take one and says so on line 25.
-KeyCode EditConfigField(int x, int y, uint16_t exitKeys, FieldText& field);
 // The field as it stands while another field of its form is edited: from the text's start, with
 // the mark of more text in its last cell when the text is longer.
 void DrawFieldText(int x, int y, const FieldText& field);

@@ -13,8 +13,7 @@ struct FileIdentity {
   int64_t modifiedNanoseconds = 0;
 };
 
-// The identity of an open file (as it was read) and of the file a path names now.
-FileIdentity IdentityOfOpenFile(int fd);
+// The identity of the file a path names now.
 FileIdentity IdentityOfPath(const std::string& path);
 
 // Whether anything has the name: a file, a directory, or a link even to nothing.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "home/launch_batch.h"
 #include "machine/shell.h"
 
 namespace {
@@ -92,10 +93,6 @@ std::string DirectoryLine(std::string_view directory) {
          std::to_string(BATCH_NOT_STARTED) + "; }\n";
 }
 
-bool EndsWithBat(std::string_view word) {
-  return word.size() >= 4 && strcasecmp(std::string(word.substr(word.size() - 4)).c_str(), ".bat") == 0;
-}
-
 // "command /c X.BAT ARGS": X.BAT of the current directory as a shell script, else X.BAT as the
 // shell finds it; the arguments are shell text as they stand.
 std::string BatchFileLine(std::string_view file, std::string_view arguments) {
@@ -116,23 +113,23 @@ int BuildBatchScript(const std::vector<std::string>& lines, std::string& script,
   std::string_view rest, command;
   for (; end < lines.size(); ++end) {
     std::string_view line = BatchLine(lines[end]);
-    if (CommandWord(line, "qx", rest)) {
+    if (CommandWord(line, RESTART_WORD, rest)) {
       restartArguments = Words(rest);
       result = BATCH_RESTART;
       break;
     }
-    if (!DoesNothing(line) && !CommandWord(line, "cd", rest)) ++shellLines;
+    if (!DoesNothing(line) && !CommandWord(line, CD_WORD, rest)) ++shellLines;
   }
   for (size_t i = 0; i < end; ++i) {
     std::string_view line = BatchLine(lines[i]);
     if (DoesNothing(line)) continue;
-    if (CommandWord(line, "cd", rest)) {
+    if (CommandWord(line, CD_WORD, rest)) {
       if (!rest.empty()) script += DirectoryLine(rest);
       continue;
     }
-    if (CommandWord(line, "command", rest) && CommandWord(rest, "/c", command)) {
-      std::string file = command.empty() ? "" : Words(command)[0];
-      if (EndsWithBat(file)) {
+    if (CommandWord(line, COMMAND_WORD, rest) && CommandWord(rest, COMMAND_RUN_SWITCH, command)) {
+      if (NamesBatchFile(command)) {
+        std::string file = Words(command)[0];
         script += BatchFileLine(file, command.substr(file.size()));
         continue;
       }

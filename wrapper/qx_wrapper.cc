@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "home/home_files.h"
 #include "machine/dos_text.h"
 #include "system/process.h"
 #include "home/launcher_home.h"
@@ -62,8 +63,8 @@ int RunWrapper(int argc, const char* const* argv) {
       return 1;
     }
     std::vector<TextLine> batch;
-    if (ReadTextLines(home + "QX3_TEMP.BAT", batch) != 0) {
-      Report(home + "QX3_TEMP.BAT cannot be read");
+    if (ReadTextLines(home + LAUNCH_BATCH_FILE, batch) != 0) {
+      Report(home + LAUNCH_BATCH_FILE + " cannot be read");
       return 1;
     }
     std::vector<std::string> lines;
@@ -73,7 +74,7 @@ int RunWrapper(int argc, const char* const* argv) {
     int status = RunChild({"/bin/sh", "-c", script});
     if (status == BATCH_CANNOT_EXECUTE || status == BATCH_NOT_STARTED) WaitForReturn();
     if (result != BATCH_RESTART) {
-      Report("QX3_TEMP.BAT ended without starting the launcher again");
+      Report(std::string(LAUNCH_BATCH_FILE) + " ended without starting the launcher again");
       return 1;
     }
   }

@@ -29,12 +29,11 @@ TEST(Agenda, SameDaysAndOrderAsTheLaunchersCache) {
   ASSERT_EQ(BuildScheduleCache(home.path), 0);
 
   std::vector<std::string> agenda = AgendaLines(lines, TestToday(), CACHE_DAYS);
-  std::FILE* cache = std::fopen(home.File("QX3YOTEI.TMP").c_str(), "rb");
-  ASSERT_NE(cache, nullptr);
   std::vector<ScheduleRecord> records;
-  ScheduleRecord record;
-  while (ReadScheduleRecord(cache, &record) == 0) records.push_back(record);
-  std::fclose(cache);
+  ASSERT_TRUE(ReadScheduleCache(home.path, [&](const ScheduleRecord& record) {
+    records.push_back(record);
+    return true;
+  }));
   // The cache lists line by line, the agenda day by day: the same pairs once put in day order.
   std::stable_sort(records.begin(), records.end(),
                    [](const ScheduleRecord& a, const ScheduleRecord& b) { return a.day < b.day; });

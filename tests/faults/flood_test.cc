@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/file_length.h"
 #include "launcher/entry_editor.h"
 #include "launcher/menu_config.h"
 #include "launcher/schedule_cache.h"

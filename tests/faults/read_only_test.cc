@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/file_length.h"
 #include "launcher/menu_config.h"
 #include "launcher/schedule_cache.h"
 #include "machine/headless.h"

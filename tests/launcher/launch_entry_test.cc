@@ -62,6 +62,8 @@ TEST_F(LaunchEntryTest, BatchFileLinesForPlainCommands) {
       {"upper-case .BAT goes through command /c as typed", "", "GAME.BAT", 1, 1, 0, 0,
        "echo off\ncommand /c GAME.BAT\nqx 1 1\n"},
       {"lower-case .bat too", "", "game.bat", 1, 1, 0, 0, "echo off\ncommand /c game.bat\nqx 1 1\n"},
+      {"a .bat that is not the program's ending is an argument, run as it stands", "", "game --config=x.bat", 1, 1,
+       0, 0, "echo off\ngame --config=x.bat\nqx 1 1\n"},
       {"mixed-case .Bat too", "", "run.Bat -x", 1, 1, 0, 0, "echo off\ncommand /c run.Bat -x\nqx 1 1\n"},
       {"an .EXE is written as typed", "", "GAME.EXE", 1, 1, 0, 0, "echo off\nGAME.EXE\nqx 1 1\n"},
       {"forcing 25 lines carries the saved mode", "", "game", 3, 5, 1, 82, "echo off\ngame\nqx 3 5 82\n"},

@@ -1,4 +1,5 @@
 // QX3YOTEI.TMP: the records built from QX3YOTEI.CFG for the 19 days from today, byte for byte.
+#include "tests/file_length.h"
 #include "launcher/schedule_cache.h"
 
 #include <gtest/gtest.h>

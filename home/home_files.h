@@ -1,0 +1,10 @@
+// The names of the files in the launcher's home, spelled once for the launcher, the editor and qx.
+#pragma once
+
+inline constexpr char MENU_CONFIG_FILE[] = "QX3_MENU.CFG";        // pages, entries and settings
+inline constexpr char MENU_CONFIG_TEMPORARY[] = "QX3_MENU.TMP";   // the configuration while it is written
+inline constexpr char HOME_SCHEDULE_FILE[] = "QX3YOTEI.CFG";      // the schedule, edited with f·1
+inline constexpr char SCHEDULE_CACHE_FILE[] = "QX3YOTEI.TMP";     // the schedule cache for the panel
+inline constexpr char SCHEDULE_CACHE_PART[] = "QX3YOTEI.NEW";     // the cache while it is built
+inline constexpr char LAUNCH_BATCH_FILE[] = "QX3_TEMP.BAT";       // the launch, for qx to run
+inline constexpr char COLLECTIVE_BATCH_FILE[] = "QX3_BAT.CFG";    // named blocks of batch lines
