@@ -8,11 +8,13 @@ packages=(
   g++ cmake ninja-build pkg-config   # the build
   libncurses-dev                     # the terminal back end (ncursesw)
   libical-dev                        # planedt's iCalendar export and import
+  libcurl4-openssl-dev libxml2-dev   # planedt's CalDAV sync (HTTP and TLS, WebDAV's XML)
   libgtest-dev libgmock-dev          # unit and screen tests
   libbenchmark-dev                   # benchmarks
   tmux faketime procps               # whole-program tests (ps finds a program's pid)
   groff-base                         # the manual pages' test
   python3 python3-icalendar          # an independent reader of planedt's iCalendar export
+  radicale                           # a real CalDAV server for the sync's tests
   "$@"
 )
 

@@ -22,18 +22,11 @@
 #include "system/file_lock.h"
 #include "system/sibling_path.h"
 
-namespace {
-
-// Exit status of a usage error, and of an agenda that cannot be read or written (0 and 1 tell
-// whether it has entries).
-constexpr int EXIT_USAGE = 2;
-
 int UsageError(const std::string& problem) {
   std::fprintf(stderr, "planedt: %s\nTry 'planedt --help' for more information.\n", problem.c_str());
   return EXIT_USAGE;
 }
 
-// A message for the terminal from UTF-8, in the locale's encoding.
 std::string ForTerminal(std::string_view utf8) { return LocaleIsUtf8() ? std::string(utf8) : Utf8ToSjis(utf8); }
 
 CalendarDate Today() {
@@ -41,11 +34,18 @@ CalendarDate Today() {
   return DatePlusDays(now.year, now.month, now.day, 0);
 }
 
-// The schedule a mode works on: the operand at `index`, else the one the editor opens without FILE.
 std::string SchedulePath(const CommandLine& line, size_t index) {
   const char* argv[] = {line.programPath.c_str(), index < line.operands.size() ? line.operands[index].c_str() : nullptr};
   return SchedulePathFromArguments(index < line.operands.size() ? 2 : 1, argv);
 }
+
+std::string ScheduleIdentity(const std::string& path) {
+  std::error_code error;
+  std::string identity = std::filesystem::weakly_canonical(path, error).string();
+  return error ? path : identity;
+}
+
+namespace {
 
 // The schedule opened to be read one line at a time; false, with a message, when it cannot be.
 bool OpenSchedule(const std::string& path, PieceReader* reader) {
@@ -81,10 +81,7 @@ int ExportMode(const CommandLine& line) {
   std::string path = SchedulePath(line, 0);
   PieceReader schedule;
   if (!OpenSchedule(path, &schedule)) return 1;
-  std::error_code error;
-  std::string identity = std::filesystem::weakly_canonical(path, error).string();
-  if (error) identity = path;
-  IcsStreamed result = StreamSchedule(LinesOf(schedule), identity, Today(), SystemClockMs() / 1000, PutOut);
+  IcsStreamed result = StreamSchedule(LinesOf(schedule), ScheduleIdentity(path), Today(), SystemClockMs() / 1000, PutOut);
   bool read = CloseSchedule(path, &schedule);
   if (!FlushOut("the calendar") || !result.written || !read) return 1;
   if (result.leftOut > 0) {

@@ -1,6 +1,10 @@
 // planedt's command-line modes: the schedule out to iCalendar, iCalendar into the schedule, and
 // the agenda of the coming days on standard output.
 #pragma once
+#include <string>
+#include <string_view>
+
+#include "schedule/day_table.h"
 #include "system/command_line.h"
 
 constexpr int NO_CALENDAR_MODE = -1;
@@ -8,3 +12,17 @@ constexpr int NO_CALENDAR_MODE = -1;
 // Runs the mode that `line` names and answers its exit status; NO_CALENDAR_MODE when it names none
 // (the editor is to run).
 int RunCalendarMode(const CommandLine& line);
+
+// What every mode shares, the sync's beside them too.
+// Exit status of a usage error, and of an agenda that cannot be read or written (0 and 1 tell
+// whether it has entries).
+constexpr int EXIT_USAGE = 2;
+// Says the problem and where the help is, on standard error; EXIT_USAGE.
+int UsageError(const std::string& problem);
+// A message for the terminal from UTF-8, in the locale's encoding.
+std::string ForTerminal(std::string_view utf8);
+CalendarDate Today();
+// The schedule a mode works on: the operand at `index`, else the one the editor opens without FILE.
+std::string SchedulePath(const CommandLine& line, size_t index);
+// The schedule file's absolute path, from which its events' UIDs are made.
+std::string ScheduleIdentity(const std::string& path);

@@ -188,23 +188,15 @@ icalcomponent* EntryEvent(const ScheduleEntry& entry, const CalendarDate& today)
   return event;
 }
 
-}  // namespace
-
-IcsStreamed StreamSchedule(const ScheduleLineSource& next, std::string_view fileIdentity, const CalendarDate& today,
-                           int64_t stampSeconds, const ContentPut& put) {
-  IcsStreamed result;
-  // The calendar's own lines as libical writes them, cut where its events would stand.
-  icalcomponent* calendar = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
-  icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
-  icalcomponent_add_property(calendar, icalproperty_new_prodid("-//planedt//schedule//JA"));
-  std::string head = ComponentText(calendar);
-  icalcomponent_free(calendar);
-  constexpr std::string_view END = "END:VCALENDAR\r\n";
-  head.resize(head.size() - END.size());
-  if (!put(head)) return result;
+// Reads the lines from `next` and hands `take` the UID and VEVENT (its own to free) of each
+// that is an entry, in order, until `take` is false; the number of lines that are none.
+template <typename Take>
+int ForEachEntryEvent(const ScheduleLineSource& next, std::string_view fileIdentity, const CalendarDate& today,
+                      int64_t stampSeconds, Take take) {
   icaltimetype stamp =
       icaltime_from_timet_with_zone(static_cast<time_t>(stampSeconds), 0, icaltimezone_get_utc_timezone());
   EqualLinesSeen seen;
+  int leftOut = 0;
   std::string raw;
   while (next(raw)) {
     std::string_view line = raw;
@@ -212,17 +204,43 @@ IcsStreamed StreamSchedule(const ScheduleLineSource& next, std::string_view file
     ScheduleEntry entry;
     icalcomponent* event = ReadExportedEntry(raw, &entry) ? EntryEvent(entry, today) : nullptr;
     if (event == nullptr) {
-      result.leftOut++;
+      leftOut++;
       continue;
     }
-    int sameBefore = seen.CountBefore(line);
-    icalcomponent_add_property(event, icalproperty_new_uid(EventUid(line, sameBefore, fileIdentity).c_str()));
+    std::string uid = EventUid(line, seen.CountBefore(line), fileIdentity);
+    icalcomponent_add_property(event, icalproperty_new_uid(uid.c_str()));
     icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
-    bool taken = put(ComponentText(event));
-    icalcomponent_free(event);
-    if (!taken) return result;
+    if (!take(uid, event)) break;
   }
-  result.written = put(END);
+  return leftOut;
+}
+
+icalcomponent* NewCalendar() {
+  icalcomponent* calendar = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
+  icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
+  icalcomponent_add_property(calendar, icalproperty_new_prodid("-//planedt//schedule//JA"));
+  return calendar;
+}
+
+}  // namespace
+
+IcsStreamed StreamSchedule(const ScheduleLineSource& next, std::string_view fileIdentity, const CalendarDate& today,
+                           int64_t stampSeconds, const ContentPut& put) {
+  IcsStreamed result;
+  // The calendar's own lines as libical writes them, cut where its events would stand.
+  icalcomponent* calendar = NewCalendar();
+  std::string head = ComponentText(calendar);
+  icalcomponent_free(calendar);
+  constexpr std::string_view END = "END:VCALENDAR\r\n";
+  head.resize(head.size() - END.size());
+  if (!put(head)) return result;
+  bool taken = true;
+  result.leftOut = ForEachEntryEvent(next, fileIdentity, today, stampSeconds, [&](const std::string&, icalcomponent* event) {
+    taken = put(ComponentText(event));
+    icalcomponent_free(event);
+    return taken;
+  });
+  result.written = taken && put(END);
   return result;
 }
 
@@ -235,4 +253,21 @@ IcsExport ExportSchedule(const std::vector<std::string>& lines, std::string_view
   };
   result.leftOut = StreamSchedule(LinesFrom(lines), fileIdentity, today, stampSeconds, collect).leftOut;
   return result;
+}
+
+std::vector<ExportedEvent> ExportEvents(const std::vector<std::string>& lines, std::string_view fileIdentity,
+                                        const CalendarDate& today, int64_t stampSeconds) {
+  std::vector<ExportedEvent> events;
+  // The lines are counted as they are read, to tell each event's line.
+  size_t index = 0;
+  ScheduleLineSource from = LinesFrom(lines);
+  ScheduleLineSource counted = [&](std::string& line) { return from(line) && ++index > 0; };
+  ForEachEntryEvent(counted, fileIdentity, today, stampSeconds, [&](const std::string& uid, icalcomponent* event) {
+    icalcomponent* calendar = NewCalendar();
+    icalcomponent_add_component(calendar, event);
+    events.push_back(ExportedEvent{index - 1, uid, ComponentText(calendar)});
+    icalcomponent_free(calendar);
+    return true;
+  });
+  return events;
 }

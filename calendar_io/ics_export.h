@@ -32,3 +32,14 @@ struct IcsStreamed {
 // that no more than one event and a note of the lines seen are held, whatever the schedule's size.
 IcsStreamed StreamSchedule(const ScheduleLineSource& next, std::string_view fileIdentity, const CalendarDate& today,
                            int64_t stampSeconds, const ContentPut& put);
+
+// One event of the export alone in a VCALENDAR of its own, as a CalDAV server keeps each.
+struct ExportedEvent {
+  size_t line = 0;        // its line's index in `lines`
+  std::string uid;
+  std::string calendar;
+};
+
+// The events ExportSchedule would write, each on its own, with the same UIDs.
+std::vector<ExportedEvent> ExportEvents(const std::vector<std::string>& lines, std::string_view fileIdentity,
+                                        const CalendarDate& today, int64_t stampSeconds);

@@ -21,8 +21,17 @@ const char* const CALENDAR_MODES_HELP =
     "      Japan marked, in the locale's encoding; exit status 0 with entries, 1\n"
     "      without, 2 when the schedule cannot be read (a SCHEDULE of digits only is\n"
     "      given as ./7)\n"
+    "  planedt --sync URL [SCHEDULE]\n"
+    "      makes the schedule and the CalDAV calendar at URL agree both ways: new\n"
+    "      lines go up, events made there come down, deletions and changes go\n"
+    "      either way; where both sides changed an entry both versions are kept.\n"
+    "      The user and password come from ~/.netrc (not readable by others);\n"
+    "      https, or http to this machine only. yotei.dav beside SCHEDULE records\n"
+    "      the last sync. A summary line, or what failed, on standard error\n"
     "Export and import end with 1 when a file cannot be read or written, or FILE.ics\n"
-    "is no iCalendar file (the schedule is then not changed).\n";
+    "is no iCalendar file (the schedule is then not changed); the sync with 1 when\n"
+    "the server cannot be reached, refuses the login, fails or answers nonsense\n"
+    "(nothing is lost on either side).\n";
 
 std::string PlanedtHelp(const std::string& programPath) {
   const char* argv[] = {programPath.c_str()};
@@ -57,7 +66,7 @@ std::string PlanedtHelp(const std::string& programPath) {
 // The editor's own option (--no-mouse) and the calendar modes'.
 const ProgramSpec& PlanedtProgram() {
   static const ProgramSpec program{
-      "planedt", {{"no-mouse", ""}, {"export-ics", ""}, {"import-ics", ""}, {"agenda", ""}}, PlanedtHelp};
+      "planedt", {{"no-mouse", ""}, {"export-ics", ""}, {"import-ics", ""}, {"agenda", ""}, {"sync", "URL"}}, PlanedtHelp};
   return program;
 }
 

@@ -1,0 +1,216 @@
+// The requests of a sync in order: the collection's properties, its events (sync-collection from
+// the last token where offered, else a calendar-query of all), the deletes and puts of the plan
+// (a 412 starts the whole round again once), and last the local rewrite with the record.
+#include "caldav/calendar_sync.h"
+
+#include <libical/ical.h>
+
+#include <filesystem>
+#include <unordered_map>
+
+#include "caldav/dav_xml.h"
+#include "caldav/sync_plan.h"
+#include "caldav/sync_state.h"
+#include "calendar_io/calendar_modes.h"
+#include "calendar_io/ics_import.h"
+#include "machine/clock.h"
+#include "machine/dos_text.h"
+#include "machine/sjis.h"
+#include "planedt/rewrite_lock.h"
+#include "planedt/temp_rewrite.h"
+#include "system/file_replace.h"
+
+namespace {
+
+constexpr int ROUNDS = 2;   // a first round, and one more after a 412
+
+SyncOutcome Failed(DavFault fault, const std::string& detail) { return SyncOutcome{SyncFailure::SERVER, fault, detail}; }
+
+std::string WithoutLineEnd(std::string line) {
+  if (EndsLine(line)) line.pop_back();
+  return line;
+}
+
+std::string UidOf(std::string_view ics) {
+  icalcomponent* root = icalcomponent_new_from_string(std::string(ics).c_str());
+  if (root == nullptr) return "";
+  icalcomponent* event = icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT
+                             ? root
+                             : icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
+  const char* uid = event != nullptr ? icalcomponent_get_uid(event) : nullptr;
+  std::string result = uid != nullptr ? uid : "";
+  icalcomponent_free(root);
+  return result;
+}
+
+// A member's event as the import reads it; its notes go to the report when it is new or changed.
+RemoteEvent ReadMember(const DavMember& member, const CalendarDate& today, SyncReport* report) {
+  RemoteEvent event{member.href, member.etag, false, "", {}};
+  IcsImport import;
+  if (member.calendarData.empty() || ReadIcsEvents(member.calendarData, today, &import) != ICS_READ) return event;
+  event.readable = true;
+  event.uid = UidOf(member.calendarData);
+  for (std::string& line : import.lines) event.lines.push_back(WithoutLineEnd(std::move(line)));
+  report->messages.insert(report->messages.end(), import.notes.begin(), import.notes.end());
+  return event;
+}
+
+// One round's view of the server.
+struct ServerView {
+  std::string syncToken;
+  std::vector<RemoteEvent> events;
+};
+
+// The events on the server now. With a token the server tells only what changed since, and the
+// rest is as the record has it.
+SyncOutcome ListServer(DavClient& client, const std::string& url, const SyncState& last, const CalendarDate& today,
+                       ServerView* view, SyncReport* report) {
+  DavAnswer props = client.Send({"PROPFIND", url, {"Depth: 0", "Content-Type: application/xml; charset=utf-8"},
+                                 PropertiesRequest()});
+  if (props.fault != DavFault::NONE) return Failed(props.fault, props.detail);
+  CollectionProperties properties;
+  if (props.status != 207) return Failed(DavFault::UNEXPECTED, props.detail);
+  if (!ReadCollectionProperties(props.body, &properties)) return Failed(DavFault::MALFORMED, props.detail);
+  if (!properties.isCalendar) return SyncOutcome{SyncFailure::NOT_A_CALENDAR, DavFault::NONE, url};
+
+  std::string token = properties.offersSync ? last.syncToken : "";
+  DavAnswer listed;
+  for (;;) {
+    std::vector<std::string> headers = {"Depth: 1", "Content-Type: application/xml; charset=utf-8"};
+    listed = properties.offersSync ? client.Send({"REPORT", url, headers, SyncCollectionRequest(token)})
+                                   : client.Send({"REPORT", url, headers, CalendarQueryRequest()});
+    // A token the server no longer knows (403 or 409, valid-sync-token) asks for everything.
+    bool tokenRefused = !token.empty() && (listed.status == 403 || listed.status == 409) &&
+                        listed.body.find("valid-sync-token") != std::string::npos;
+    if (!tokenRefused) break;
+    token.clear();
+  }
+  if (listed.fault != DavFault::NONE) return Failed(listed.fault, listed.detail);
+  DavListing listing;
+  if (listed.status != 207) return Failed(DavFault::UNEXPECTED, listed.detail);
+  if (!ReadDavListing(listed.body, &listing)) return Failed(DavFault::MALFORMED, listed.detail);
+
+  std::unordered_map<std::string, size_t> known;
+  if (!token.empty()) {
+    for (const SyncedEvent& event : last.events) {
+      known[event.href] = view->events.size();
+      view->events.push_back(RemoteEvent{event.href, event.etag, true, event.uid, event.lines});
+    }
+  }
+  std::vector<bool> gone(view->events.size(), false);
+  for (const DavMember& member : listing.members) {
+    if (member.href == client.CollectionPath() || client.UrlOf(member.href) == client.UrlOf(client.CollectionPath())) {
+      continue;
+    }
+    auto found = known.find(member.href);
+    if (member.gone) {
+      if (found != known.end()) gone[found->second] = true;
+      continue;
+    }
+    RemoteEvent event = ReadMember(member, today, report);
+    if (found != known.end()) {
+      view->events[found->second] = std::move(event);
+    } else {
+      known[member.href] = view->events.size();
+      view->events.push_back(std::move(event));
+      gone.push_back(false);
+    }
+  }
+  std::vector<RemoteEvent> present;
+  for (size_t i = 0; i < view->events.size(); i++) {
+    if (!gone[i]) present.push_back(std::move(view->events[i]));
+  }
+  view->events = std::move(present);
+  view->syncToken = properties.offersSync ? listing.syncToken : "";
+  return SyncOutcome{};
+}
+
+// Carries out the plan's requests; the events put are added to the plan's record.
+SyncOutcome SendPlan(DavClient& client, SyncPlan& plan, SyncReport* report) {
+  for (const PlannedDelete& remove : plan.deletes) {
+    DavAnswer answer = client.Send({"DELETE", client.UrlOf(remove.href), {"If-Match: " + remove.etag}, ""});
+    // Gone already is what was wanted.
+    if (answer.fault != DavFault::NONE && answer.status != 404) return Failed(answer.fault, answer.detail);
+    report->deleted++;
+  }
+  for (const PlannedPut& put : plan.puts) {
+    DavAnswer answer = client.Send({"PUT", client.UrlOf(put.href),
+                                    {"If-None-Match: *", "Content-Type: text/calendar; charset=utf-8"}, put.calendar});
+    if (answer.fault != DavFault::NONE) return Failed(answer.fault, answer.detail);
+    if (answer.status != 201 && answer.status != 204) return Failed(DavFault::UNEXPECTED, answer.detail);
+    plan.events.push_back(SyncedEvent{put.href, answer.etag, put.uid, {put.line}});
+    report->up++;
+  }
+  return SyncOutcome{};
+}
+
+// The schedule's lines without line ends; a missing schedule has none.
+bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
+  std::vector<std::string> pieces;
+  if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) {
+    std::error_code error;
+    return !std::filesystem::exists(path, error) && !error;
+  }
+  for (std::string& piece : pieces) lines->push_back(WithoutLineEnd(std::move(piece)));
+  return true;
+}
+
+// The plan's lines here and the record, written under one hold of the schedule's lock, the
+// schedule first.
+SyncOutcome WriteHere(const std::string& path, const SyncPlan& plan, const SyncState& state) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error) && !error && WriteWholeFile(path, "") != 0) {
+    return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
+  }
+  FileLock lock;
+  RewriteResult begun = BeginScheduleRewrite(path, lock);
+  if (begun == RewriteResult::BUSY) return SyncOutcome{SyncFailure::SCHEDULE_BUSY, DavFault::NONE, path};
+  if (begun != RewriteResult::OK) return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
+  if (!plan.removeHere.empty() || !plan.addHere.empty()) {
+    std::vector<std::string> pieces;
+    if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) return SyncOutcome{SyncFailure::SCHEDULE_NOT_READ, DavFault::NONE, path};
+    if (ReplaceScheduleFile(path, ApplyPlanHere(pieces, plan)) != RewriteResult::OK) {
+      return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
+    }
+  }
+  if (WriteSyncState(path, state) != 0) return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, SyncStatePath(path)};
+  return SyncOutcome{};
+}
+
+}  // namespace
+
+SyncOutcome SyncSchedule(const std::string& schedulePath, const std::string& url, const std::string& home,
+                         const CalendarDate& today, SyncReport* report) {
+  DavClient client;
+  std::string detail;
+  DavFault opened = client.Open(url, home, &detail);
+  if (opened != DavFault::NONE) return Failed(opened, detail);
+  SyncState last = ReadSyncState(schedulePath, url);
+  std::string identity = ScheduleIdentity(schedulePath);
+  for (int round = 1;; round++) {
+    *report = SyncReport{};
+    std::vector<std::string> lines;
+    if (!ReadLines(schedulePath, &lines)) return SyncOutcome{SyncFailure::SCHEDULE_NOT_READ, DavFault::NONE, schedulePath};
+    ServerView view;
+    SyncOutcome listed = ListServer(client, url, last, today, &view, report);
+    if (listed.failure != SyncFailure::NONE) return listed;
+    std::vector<ExportedEvent> exported = ExportEvents(lines, identity, today, SystemClockMs() / 1000);
+    SyncPlan plan = PlanSync(last, lines, exported, view.events, client.CollectionPath());
+    SyncOutcome sent = SendPlan(client, plan, report);
+    // Changed there meanwhile: what was done is found there again by the next round.
+    if (sent.fault == DavFault::CHANGED && round < ROUNDS) continue;
+    if (sent.failure != SyncFailure::NONE) return sent;
+    SyncOutcome written = WriteHere(schedulePath, plan, SyncState{url, view.syncToken, plan.events});
+    if (written.failure != SyncFailure::NONE) return written;
+    report->down = plan.down;
+    report->deleted += plan.deletedHere;
+    report->conflicts = static_cast<int>(plan.conflicts.size());
+    for (const SyncConflict& conflict : plan.conflicts) {
+      std::string there = conflict.thereLines.empty() ? "(no line)" : SjisToUtf8(conflict.thereLines.front());
+      report->messages.push_back("conflict: \"" + SjisToUtf8(conflict.hereLine) +
+                                 "\" was changed both here and on the server; the server's \"" + there +
+                                 "\" came in beside it");
+    }
+    return SyncOutcome{};
+  }
+}

@@ -1,0 +1,39 @@
+// One sync of a schedule file with a CalDAV calendar collection: the server's events listed, the
+// plan carried out there request by request, then the schedule and the record rewritten together
+// under the schedule's lock.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "caldav/dav_client.h"
+#include "schedule/day_table.h"
+
+struct SyncReport {
+  int up = 0;          // lines put there as new events
+  int down = 0;        // events brought here new or changed
+  int deleted = 0;     // events deleted there, and events whose lines were taken out here
+  int conflicts = 0;
+  std::vector<std::string> messages;   // UTF-8, one line each: the import's notes and the conflicts
+};
+
+// What stopped a sync; the schedule and the record are then as they were, and what was done
+// on the server already is found there again by the next sync.
+enum class SyncFailure {
+  NONE,
+  SERVER,            // a request failed: the DavFault in `fault`
+  NOT_A_CALENDAR,    // the URL is no calendar collection
+  SCHEDULE_NOT_READ,
+  SCHEDULE_BUSY,     // an editor kept the schedule's lock
+  NOT_WRITTEN,       // the schedule or the record could not be written
+};
+
+struct SyncOutcome {
+  SyncFailure failure = SyncFailure::NONE;
+  DavFault fault = DavFault::NONE;
+  std::string detail;
+};
+
+// Makes the schedule `schedulePath` (made when missing) and the collection at `url` agree; `home`
+// holds the .netrc, `today` starts the dated occurrences of rules no line form holds.
+SyncOutcome SyncSchedule(const std::string& schedulePath, const std::string& url, const std::string& home,
+                         const CalendarDate& today, SyncReport* report);

@@ -1,0 +1,143 @@
+// Walking the multistatus tree by namespace and local name, whatever prefixes the server chose;
+// no DTD, no entity and nothing from the network is loaded.
+#include "caldav/dav_xml.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr char DAV_NS[] = "DAV:";
+constexpr char CALDAV_NS[] = "urn:ietf:params:xml:ns:caldav";
+
+bool Is(const xmlNode* node, const char* ns, const char* name) {
+  return node != nullptr && node->type == XML_ELEMENT_NODE && node->ns != nullptr &&
+         std::strcmp(reinterpret_cast<const char*>(node->ns->href), ns) == 0 &&
+         std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+}
+
+const xmlNode* Child(const xmlNode* parent, const char* ns, const char* name) {
+  for (const xmlNode* node = parent->children; node != nullptr; node = node->next) {
+    if (Is(node, ns, name)) return node;
+  }
+  return nullptr;
+}
+
+std::string Text(const xmlNode* node) {
+  if (node == nullptr) return "";
+  xmlChar* content = xmlNodeGetContent(node);
+  std::string text = content != nullptr ? reinterpret_cast<const char*>(content) : "";
+  xmlFree(content);
+  return text;
+}
+
+std::string Trimmed(std::string text) {
+  size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos) return "";
+  return text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
+}
+
+// "HTTP/1.1 200 OK": whether the status is a success.
+bool StatusIsOk(const std::string& status) {
+  size_t space = status.find(' ');
+  return space != std::string::npos && status.compare(space + 1, 1, "2") == 0;
+}
+
+// The tree of a multistatus answer, or null.
+xmlDoc* ReadMultistatus(std::string_view xml) {
+  xmlDoc* doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "answer.xml", nullptr,
+                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (doc != nullptr && Is(xmlDocGetRootElement(doc), DAV_NS, "multistatus")) return doc;
+  if (doc != nullptr) xmlFreeDoc(doc);
+  return nullptr;
+}
+
+// Calls `take` with the prop element of every successful propstat of `response`.
+template <typename Take>
+void ForEachOkProp(const xmlNode* response, Take take) {
+  for (const xmlNode* propstat = response->children; propstat != nullptr; propstat = propstat->next) {
+    if (!Is(propstat, DAV_NS, "propstat") || !StatusIsOk(Text(Child(propstat, DAV_NS, "status")))) continue;
+    const xmlNode* prop = Child(propstat, DAV_NS, "prop");
+    if (prop != nullptr) take(prop);
+  }
+}
+
+}  // namespace
+
+bool ReadCollectionProperties(std::string_view xml, CollectionProperties* properties) {
+  xmlDoc* doc = ReadMultistatus(xml);
+  if (doc == nullptr) return false;
+  const xmlNode* response = Child(xmlDocGetRootElement(doc), DAV_NS, "response");
+  if (response != nullptr) {
+    ForEachOkProp(response, [&](const xmlNode* prop) {
+      const xmlNode* type = Child(prop, DAV_NS, "resourcetype");
+      if (type != nullptr && Child(type, CALDAV_NS, "calendar") != nullptr) properties->isCalendar = true;
+      const xmlNode* reports = Child(prop, DAV_NS, "supported-report-set");
+      for (const xmlNode* supported = reports != nullptr ? reports->children : nullptr; supported != nullptr;
+           supported = supported->next) {
+        const xmlNode* report = Is(supported, DAV_NS, "supported-report") ? Child(supported, DAV_NS, "report") : nullptr;
+        if (report != nullptr && Child(report, DAV_NS, "sync-collection") != nullptr) properties->offersSync = true;
+      }
+    });
+  }
+  xmlFreeDoc(doc);
+  return true;
+}
+
+bool ReadDavListing(std::string_view xml, DavListing* listing) {
+  xmlDoc* doc = ReadMultistatus(xml);
+  if (doc == nullptr) return false;
+  const xmlNode* root = xmlDocGetRootElement(doc);
+  listing->syncToken = Trimmed(Text(Child(root, DAV_NS, "sync-token")));
+  bool wellFormed = true;
+  for (const xmlNode* response = root->children; response != nullptr; response = response->next) {
+    if (!Is(response, DAV_NS, "response")) continue;
+    DavMember member;
+    member.href = Trimmed(Text(Child(response, DAV_NS, "href")));
+    if (member.href.empty()) {
+      wellFormed = false;
+      break;
+    }
+    // A member removed since the token is a response with a status of its own and no propstat.
+    const xmlNode* status = Child(response, DAV_NS, "status");
+    member.gone = status != nullptr && Text(status).find(" 404") != std::string::npos;
+    ForEachOkProp(response, [&](const xmlNode* prop) {
+      const xmlNode* etag = Child(prop, DAV_NS, "getetag");
+      if (etag != nullptr) member.etag = Trimmed(Text(etag));
+      const xmlNode* data = Child(prop, CALDAV_NS, "calendar-data");
+      if (data != nullptr) member.calendarData = Text(data);
+    });
+    listing->members.push_back(std::move(member));
+  }
+  xmlFreeDoc(doc);
+  return wellFormed;
+}
+
+std::string PropertiesRequest() {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+         "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:resourcetype/><D:supported-report-set/></D:prop></D:propfind>\n";
+}
+
+std::string SyncCollectionRequest(std::string_view token) {
+  std::string escaped;
+  for (char c : token) {
+    if (c == '&') escaped += "&amp;";
+    else if (c == '<') escaped += "&lt;";
+    else if (c == '>') escaped += "&gt;";
+    else escaped.push_back(c);
+  }
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+         "<D:sync-collection xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\"><D:sync-token>" +
+         escaped +
+         "</D:sync-token><D:sync-level>1</D:sync-level><D:prop><D:getetag/><C:calendar-data/></D:prop>"
+         "</D:sync-collection>\n";
+}
+
+std::string CalendarQueryRequest() {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+         "<C:calendar-query xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\"><D:prop><D:getetag/>"
+         "<C:calendar-data/></D:prop><C:filter><C:comp-filter name=\"VCALENDAR\"><C:comp-filter name=\"VEVENT\"/>"
+         "</C:comp-filter></C:filter></C:calendar-query>\n";
+}

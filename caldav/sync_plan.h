@@ -1,0 +1,60 @@
+// The two-way rules of a sync: from the record of the last one, the schedule's lines now and the
+// server's events now, what goes up, what comes down, what is deleted on which side, and where
+// both sides changed the same entry.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "caldav/sync_state.h"
+#include "calendar_io/ics_export.h"
+
+// An event on the server now, as the listing gave it.
+struct RemoteEvent {
+  std::string href;
+  std::string etag;
+  bool readable = false;            // its data came and was iCalendar: uid and lines are its own
+  std::string uid;
+  std::vector<std::string> lines;   // as the import makes them: Shift-JIS, without line ends
+};
+
+// A line of the schedule to put on the server as a new event.
+struct PlannedPut {
+  std::string href;
+  std::string uid;
+  std::string calendar;             // the export's VCALENDAR of the line alone
+  std::string line;
+};
+
+struct PlannedDelete {
+  std::string href;
+  std::string etag;
+  std::string line;                 // the first line that stood for it, for messages
+};
+
+// One entry both sides changed; the two versions are kept.
+struct SyncConflict {
+  std::string hereLine;             // the line as the last sync left it here
+  std::vector<std::string> thereLines;
+};
+
+struct SyncPlan {
+  std::vector<PlannedPut> puts;
+  std::vector<PlannedDelete> deletes;
+  std::vector<std::string> removeHere;   // lines to take out of the schedule, each once, if still there
+  std::vector<std::string> addHere;      // lines to add to it
+  std::vector<SyncedEvent> events;       // the record once done; the puts' events are added as they succeed
+  std::vector<SyncConflict> conflicts;
+  int down = 0;                          // events that came down new or changed
+  int deletedHere = 0;                   // events deleted there whose lines go here
+};
+
+// `lines` are the schedule's lines without line ends, `exported` their export's events (UIDs
+// and data), `remote` every event on the server now, `collectionPath` the collection's path
+// ending with "/" (where new events are put). With an empty `last` (a first sync) nothing is
+// deleted: events and lines are matched by UID and by content.
+SyncPlan PlanSync(const SyncState& last, const std::vector<std::string>& lines, const std::vector<ExportedEvent>& exported,
+                  const std::vector<RemoteEvent>& remote, const std::string& collectionPath);
+
+// The schedule's pieces (lines with their line ends, as the editor's rewrite reads them) with
+// the plan's lines taken out and added: a line is taken out only while it is there as it was made.
+std::vector<std::string> ApplyPlanHere(const std::vector<std::string>& pieces, const SyncPlan& plan);
