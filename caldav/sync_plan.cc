@@ -33,6 +33,16 @@ class UnclaimedLines {
     return true;
   }
   bool IsClaimed(size_t index) const { return claimed_[index]; }
+  // Whether every one of `texts` could be claimed, as many times as it stands there.
+  bool HoldsAll(const std::vector<std::string>& texts) const {
+    std::unordered_map<std::string, size_t> wanted;
+    for (const std::string& text : texts) wanted[text]++;
+    for (const auto& [text, count] : wanted) {
+      auto found = free_.find(text);
+      if (found == free_.end() || found->second.size() < count) return false;
+    }
+    return true;
+  }
 
  private:
   std::unordered_map<std::string, std::vector<size_t>> free_;
@@ -90,9 +100,10 @@ void PlanKnownEvent(const SyncedEvent& event, const RemoteEvent* there, Unclaime
     plan.events.push_back(SyncedEvent{event.href, there->etag, event.uid, event.lines.empty() ? event.lines : still});
     return;
   }
-  if (goneHere) {
+  if (goneHere && !(there->lines.size() > 0 && here.HoldsAll(there->lines))) {
     // Changed or deleted here and changed there: the server's version comes in beside
-    // whatever stands here now, and nothing is deleted.
+    // whatever stands here now, and nothing is deleted. (When the server's version stands here
+    // already, a sync cut short before its record was written brought it down.)
     plan.conflicts.push_back(SyncConflict{event.lines.front(), there->lines});
   } else {
     plan.removeHere.insert(plan.removeHere.end(), still.begin(), still.end());

@@ -68,6 +68,13 @@ def main():
             lines += re.findall(r"^SUMMARY[^:]*:(.*?)\r?$", data, re.M)
         print("\n".join(sorted(lines)))
         return
+    if command == "href-of":
+        # href-of URL SUMMARY: the path of the event with that SUMMARY.
+        for href, _, data in events(url):
+            if re.search(r"^SUMMARY[^:]*:" + re.escape(sys.argv[3]) + r"\r?$", data, re.M):
+                print(href)
+                return
+        sys.exit(f"no event {sys.argv[3]}")
     if command == "hrefs":
         for href, etag, data in events(url):
             uid = re.search(r"^UID:(.*?)\r?$", data, re.M)

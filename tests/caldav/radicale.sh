@@ -1,16 +1,21 @@
 # Sourced by the sync's scripts: a real Radicale on 127.0.0.1 at a free port, with a store and an
 # htpasswd user of its own in $work, and a calendar collection for that user; stopped on exit.
 # Without Radicale the script is skipped (exit 77). Sets $server (its root URL), $calendar (the
-# collection's URL), $user and $password; `dav` runs tests/caldav/dav.py as that user.
+# collection's URL), $user and $password, and $home, a home directory with a .netrc for that
+# user; `dav` runs tests/caldav/dav.py as that user.
 if ! command -v radicale >/dev/null 2>&1; then
   echo "SKIP: radicale (Debian radicale) is not installed"
   exit 77
 fi
 user=alice
-password='s3cret pass'
+password=s3cret
 radicale_dir="$work/radicale"
 mkdir -p "$radicale_dir/collections"
 printf '%s:%s\n' "$user" "$password" >"$radicale_dir/users"
+home="$work/home"
+mkdir -p "$home"
+printf 'machine 127.0.0.1 login %s password %s\n' "$user" "$password" >"$home/.netrc"
+chmod 600 "$home/.netrc"
 dav() { DAV_USER="$user" DAV_PASSWORD="$password" python3 "$(dirname "${BASH_SOURCE[0]}")/dav.py" "$@"; }
 
 # start_radicale: starts the server at $port (a free one chosen the first time) and waits until it

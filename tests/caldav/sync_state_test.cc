@@ -1,0 +1,87 @@
+// The sync record: written and read back with every field that needs escaping, and read as a
+// first sync (no record) whenever it is cut short, damaged, or of another schedule or URL.
+#include <gtest/gtest.h>
+
+#include "../temp_dir.h"
+#include "caldav/sync_state.h"
+
+namespace {
+
+SyncState Sample() {
+  SyncState state;
+  state.url = "https://dav.example/cal/";
+  state.syncToken = "http://radicale.org/ns/sync/ab%cd";
+  state.events.push_back({"/cal/a b.ics", "\"e1\"", "uid-1@planedt", {"2099/01/05,\x8e\x95\x88\xe3\t%0A"}});
+  state.events.push_back({"/cal/b.ics", "W/\"2\"", "phone\r\n2", {"mon,x", "tue,x"}});
+  state.events.push_back({"/cal/todo.ics", "\"3\"", "todo", {}});
+  return state;
+}
+
+bool Same(const SyncState& a, const SyncState& b) {
+  if (a.url != b.url || a.syncToken != b.syncToken || a.events.size() != b.events.size()) return false;
+  for (size_t i = 0; i < a.events.size(); i++) {
+    const SyncedEvent& x = a.events[i];
+    const SyncedEvent& y = b.events[i];
+    if (x.href != y.href || x.etag != y.etag || x.uid != y.uid || x.lines != y.lines) return false;
+  }
+  return true;
+}
+
+TEST(SyncState, WrittenAndReadBack) {
+  TempDir dir;
+  std::string schedule = dir.path + "yotei.dat";
+  ASSERT_EQ(WriteSyncState(schedule, Sample()), 0);
+  EXPECT_EQ(SyncStatePath(schedule), dir.path + "yotei.dav");
+  EXPECT_TRUE(Same(ReadSyncState(schedule, Sample().url), Sample()));
+  // Written again in its place, with no temporary left beside it.
+  SyncState fewer = Sample();
+  fewer.events.pop_back();
+  ASSERT_EQ(WriteSyncState(schedule, fewer), 0);
+  EXPECT_TRUE(Same(ReadSyncState(schedule, fewer.url), fewer));
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path)) files++;
+  EXPECT_EQ(files, 1);
+}
+
+TEST(SyncState, EveryFieldOnOneLine) {
+  std::string text = SyncStateText("yotei.dat", Sample());
+  // Header, url, token, three events, three lines, end.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10);
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+}
+
+TEST(SyncState, DamagedIsNone) {
+  std::string text = SyncStateText("yotei.dat", Sample());
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"cut short before its end", text.substr(0, text.size() - 4)},
+      {"cut short in a line", text.substr(0, text.size() / 2)},
+      {"of another schedule", SyncStateText("other.dat", Sample())},
+      {"a broken escape", text.substr(0, text.find("%0A")) + "%G" + text.substr(text.find("%0A") + 3)},
+      {"a line before any event", "planedt sync state 1\tyotei.dat\nurl\tu\ntoken\t\nline\tx\nend\n"},
+      {"something after its end", text + "event\ta\tb\tc\n"},
+      {"an unknown keyword", text.substr(0, text.find("event")) + "evnt\ta\tb\tc\n" + "end\n"},
+      {"empty", ""},
+  };
+  for (const Case& c : cases) {
+    SyncState read;
+    EXPECT_FALSE(ParseSyncState(c.text, "yotei.dat", &read)) << c.what;
+  }
+  SyncState read;
+  EXPECT_TRUE(ParseSyncState(text, "yotei.dat", &read));
+}
+
+TEST(SyncState, OfAnotherUrlOrMissingIsNone) {
+  TempDir dir;
+  std::string schedule = dir.path + "yotei.dat";
+  EXPECT_TRUE(ReadSyncState(schedule, Sample().url).events.empty());
+  ASSERT_EQ(WriteSyncState(schedule, Sample()), 0);
+  SyncState other = ReadSyncState(schedule, "https://elsewhere.example/cal/");
+  EXPECT_TRUE(other.events.empty());
+  EXPECT_TRUE(other.syncToken.empty());
+}
+
+}  // namespace
