@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string script;
   std::vector<std::string> restart;
-  int result = BuildBatchScript(lines, script, restart);
-  if (result != (restarted ? BATCH_RESTART : BATCH_ENDED)) std::abort();
+  BatchEnd result = BuildBatchScript(lines, script, restart);
+  if (result != (restarted ? BatchEnd::RESTART : BatchEnd::ENDED)) std::abort();
   if (restarted && restart != restartWords) std::abort();
   if (EnteredDirectories(script) != expected) std::abort();
   return 0;

@@ -104,18 +104,18 @@ std::string BatchFileLine(std::string_view file, std::string_view arguments) {
 
 }  // namespace
 
-int BuildBatchScript(const std::vector<std::string>& lines, std::string& script,
+BatchEnd BuildBatchScript(const std::vector<std::string>& lines, std::string& script,
                      std::vector<std::string>& restartArguments) {
   // Ctrl-C and Ctrl-\ end the program they reach; the script goes on to its next line.
   script = "trap : INT QUIT\n";
   size_t end = 0, shellLines = 0;
-  int result = BATCH_ENDED;
+  BatchEnd result = BatchEnd::ENDED;
   std::string_view rest, command;
   for (; end < lines.size(); ++end) {
     std::string_view line = BatchLine(lines[end]);
     if (CommandWord(line, RESTART_WORD, rest)) {
       restartArguments = Words(rest);
-      result = BATCH_RESTART;
+      result = BatchEnd::RESTART;
       break;
     }
     if (!DoesNothing(line) && !CommandWord(line, CD_WORD, rest)) ++shellLines;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-constexpr int BATCH_RESTART = 0;   // a "qx" line ends the batch
-constexpr int BATCH_ENDED = 1;     // the batch runs out without one
+// How the batch ends: a "qx" line starts the launcher again, or the batch runs out without one.
+enum class BatchEnd { RESTART, ENDED };
 
 // Exit statuses of a script whose program was not started: found but not executable, and not
 // found (also a directory that cannot be entered, where the program would have been looked for).
@@ -17,8 +17,8 @@ constexpr int BATCH_NOT_STARTED = 127;
 // enters DIR as written or stops the script with a message and BATCH_NOT_STARTED; "command /c X.BAT
 // ARGS" runs X.BAT with /bin/sh; every other line is shell text as it stands. When the batch has
 // only one such line (the entry's own command line), a program word without "/" that no command
-// of that name answers runs the executable file of that name in the directory. On BATCH_RESTART
+// of that name answers runs the executable file of that name in the directory. On RESTART
 // `restartArguments` holds the words after "qx".
-int BuildBatchScript(const std::vector<std::string>& lines, std::string& script,
+BatchEnd BuildBatchScript(const std::vector<std::string>& lines, std::string& script,
                      std::vector<std::string>& restartArguments);
 

@@ -70,10 +70,10 @@ int RunWrapper(int argc, const char* const* argv) {
     std::vector<std::string> lines;
     for (const TextLine& line : batch) lines.push_back(line.text);
     std::string script;
-    int result = BuildBatchScript(lines, script, numbers);
+    BatchEnd result = BuildBatchScript(lines, script, numbers);
     int status = RunChild({"/bin/sh", "-c", script});
     if (status == BATCH_CANNOT_EXECUTE || status == BATCH_NOT_STARTED) WaitForReturn();
-    if (result != BATCH_RESTART) {
+    if (result != BatchEnd::RESTART) {
       Report(std::string(LAUNCH_BATCH_FILE) + " ended without starting the launcher again");
       return 1;
     }

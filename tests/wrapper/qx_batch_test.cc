@@ -22,7 +22,7 @@ std::string WithDirectory(std::string text, const std::string& directory) {
 }
 
 struct BatchRun {
-  int result = -1;
+  BatchEnd result = BatchEnd::ENDED;
   int status = -1;
   std::string output;   // standard output and error of the script
   std::vector<std::string> restart;
@@ -104,7 +104,7 @@ TEST_F(QxBatch, RunsTheLinesAsOneScript) {
     BatchRun run = Run(c.lines);
     EXPECT_EQ(run.output, WithDirectory(c.output, directory)) << c.story;
     EXPECT_EQ(run.status, c.status) << c.story;
-    EXPECT_EQ(run.result, c.restart.empty() ? BATCH_ENDED : BATCH_RESTART) << c.story;
+    EXPECT_EQ(run.result, c.restart.empty() ? BatchEnd::ENDED : BatchEnd::RESTART) << c.story;
     if (!c.restart.empty()) {
       EXPECT_EQ(run.restart, c.restart) << c.story;
     }
@@ -117,7 +117,7 @@ TEST_F(QxBatch, ADirectoryThatCannotBeEnteredStopsTheScriptWithAMessage) {
   EXPECT_NE(run.output.find("qx: cannot change the directory to missing dir\n"), std::string::npos)
       << run.output;
   EXPECT_FALSE(home.Exists("ran"));
-  EXPECT_EQ(run.result, BATCH_RESTART);
+  EXPECT_EQ(run.result, BatchEnd::RESTART);
   EXPECT_EQ(run.restart, (std::vector<std::string>{"2", "4"}));
 }
 
