@@ -12,11 +12,6 @@
 
 namespace {
 
-struct AgendaEntry {
-  EntryDate when;
-  std::string text;
-};
-
 // "hh:mm-hh:mm", "hh:mm" or nothing, padded to the width of the first.
 std::string TimesText(const DateSpec& d) {
   char buffer[32];
@@ -48,6 +43,16 @@ bool FallsInWindow(const EntryDate& when, const std::vector<CalendarDate>& windo
 
 }  // namespace
 
+AgendaEntry TakeAgendaEntry(const EntryDate& when, std::string_view line) {
+  return AgendaEntry{when, BlankControls(SplitScheduleLine(line).text)};
+}
+
+std::string AgendaLine(const CalendarDate& day, const AgendaEntry& entry) {
+  std::string line = DateText(day) + " " + TimesText(entry.when.date) + " ";
+  if (entry.when.date.importance == 1) line += std::string(SJ("重要")) + " ";
+  return line + entry.text + "\n";
+}
+
 std::vector<std::string> AgendaLines(const std::vector<std::string>& lines, const CalendarDate& today, int days) {
   std::vector<std::string> agenda;
   PutAgenda(LinesFrom(lines), today, days, [&agenda](const std::string& line) { agenda.push_back(line); });
@@ -60,19 +65,14 @@ size_t PutAgenda(const ScheduleLineSource& next, const CalendarDate& today, int 
   std::deque<AgendaEntry> entries;
   std::string line;
   while (next(line)) {
-    AgendaEntry entry;
-    if (!ReadEntryDate(DatePartOf(line), &entry.when) || !FallsInWindow(entry.when, window)) continue;
-    entry.text = BlankControls(SplitScheduleLine(line).text);
-    entries.push_back(std::move(entry));
+    EntryDate when;
+    if (ReadEntryDate(DatePartOf(line), &when) && FallsInWindow(when, window)) entries.push_back(TakeAgendaEntry(when, line));
   }
   size_t count = 0;
   for (const CalendarDate& day : window) {
-    std::string date = DateText(day);
     for (const AgendaEntry& entry : entries) {
       if (!FallsOn(entry.when, day)) continue;
-      std::string line = date + " " + TimesText(entry.when.date) + " ";
-      if (entry.when.date.importance == 1) line += std::string(SJ("重要")) + " ";
-      put(line + entry.text + "\n");
+      put(AgendaLine(day, entry));
       count++;
     }
   }

@@ -4,10 +4,23 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calendar_io/line_source.h"
 #include "schedule/day_table.h"
+#include "schedule/entry_days.h"
+
+// An entry as the agenda shows it: its date as the day lists read it, its text with its control
+// characters as blanks.
+struct AgendaEntry {
+  EntryDate when;
+  std::string text;
+};
+// The entry of a schedule line as read whose date part gave `when`.
+AgendaEntry TakeAgendaEntry(const EntryDate& when, std::string_view line);
+// The agenda's line of the entry on `day` (Shift-JIS, with "\n"), as described below.
+std::string AgendaLine(const CalendarDate& day, const AgendaEntry& entry);
 
 // The agenda's lines (Shift-JIS, each with "\n") for `days` days from `today`, from the schedule's
 // lines as read. A line: the date, the weekday, "祝" on a holiday of Japan, the times, "重要" for

@@ -1,6 +1,7 @@
 // The modes' arguments, files and messages; what they compute lives in the files beside this one.
 #include "calendar_io/calendar_modes.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -10,12 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar_io/added_line.h"
 #include "calendar_io/agenda.h"
+#include "calendar_io/due_entries.h"
+#include "calendar_io/entry_text.h"
 #include "calendar_io/ics_export.h"
 #include "calendar_io/ics_import.h"
 #include "machine/clock.h"
 #include "machine/dos_text.h"
 #include "machine/sjis.h"
+#include "planedt/line_find.h"
 #include "planedt/schedule_path.h"
 #include "planedt/temp_rewrite.h"
 #include "system/ending_signals.h"
@@ -29,8 +34,10 @@ int UsageError(const std::string& problem) {
 
 std::string ForTerminal(std::string_view utf8) { return LocaleIsUtf8() ? std::string(utf8) : Utf8ToSjis(utf8); }
 
+DateTime Now() { return SystemLocalTime(SystemClockMs() / 1000); }
+
 CalendarDate Today() {
-  DateTime now = SystemLocalTime(SystemClockMs() / 1000);
+  DateTime now = Now();
   return DatePlusDays(now.year, now.month, now.day, 0);
 }
 
@@ -101,6 +108,28 @@ bool ReadWholeFile(const std::string& path, std::string* content) {
   return !in.bad();
 }
 
+// Why a change of the schedule did not happen, on standard error; exit status 1.
+int ReportRewriteFailure(RewriteResult result, const std::string& path) {
+  switch (result) {
+    case RewriteResult::NOT_READ:
+      std::fprintf(stderr, "planedt: cannot read %s; it was not changed\n", path.c_str());
+      break;
+    case RewriteResult::BUSY:
+      std::fprintf(stderr, "planedt: %s is in use by an editor; it was not changed\n", path.c_str());
+      break;
+    case RewriteResult::LOCK_NOT_PLAIN: {
+      std::string lock = SiblingPath(path, "yotei.lck");
+      std::fprintf(stderr, "planedt: yotei.lck is not a plain file: %s is %s; %s was not changed\n", lock.c_str(),
+                   NotPlainFileKind(lock).c_str(), path.c_str());
+      break;
+    }
+    default:
+      std::fprintf(stderr, "planedt: cannot write %s; it was not changed\n", path.c_str());
+      break;
+  }
+  return 1;
+}
+
 int ImportMode(const CommandLine& line) {
   if (line.operands.empty()) return UsageError("--import-ics needs the FILE.ics to read");
   if (line.operands.size() > 2) return UsageError("--import-ics takes FILE.ics and one SCHEDULE at most");
@@ -119,67 +148,134 @@ int ImportMode(const CommandLine& line) {
   }
   for (const std::string& note : events.notes) std::fprintf(stderr, "planedt: %s\n", ForTerminal(note).c_str());
   int added = 0;
-  switch (AddScheduleLines(path, events.lines, &added)) {
-    case RewriteResult::OK:
-      std::printf("planedt: %d entr%s added to %s, %d already there\n", added, added == 1 ? "y" : "ies", path.c_str(),
-                  static_cast<int>(events.lines.size()) - added);
-      return 0;
-    case RewriteResult::NOT_READ:
-      std::fprintf(stderr, "planedt: cannot read %s; it was not changed\n", path.c_str());
-      return 1;
-    case RewriteResult::BUSY:
-      std::fprintf(stderr, "planedt: %s is in use by an editor; it was not changed\n", path.c_str());
-      return 1;
-    case RewriteResult::LOCK_NOT_PLAIN: {
-      std::string lock = SiblingPath(path, "yotei.lck");
-      std::fprintf(stderr, "planedt: yotei.lck is not a plain file: %s is %s; %s was not changed\n", lock.c_str(),
-                   NotPlainFileKind(lock).c_str(), path.c_str());
-      return 1;
-    }
-    default:
-      std::fprintf(stderr, "planedt: cannot write %s; it was not changed\n", path.c_str());
-      return 1;
-  }
+  RewriteResult result = AddScheduleLines(path, events.lines, &added);
+  if (result != RewriteResult::OK) return ReportRewriteFailure(result, path);
+  std::printf("planedt: %d entr%s added to %s, %d already there\n", added, added == 1 ? "y" : "ies", path.c_str(),
+              static_cast<int>(events.lines.size()) - added);
+  return 0;
 }
 
-// The days of the agenda from a text of digits: 1 to MAX_AGENDA_DAYS, 0 for anything else.
 constexpr int MAX_AGENDA_DAYS = 36600;
 
-int AgendaDays(std::string_view text) {
-  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
-  int days = std::stoi(std::string(text));
-  return days <= MAX_AGENDA_DAYS ? days : 0;
+// The operands [COUNT] [SCHEDULE] of a mode: a first operand of digits only (an empty one too) is
+// the count, from `least` to `most`.
+struct CountOperand {
+  const char* option;
+  const char* name;
+  int least;
+  int most;
+};
+
+// Reads the count into `count` (left as it is without one) and the schedule's path; 0 when both
+// were read, else the exit status to end with.
+int ReadCountOperand(const CommandLine& line, const CountOperand& operand, int* count, std::string* path) {
+  std::string mode = std::string("--") + operand.option;
+  size_t next = 0;
+  if (!line.operands.empty() && line.operands[0].find_first_not_of("0123456789") == std::string::npos) {
+    const std::string& digits = line.operands[0];
+    *count = digits.empty() || digits.size() > 5 ? -1 : std::stoi(digits);
+    if (*count < operand.least || *count > operand.most) {
+      return UsageError(std::string(operand.name) + " of " + mode + " must be a number from " +
+                        std::to_string(operand.least) + " to " + std::to_string(operand.most));
+    }
+    next = 1;
+  }
+  if (line.operands.size() > next + 1) return UsageError(mode + " takes " + operand.name + " and one SCHEDULE at most");
+  *path = SchedulePath(line, next);
+  return 0;
+}
+
+// What a listing mode makes of the schedule's lines: its lines handed to `put`, and their count.
+using ScheduleListing = std::function<size_t(const ScheduleLineSource& lines, const AgendaPut& put)>;
+
+// The listing on standard output in the locale's encoding, the schedule read once line by line:
+// exit status 0 with lines, 1 without, 2 when the schedule could not be read or the lines not
+// written.
+int ShowListing(const std::string& path, const char* what, const ScheduleListing& listing) {
+  PieceReader schedule;
+  if (!OpenSchedule(path, &schedule)) return EXIT_USAGE;
+  bool utf8 = LocaleIsUtf8();
+  size_t shown = listing(LinesOf(schedule), [utf8](const std::string& line) { PutOut(utf8 ? SjisToUtf8(line) : line); });
+  if (!CloseSchedule(path, &schedule) || !FlushOut(what)) return EXIT_USAGE;
+  return shown == 0 ? 1 : 0;
 }
 
 int AgendaMode(const CommandLine& line) {
   int days = 1;
-  size_t next = 0;
-  if (!line.operands.empty() && line.operands[0].find_first_not_of("0123456789") == std::string::npos) {
-    days = AgendaDays(line.operands[0]);
-    if (days == 0) return UsageError("DAYS of --agenda must be a number from 1 to 36600");
-    next = 1;
+  std::string path;
+  if (int failed = ReadCountOperand(line, {"agenda", "DAYS", 1, MAX_AGENDA_DAYS}, &days, &path)) return failed;
+  return ShowListing(path, "the agenda", [days](const ScheduleLineSource& lines, const AgendaPut& put) {
+    return PutAgenda(lines, Today(), days, put);
+  });
+}
+
+constexpr int DEFAULT_DUE_MINUTES = 15;
+
+int DueMode(const CommandLine& line) {
+  int minutes = DEFAULT_DUE_MINUTES;
+  std::string path;
+  if (int failed = ReadCountOperand(line, {"due", "MINUTES", 1, MAX_DUE_MINUTES}, &minutes, &path)) return failed;
+  return ShowListing(path, "the entries due", [minutes](const ScheduleLineSource& lines, const AgendaPut& put) {
+    return PutDueLines(lines, Now(), minutes, put);
+  });
+}
+
+int AddMode(const CommandLine& line) {
+  if (line.operands.empty()) return UsageError("--add needs the LINE to add");
+  if (line.operands.size() > 2) return UsageError("--add takes LINE and one SCHEDULE at most");
+  std::string path = SchedulePath(line, 1);
+  std::string added;
+  std::string problem = CommandTextToSjis(line.operands[0], &added);
+  if (problem.empty()) problem = AddedLineProblem(added, Today().year);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "planedt: %s; %s was not changed\n", ForTerminal(problem).c_str(), path.c_str());
+    return EXIT_USAGE;
   }
-  if (line.operands.size() > next + 1) return UsageError("--agenda takes DAYS and one SCHEDULE at most");
-  std::string path = SchedulePath(line, next);
-  PieceReader schedule;
-  if (!OpenSchedule(path, &schedule)) return EXIT_USAGE;
-  bool utf8 = LocaleIsUtf8();
-  size_t shown = PutAgenda(LinesOf(schedule), Today(), days,
-                           [utf8](const std::string& line) { PutOut(utf8 ? SjisToUtf8(line) : line); });
-  if (!CloseSchedule(path, &schedule) || !FlushOut("the agenda")) return EXIT_USAGE;
-  return shown == 0 ? 1 : 0;
+  RewriteResult result = MakeMissingSchedule(path);
+  // Past every line: the rule of add puts it at the file's end.
+  if (result == RewriteResult::OK) result = TempRewrite(path, RewriteRule{REWRITE_ADD, INT_MAX, added + "\n"});
+  return result == RewriteResult::OK ? 0 : ReportRewriteFailure(result, path);
+}
+
+// "12:" and the line, as grep -n shows a match.
+int SearchMode(const CommandLine& line) {
+  if (line.operands.empty()) return UsageError("--search needs the TEXT to find");
+  if (line.operands.size() > 2) return UsageError("--search takes TEXT and one SCHEDULE at most");
+  std::string needle;
+  std::string problem = CommandTextToSjis(line.operands[0], &needle);
+  if (needle.empty() && problem.empty()) problem = "the TEXT is empty";
+  if (!problem.empty()) return UsageError("--search: " + ForTerminal(problem));
+  return ShowListing(SchedulePath(line, 1), "the lines found", [&needle](const ScheduleLineSource& lines, const AgendaPut& put) {
+    size_t found = 0;
+    std::string read;
+    for (size_t number = 1; lines(read); number++) {
+      if (!LineTextContains(read, needle)) continue;
+      std::string_view shown = read;
+      if (EndsLine(shown)) shown.remove_suffix(1);
+      put(std::to_string(number) + ":" + BlankControls(shown) + "\n");
+      found++;
+    }
+    return found;
+  });
 }
 
 }  // namespace
 
 int RunCalendarMode(const CommandLine& line) {
-  bool exporting = line.Option("export-ics") != nullptr;
-  bool importing = line.Option("import-ics") != nullptr;
-  bool agenda = line.Option("agenda") != nullptr;
-  if (exporting + importing + agenda == 0) return NO_CALENDAR_MODE;
-  if (exporting + importing + agenda > 1) return UsageError("give one of --export-ics, --import-ics and --agenda");
+  static const struct {
+    const char* option;
+    int (*run)(const CommandLine&);
+  } kModes[] = {{"export-ics", ExportMode}, {"import-ics", ImportMode}, {"agenda", AgendaMode},
+                {"add", AddMode},           {"due", DueMode},           {"search", SearchMode}};
+  int (*mode)(const CommandLine&) = nullptr;
+  for (const auto& known : kModes) {
+    if (line.Option(known.option) == nullptr) continue;
+    if (mode != nullptr) return UsageError("give one of --export-ics, --import-ics, --agenda, --add, --due and --search");
+    mode = known.run;
+  }
+  if (mode == nullptr) return NO_CALENDAR_MODE;
   // A file that may not grow past a limit fails its write, which is then told, instead of ending
   // the program without a word and leaving its temporary file behind.
   IgnoreFileSizeSignal();
-  return importing ? ImportMode(line) : agenda ? AgendaMode(line) : ExportMode(line);
+  return mode(line);
 }

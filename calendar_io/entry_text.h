@@ -18,3 +18,8 @@ std::string SummaryFromEntryText(std::string_view sjis);
 // The entry text of a SUMMARY: controls blanked, a character without a Shift-JIS form as "〓",
 // cut after whole characters to ENTRY_TEXT_BYTES.
 std::string EntryTextFromSummary(std::string_view utf8);
+
+// A text given on the command line in the locale's encoding (UTF-8, else Shift-JIS) as Shift-JIS
+// in `sjis`. Empty when it converts whole; else what stands in the way, in UTF-8: the character
+// that has no Shift-JIS form, by itself and its code point, or the byte that is no character.
+std::string CommandTextToSjis(std::string_view text, std::string* sjis);

@@ -5,14 +5,12 @@
 #include <libical/ical.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <set>
 
 #include "calendar_io/entry_text.h"
 #include "machine/clock.h"
 #include "machine/dos_text.h"
-#include "system/file_replace.h"
 #include "machine/sjis.h"
 #include "planedt/temp_rewrite.h"
 #include "schedule/line_text.h"
@@ -372,11 +370,9 @@ RewriteResult AddScheduleLines(const std::string& path, const std::vector<std::s
     WithNewLines(pieces, lines, added);
     if (*added == 0) return RewriteResult::OK;
   } else {
-    // A missing schedule is made, as the editor makes it at its start; one that is there but
-    // cannot be read is left alone, and a link that leads nowhere is a failed write.
-    std::error_code error;
-    if (std::filesystem::exists(path, error) || error) return RewriteResult::NOT_READ;
-    if (WriteNewFile(path, "") != 0) return RewriteResult::NOT_WRITTEN;
+    // One that is there but cannot be read is left alone: the rewrite cannot read it either.
+    RewriteResult made = MakeMissingSchedule(path);
+    if (made != RewriteResult::OK) return made;
   }
   return RewriteSchedule(path, [&](const std::vector<std::string>& current) { return WithNewLines(current, lines, added); });
 }

@@ -42,8 +42,11 @@ struct Converter {
 };
 
 // Converts one character at a time so that a character without a form in the target is dropped
-// (or replaced) whole and the rest goes on.
-std::string Convert(Converter& converter, std::string_view in, const char* replacement) {
+// (or replaced) whole and the rest goes on; `firstFailure`, when given, receives the offset of the
+// first such character (npos for none).
+std::string Convert(Converter& converter, std::string_view in, const char* replacement,
+                    size_t* firstFailure = nullptr) {
+  if (firstFailure) *firstFailure = std::string_view::npos;
   iconv_t cd = converter.cd;
   const char* from = converter.from;
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
@@ -61,6 +64,7 @@ std::string Convert(Converter& converter, std::string_view in, const char* repla
     out.append(buffer, dst - buffer);
     if (r != static_cast<size_t>(-1)) continue;
     if (errno == E2BIG) continue;
+    if (firstFailure && *firstFailure == std::string_view::npos) *firstFailure = src - in.data();
     // An invalid or unconvertible sequence: skip one byte of it (or the whole UTF-8 character).
     size_t skip = 1;
     if (std::string_view(from) == "UTF-8") {
@@ -83,15 +87,29 @@ Converter& ToSjis() {
   return converter;
 }
 
+Converter& ToUtf8() {
+  static Converter& converter = *new Converter("UTF-8", "CP932");
+  return converter;
+}
+
 }  // namespace
 
 std::string Utf8ToSjis(std::string_view utf8) { return Convert(ToSjis(), utf8, ""); }
 
 std::string Utf8ToSjisMarked(std::string_view utf8, const char* standIn) { return Convert(ToSjis(), utf8, standIn); }
 
-std::string SjisToUtf8(std::string_view sjis) {
-  static Converter& toUtf8 = *new Converter("UTF-8", "CP932");
-  return Convert(toUtf8, sjis, "\xEF\xBF\xBD");
+std::string SjisToUtf8(std::string_view sjis) { return Convert(ToUtf8(), sjis, "\xEF\xBF\xBD"); }
+
+size_t Utf8WithoutSjisAt(std::string_view utf8) {
+  size_t at = 0;
+  Convert(ToSjis(), utf8, "", &at);
+  return at;
+}
+
+size_t InvalidSjisAt(std::string_view sjis) {
+  size_t at = 0;
+  Convert(ToUtf8(), sjis, "", &at);
+  return at;
 }
 
 bool LocaleIsUtf8() {

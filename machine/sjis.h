@@ -31,5 +31,10 @@ std::string SjisToUtf8(std::string_view sjis);
 // and for each byte that is no valid UTF-8, so the reader sees that something stood there.
 std::string Utf8ToSjisMarked(std::string_view utf8, const char* standIn);
 
+// The offset of the first character of `utf8` that has no Shift-JIS form or is no valid UTF-8, and
+// of the first byte of `sjis` that is no valid Shift-JIS; npos when there is none.
+size_t Utf8WithoutSjisAt(std::string_view utf8);
+size_t InvalidSjisAt(std::string_view sjis);
+
 // Whether the environment's locale (LC_ALL, LC_CTYPE, LANG) encodes text in UTF-8.
 bool LocaleIsUtf8();

@@ -28,10 +28,24 @@ const char* const CALENDAR_MODES_HELP =
     "      The user and password come from ~/.netrc (not readable by others);\n"
     "      https, or http to this machine only. yotei.dav beside SCHEDULE records\n"
     "      the last sync. A summary line, or what failed, on standard error\n"
-    "Export and import end with 1 when a file cannot be read or written, or FILE.ics\n"
-    "is no iCalendar file (the schedule is then not changed); the sync with 1 when\n"
-    "the server cannot be reached, refuses the login, fails or answers nonsense\n"
-    "(nothing is lost on either side).\n";
+    "  planedt --add LINE [SCHEDULE]\n"
+    "      adds LINE (in the locale's encoding) at the schedule's end when it is a\n"
+    "      line of one of the forms, e.g. \"2027/01/05@10:00-11:00,meeting\",\n"
+    "      \"**/25,payday\" or \"fri@18:00,practice\"; exit status 2, the file left\n"
+    "      alone, for a line of no form or a character Shift-JIS does not have\n"
+    "  planedt --due [MINUTES] [SCHEDULE]\n"
+    "      the timed entries that start in this minute or the next MINUTES-1\n"
+    "      (default 15, at most 1440), past midnight too, as the agenda shows them;\n"
+    "      exit status as for --agenda. Run every 10 minutes from cron, for a\n"
+    "      desktop notice of each entry once:\n"
+    "      planedt --due 10 | xargs -r -d '\\n' -n1 notify-send\n"
+    "  planedt --search TEXT [SCHEDULE]\n"
+    "      the lines whose entry text holds TEXT, each after its line number and a\n"
+    "      colon; exit status as for --agenda\n"
+    "Export, import and add end with 1 when a file cannot be read or written, is in\n"
+    "use by an editor, or FILE.ics is no iCalendar file (the schedule is then not\n"
+    "changed); the sync with 1 when the server cannot be reached, refuses the\n"
+    "login, fails or answers nonsense (nothing is lost on either side).\n";
 
 std::string PlanedtHelp(const std::string& programPath) {
   const char* argv[] = {programPath.c_str()};
@@ -44,7 +58,8 @@ std::string PlanedtHelp(const std::string& programPath) {
          "\n"
          "Keys: Up Down line, Left Right or PageUp PageDown page, Home End start and\n"
          "end, A or F1 add, E F2 Insert or Return edit, C or F3 copy, D F4 or Delete\n"
-         "delete, S or F5 sort, O or F6 move past entries out, ESC end.\n"
+         "delete, S or F5 sort, O or F6 move past entries out, / find a text in the\n"
+         "entry texts (from the line after the cursor, round to the start), ESC end.\n"
          "Mouse: a click on an entry moves there, a double click edits it, a click on\n"
          "the bottom line runs that command; --no-mouse or QX_MOUSE=0 leaves it off.\n"
          "\n"
@@ -66,7 +81,14 @@ std::string PlanedtHelp(const std::string& programPath) {
 // The editor's own option (--no-mouse) and the calendar modes'.
 const ProgramSpec& PlanedtProgram() {
   static const ProgramSpec program{
-      "planedt", {{"no-mouse", ""}, {"export-ics", ""}, {"import-ics", ""}, {"agenda", ""}, {"sync", "URL"}}, PlanedtHelp};
+      "planedt", {{"no-mouse", ""},
+                  {"export-ics", ""},
+                  {"import-ics", ""},
+                  {"agenda", ""},
+                  {"sync", "URL"},
+                  {"add", ""},
+                  {"due", ""},
+                  {"search", ""}}, PlanedtHelp};
   return program;
 }
 

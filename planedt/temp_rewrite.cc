@@ -1,6 +1,8 @@
 // The rewrite of the schedule file through a flushed temporary file and one rename.
 #include "planedt/temp_rewrite.h"
 
+#include <filesystem>
+
 #include "machine/dos_text.h"
 #include "system/file_lock.h"
 #include "system/file_replace.h"
@@ -64,4 +66,12 @@ RewriteResult RewriteSchedule(const std::string& path, const PieceChange& change
 RewriteResult TempRewrite(const std::string& path, const RewriteRule& rule, const FileIdentity& listed) {
   return RewriteSchedule(
       path, [&rule](const std::vector<std::string>& pieces) { return ApplyRewriteRule(pieces, rule); }, listed);
+}
+
+RewriteResult MakeMissingSchedule(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::exists(path, error)) return RewriteResult::OK;
+  if (error) return RewriteResult::NOT_READ;
+  // Made only where nothing stands: a link that leads nowhere is a failed write.
+  return WriteNewFile(path, "") == 0 ? RewriteResult::OK : RewriteResult::NOT_WRITTEN;
 }

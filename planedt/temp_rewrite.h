@@ -47,6 +47,11 @@ using PieceChange = std::function<std::vector<std::string>(const std::vector<std
 // the file. OK, NOT_READ, NOT_WRITTEN, BUSY or STALE.
 RewriteResult RewriteSchedule(const std::string& path, const PieceChange& change, const FileIdentity& listed = FileIdentity{});
 
+// For a change made from the command line: a schedule that is not there is made empty, as the
+// editor makes it at its start. OK when the file is there now, NOT_READ when it cannot be told
+// whether it is, NOT_WRITTEN when it cannot be made (a link that leads nowhere among them).
+RewriteResult MakeMissingSchedule(const std::string& path);
+
 // RewriteSchedule with the rule of add, edit, copy or delete (the rule's index names a line of the
 // `listed` file only).
 RewriteResult TempRewrite(const std::string& path, const RewriteRule& rule, const FileIdentity& listed = FileIdentity{});

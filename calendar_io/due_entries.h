@@ -1,0 +1,17 @@
+// The timed entries that start soon, for planedt --due: the agenda's lines of the entries that
+// start within the next minutes, across midnight when the window reaches into tomorrow.
+#pragma once
+#include <cstddef>
+
+#include "calendar_io/agenda.h"
+#include "calendar_io/line_source.h"
+#include "machine/clock.h"
+
+// The most minutes the window takes: a whole day ahead.
+constexpr int MAX_DUE_MINUTES = 24 * 60;
+
+// Hands `put` the agenda's lines (Shift-JIS, each with "\n") of the schedule's entries with a start
+// time that is due at `now` within `window` minutes (1 to MAX_DUE_MINUTES, StartsWithin), in the
+// order of their starts, entries of one start in the file's order. The schedule is read once, line
+// by line, and only the entries due are kept. The count of lines.
+size_t PutDueLines(const ScheduleLineSource& next, const DateTime& now, int window, const AgendaPut& put);

@@ -1,0 +1,15 @@
+// When a timed entry starts as seen from now: the one rule of "due" for the reminder of the
+// launcher and for planedt --due.
+#pragma once
+
+constexpr int MINUTES_PER_DAY = 24 * 60;
+
+// Minutes from now (`nowMinutes` since today's midnight, whole minutes) to a start at hour:minute
+// `dayOffset` days from today; negative when it lies before the current minute.
+constexpr int MinutesToStart(int dayOffset, int hour, int minute, int nowMinutes) {
+  return dayOffset * MINUTES_PER_DAY + hour * 60 + minute - nowMinutes;
+}
+
+// Due: starting in the current minute or one of the `window` - 1 after it, so that a check every
+// `window` minutes meets each start once (window 10 at 09:50 takes 09:50 to 09:59).
+constexpr bool StartsWithin(int minutesToStart, int window) { return minutesToStart >= 0 && minutesToStart < window; }
