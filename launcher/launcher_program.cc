@@ -30,6 +30,7 @@ std::string LauncherHelp(const std::string& programPath) {
          + DescribeLauncherHome(home) +
          "Files there:\n"
          "  QX3_MENU.CFG  pages, entries and settings (made at the first start)\n"
+         "  QX3_MENU.LCK  its lock, shared by the launchers on this home\n"
          "  QX3YOTEI.CFG  the schedule, edited with F1\n"
          "  QX3_BAT.CFG   the collective batch file (optional)\n"
          "  QX3_TEMP.BAT  the launch for qx\n"

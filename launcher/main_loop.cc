@@ -36,7 +36,7 @@ namespace {
 constexpr int DELAYED_WRITE_SECONDS = 2;
 
 void WriteIfDirty(LoopState& state) {
-  if (state.dirty && WriteMenuConfig(state.config, state.home) == 0) state.dirty = false;
+  if (state.dirty && SaveMenuConfig(state.config, state.seen, state.home) == 0) state.dirty = false;
 }
 
 // Said before the launcher ends while changes are still only in memory.
@@ -125,6 +125,14 @@ void KeepClockCurrent(LoopState& state) {
     state.lastMinute = now.minute;
   }
   DrawClock(55, 2);
+}
+
+// Another launcher on this home wrote the configuration: its values shown, this one's unsaved
+// changes kept on top.
+void PickUpOtherLaunchersChange(LoopState& state) {
+  if (PickUpMenuConfigChange(state.config, state.seen, state.home) == 0) return;
+  RedrawMenu(state);
+  RedrawSchedulePanel(state);
 }
 
 void RunSaverWhenDue(LoopState& state) {
@@ -250,7 +258,7 @@ void DeleteCurrentEntry(LoopState& state) {
 
 void ChoosePage(LoopState& state) {
   int page = state.page;
-  state.page = SelectPage(state.config, 9, 8, page, state.home, state.dirty);
+  state.page = SelectPage(state.config, 9, 8, page, state.home, state.dirty, state.seen);
   if (state.page != page) state.entry = 0;
   RedrawMenu(state);
   RedrawSchedulePanel(state);
@@ -267,7 +275,7 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
   state.programs = ProgramDirectory(argc > 0 ? argv[0] : "");
   state.home = FindLauncherHome(state.programs).directory;
   state.functionKeyLineShown = FunctionKeyLineShown() == 1;
-  if (ReadMenuConfig(state.config, state.home) != 0) CreateFirstConfig(state.home);
+  if (LoadMenuConfig(state.config, state.seen, state.home) != 0) CreateFirstConfig(state.home);
   state.editorPresent = FileReadable(state.programs + "planedt");
   state.page = ArgumentInRange(argc, argv, 1, PAGE_COUNT);
   state.entry = ArgumentInRange(argc, argv, 2, ENTRIES_PER_PAGE);
@@ -307,6 +315,7 @@ void RunLoopPass(LoopState& state) {
     return;
   }
   if (ClockSeconds() - state.loopStart >= 1) KeepClockCurrent(state);
+  PickUpOtherLaunchersChange(state);
   // Not the saver's stamp: with SaverTime=0 its rule moves that every second.
   if (ClockSeconds() - state.lastKeyPressed >= DELAYED_WRITE_SECONDS) WriteIfDirty(state);
   RunSaverWhenDue(state);

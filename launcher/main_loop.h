@@ -5,6 +5,7 @@
 #include <string>
 
 #include "launcher/menu_config.h"
+#include "launcher/shared_menu_config.h"
 #include "launcher/screen_mode.h"
 #include "machine/clock.h"
 #include "machine/key_code.h"
@@ -14,6 +15,7 @@ struct LoopState {
   std::string programs;           // the directory of the launcher and planedt, ending with "/"
   std::string home;               // the directory of the launcher's files, ending with "/"
   MenuConfig config;
+  MenuConfigSeen seen;            // the file as last read or written, to merge with and to watch
   int page = 0;                   // 0-9
   int entry = 0;                  // 0-8
   bool running = true;

@@ -27,6 +27,7 @@ struct MenuEntry {
   std::string directory;
   std::string commandLine;
   bool force25 = false;   // the launch forces the 25-line screen
+  bool operator==(const MenuEntry&) const = default;
 };
 
 struct MenuConfig {
@@ -40,6 +41,7 @@ struct MenuConfig {
   std::string saverCommand;
   uint8_t selplan = 0;                    // 0 today, 1 tomorrow, 2 the day after
   uint8_t thirtyLine = 0;                 // 1 = the launcher controls the line mode
+  bool operator==(const MenuConfig&) const = default;
 };
 
 inline MenuEntry& EntryAt(MenuConfig& config, int page, int entry) {

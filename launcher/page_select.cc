@@ -10,6 +10,7 @@
 #include "launcher/clock_wait.h"
 #include "screen/field_text.h"
 #include "launcher/menu_config.h"
+#include "launcher/shared_menu_config.h"
 #include "machine/key_code.h"
 #include "machine/keyboard.h"
 #include "machine/sjis.h"
@@ -82,14 +83,15 @@ void ExchangePages(MenuConfig& config, int a, int b) {
 
 // The list writes its changes at once; one that could not be written is said here and left
 // marked, so the next write tries again and quitting warns.
-void WriteChanges(const MenuConfig& config, const std::string& home, bool& dirty) {
-  dirty = WriteMenuConfig(config, home) != 0;
+void WriteChanges(MenuConfig& config, const std::string& home, bool& dirty, MenuConfigSeen& seen) {
+  dirty = SaveMenuConfig(config, seen, home) != 0;
   if (dirty) ShowMessage(9, 11, SJ("設定ファイルに書き込めませんでした"));
 }
 
 }  // namespace
 
-int SelectPage(MenuConfig& config, int x, int y, int currentPage, const std::string& home, bool& dirty) {
+int SelectPage(MenuConfig& config, int x, int y, int currentPage, const std::string& home, bool& dirty,
+               MenuConfigSeen& seen) {
   SavedRect saved;
   if (!SaveScreenRect(saved, ListBox(x, y))) return currentPage;
   DrawListBox(x, y, FRAME_CYAN);
@@ -116,8 +118,8 @@ int SelectPage(MenuConfig& config, int x, int y, int currentPage, const std::str
       chosen = c == '0' ? PAGE_COUNT - 1 : c - '1';
       break;
     }
-    if (std::tolower(c) == 'e' && EditPageTitles(config, x, y, highlighted) == 1) WriteChanges(config, home, dirty);
-    if (std::tolower(c) == 'm' && MovePage(config, x, y, highlighted) == 1) WriteChanges(config, home, dirty);
+    if (std::tolower(c) == 'e' && EditPageTitles(config, x, y, highlighted) == 1) WriteChanges(config, home, dirty, seen);
+    if (std::tolower(c) == 'm' && MovePage(config, x, y, highlighted) == 1) WriteChanges(config, home, dirty, seen);
     highlighted = Wrap(highlighted);
     if (key == KC_RETURN) chosen = highlighted;
     if (key == KC_RETURN || key == KC_ESC || key == KC_SPACE) break;

@@ -8,6 +8,7 @@
 
 #include "form_screen.h"
 #include "launcher/menu_config.h"
+#include "launcher/shared_menu_config.h"
 #include "machine/headless.h"
 #include "machine/key_code.h"
 #include "machine/sjis.h"
@@ -30,12 +31,13 @@ class PageSelectTest : public ::testing::Test {
     DrawMainScreen(config, page, 0);
     before = TakeScreen();
   }
-  int Select(int current) { return SelectPage(config, 9, 8, current, home.path, dirty); }
+  int Select(int current) { return SelectPage(config, 9, 8, current, home.path, dirty, seen); }
   std::string ConfigFile() const { return home.Read("QX3_MENU.CFG"); }
   MenuConfig config;
   TempHome home;
   ScreenCells before;
   bool dirty = false;
+  MenuConfigSeen seen;
 };
 
 // The list row of page i lies on screen row 9 + i from column 11: number, point, bracketed title.

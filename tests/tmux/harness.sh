@@ -20,6 +20,9 @@
 #   tmx_wait_exit [SECONDS]       wait until the program of tmx_start has ended; print its exit
 #                                 status (128 + N when signal N ended it)
 #   tmx_wait_file FILE [TEXT] [SECONDS]  wait until FILE exists (and holds a line containing TEXT)
+#   tmx_wait_on SESSION TEXT [SECONDS]  tmx_wait_for in another session (one made with
+#                                 `tmx new-session -d -s SESSION ...`, a second terminal)
+#   tmx_screen_of SESSION, tmx_keys_to SESSION KEY...  tmx_screen and tmx_keys there
 #   tmx_dismiss TEXT              wait for the message TEXT, press Space and wait until it is gone
 #   tmx_retitle TEXT SHOWN        in the launcher: open the entry form (e), type TEXT at the end of
 #                                 the title, accept it with Return and wait until SHOWN is listed
@@ -177,6 +180,22 @@ tmx_wait_for() {
     sleep 0.05
   done
   tmx_fail "\"$text\" did not appear within ${seconds}s"
+}
+
+tmx_screen_of() { tmx capture-pane -p -t "$1"; }
+tmx_keys_to() {
+  local session="$1"
+  shift
+  tmx send-keys -t "$session" "$@"
+}
+tmx_wait_on() {
+  local session="$1" text="$2" seconds="${3:-10}" tries
+  for ((tries = seconds * 20; tries > 0; tries--)); do
+    if tmx_screen_of "$session" | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  tmx_screen_of "$session" >&2
+  tmx_fail "\"$text\" did not appear in $session within ${seconds}s"
 }
 
 tmx_wait_gone() {

@@ -11,24 +11,13 @@ source "$(dirname "$0")/harness.sh"
 file="$TMX_DIR/yotei.dat"
 archive="$TMX_DIR/yotei.old"
 
-screen_of() { tmx capture-pane -p -t "$1"; }
-keys_to() { local session="$1"; shift; tmx send-keys -t "$session" "$@"; }
-wait_on() {
-  local session="$1" text="$2" seconds="${3:-10}" tries
-  for ((tries = seconds * 20; tries > 0; tries--)); do
-    if screen_of "$session" | grep -qF -- "$text"; then return 0; fi
-    sleep 0.05
-  done
-  screen_of "$session" >&2
-  tmx_fail "\"$text\" did not appear in $session within ${seconds}s"
-}
 # The editor in SESSION's shell, its pid in SESSION.pid; PAUSE > 0 holds it at that write step.
 start_editor() {
   local session="$1" pause="$2"
   rm -f "$TMX_DIR/$session.pid"
   tmx send-keys -t "$session" -l "QX_PAUSE_AT_STEP=$pause bash -c 'echo \$\$ >$TMX_DIR/$session.pid; exec $(printf '%q' "$BIN/planedt") $(printf '%q' "$file")'"
   tmx send-keys -t "$session" Enter
-  wait_on "$session" "個の予定があります。"
+  tmx_wait_on "$session" "個の予定があります。"
 }
 wait_stopped() {
   local pid tries
@@ -54,7 +43,7 @@ schedule=$'wed,meeting\r\n1997/03/01,old one\r\nmon@09:00,standup\r\n1996/12/24,
 
 tmx_start_shell
 tmx new-session -d -s second -x 80 -y 25 -c "$TMX_DIR" "env PS1='\$ ' LANG=C.UTF-8 LC_ALL=C.UTF-8 bash --norc --noprofile -i"
-wait_on second '$'
+tmx_wait_on second '$'
 
 one_round() {
   local holder="$1" other="$2"
@@ -67,15 +56,15 @@ one_round() {
   start_editor "$other" 0
 
   # The holder's sort stops with its temporary file written, before the rename, the lock held.
-  keys_to "$holder" s
-  wait_on "$holder" "RET:開始"
-  keys_to "$holder" Enter
+  tmx_keys_to "$holder" s
+  tmx_wait_on "$holder" "RET:開始"
+  tmx_keys_to "$holder" Enter
   wait_stopped "$holder"
 
-  keys_to "$other" o
-  wait_on "$other" "RET:削除"
-  keys_to "$other" Enter
-  wait_on "$other" "予定ファイルは他で使用中です。"
+  tmx_keys_to "$other" o
+  tmx_wait_on "$other" "RET:削除"
+  tmx_keys_to "$other" Enter
+  tmx_wait_on "$other" "予定ファイルは他で使用中です。"
   tmx_expect "the schedule while the other editor was told ($holder first)" "$original" "$(od -An -c "$file")"
   [[ ! -s "$archive" ]] || tmx_fail "lines moved while the file was in use ($holder first)"
 
@@ -86,23 +75,23 @@ one_round() {
   tmx_expect "the sorted file's lines ($holder first)" "$all" "$(lines_of "$file")"
 
   # The other's list still shows the unsorted file: its delete reads the list again instead.
-  keys_to "$other" Space
-  keys_to "$other" d
-  wait_on "$other" "一覧を読み直しました。"
+  tmx_keys_to "$other" Space
+  tmx_keys_to "$other" d
+  tmx_wait_on "$other" "一覧を読み直しました。"
   tmx_expect "the schedule after a delete on an old list ($holder first)" "$sorted" "$(od -An -c "$file")"
-  keys_to "$other" Space
-  keys_to "$other" o
-  wait_on "$other" "RET:削除"
-  keys_to "$other" Enter
+  tmx_keys_to "$other" Space
+  tmx_keys_to "$other" o
+  tmx_wait_on "$other" "RET:削除"
+  tmx_keys_to "$other" Enter
   tmx_wait_file "$archive" "old two"
-  wait_on "$other" "4 個の予定があります。"
+  tmx_wait_on "$other" "4 個の予定があります。"
   tmx_expect "every line in exactly one file ($holder first)" "$all" "$(lines_of "$file" "$archive")"
   [[ "$(lines_of "$archive")" == $'1996/12/24,old two\n1997/03/01,old one' ]] || tmx_fail "yotei.old: $(lines_of "$archive")"
 
-  keys_to "$holder" Escape
-  keys_to "$other" Escape
-  wait_on "$holder" '$'
-  wait_on "$other" '$'
+  tmx_keys_to "$holder" Escape
+  tmx_keys_to "$other" Escape
+  tmx_wait_on "$holder" '$'
+  tmx_wait_on "$other" '$'
   ! compgen -G "$TMX_DIR/yotei.tmp*" >/dev/null || tmx_fail "a temporary file was left behind"
   [[ ! -e "$TMX_DIR/yotei.jnl" ]] || tmx_fail "the move's journal was left behind"
   tmx send-keys -t "$holder" -l "clear" && tmx send-keys -t "$holder" Enter
