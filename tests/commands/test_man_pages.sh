@@ -1,6 +1,7 @@
 #!/bin/bash
-# The manual pages render as man -l renders them (UTF-8 input, the utf8 device) without a single
-# groff warning, and each has the sections a user looks for.
+# The manual pages render without a single groff warning as man renders them in a UTF-8 locale
+# (the utf8 device) and in the C locale of a machine without LANG (the ascii device), and each
+# has the sections a user looks for.
 set -euo pipefail
 man_dir="$(cd "$(dirname "$0")/../../man" && pwd)"
 if ! command -v groff >/dev/null 2>&1; then
@@ -10,12 +11,15 @@ fi
 status=0
 for page in qxmenu qx planedt; do
   file="$man_dir/$page.1"
-  warnings="$(groff -ww -z -man -k -T utf8 "$file" 2>&1 >/dev/null)"
-  if [[ -n "$warnings" ]]; then
-    echo "FAIL: $page.1 has warnings:" >&2
-    echo "$warnings" >&2
-    status=1
-  fi
+  for setting in "C.UTF-8 utf8" "C ascii"; do
+    read -r locale device <<<"$setting"
+    warnings="$(LANG="$locale" LC_ALL="$locale" groff -ww -z -man -k -T "$device" "$file" 2>&1 >/dev/null)"
+    if [[ -n "$warnings" ]]; then
+      echo "FAIL: $page.1 has warnings in the locale $locale (-T $device):" >&2
+      echo "$warnings" >&2
+      status=1
+    fi
+  done
   for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS" EXAMPLES; do
     grep -qx "\.SH \"\?$section\"\?" "$file" || { echo "FAIL: $page.1 has no $section section" >&2; status=1; }
   done
