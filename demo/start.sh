@@ -16,24 +16,11 @@ bash "$repo/setup.sh"
 cmake -S "$repo" -B "$repo/build" -G Ninja
 cmake --build "$repo/build"
 
-# One demo file: placeholders filled in, converted to Shift-JIS, every line ended with CR LF.
-make_file() {
-  local name="$1" text
-  text="$(<"$repo/demo/home-src/$name.utf8")"
-  text="${text//@DEMO@/$demo}"
-  text="${text//@TODAY@/$(date +%Y/%m/%d)}"
-  printf '%s\n' "$text" | iconv -f UTF-8 -t CP932 | sed 's/$/\r/' >"$demo/$name"
-}
-
 if [ -e "$demo" ] && [ ! -e "$marker" ]; then
   echo "$demo exists and is not a qxmenu demo home; set QX_DEMO_DIR to another directory." >&2
   exit 1
 fi
-if [ ! -e "$marker" ]; then
-  mkdir -p "$demo"
-  for name in QX3_MENU.CFG QX3YOTEI.CFG QX3_BAT.CFG; do make_file "$name"; done
-  touch "$marker"
-fi
+if [ ! -e "$marker" ]; then bash "$repo/demo/make_home.sh" "$demo"; fi
 cp "$repo/build/bin/qxmenu" "$repo/build/bin/qx" "$repo/build/bin/planedt" "$demo/"
 
 echo "Demo home: $demo"
