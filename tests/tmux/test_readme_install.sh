@@ -57,7 +57,8 @@ tmx_wait_for "[planedt ended: 0]"
 tmx_assert_sane
 
 # 2026-12-21 is a Monday, the 22nd a Tuesday.
-tmx_run "clear; $as_user $user_env faketime '2026-12-21 10:00:00' planedt --agenda && echo \"appointments today\""
+# The echo's words apart, so that the line as typed is never taken for what it prints.
+tmx_run "clear; $as_user $user_env faketime '2026-12-21 10:00:00' planedt --agenda && echo \"appointments\" \"today\""
 tmx_wait_for "appointments today"
 tmx_wait_for "Team meeting"
 tmx_run "clear; $as_user $user_env faketime '2026-12-22 10:00:00' planedt --agenda || echo \"[nothing: \$?]\""

@@ -29,12 +29,17 @@ fi
 ! tmx_screen | grep -qF '$<' || tmx_fail "padding on the screen"
 tmx_assert_sane
 
-# run_with TERM-SETTING PROGRAM: the program's exit status; its standard error in $TMX_DIR/err.
+# run_with TERM-SETTING PROGRAM: the program's exit status in $status, its standard error in
+# $TMX_DIR/err.
+# Each run's marker has its number, so that the one of the run before is never taken for it;
+# its words apart, so that the line as typed is not either.
+runs=0
 run_with() {
   rm -f "$TMX_DIR/err"
-  tmx_run "clear; env $1 $(printf '%q' "$home/$2") 2>$(printf '%q' "$TMX_DIR/err"); echo \"[ended: \$?]\""
-  tmx_wait_for "[ended: "
-  tmx_screen | grep -o '\[ended: [0-9]*\]' | tail -1 | tr -dc '0-9'
+  runs=$((runs + 1))
+  tmx_run "clear; env $1 $(printf '%q' "$home/$2") 2>$(printf '%q' "$TMX_DIR/err"); echo \"[run $runs\" \"ended: \$?]\""
+  tmx_wait_for "[run $runs ended: "
+  status="$(tmx_screen | grep -o "\[run $runs ended: [0-9]*\]" | tail -1 | sed 's/.*: //' | tr -dc '0-9')"
 }
 
 cases=(
@@ -46,7 +51,8 @@ cases=(
 for program in qxmenu planedt; do
   for entry in "${cases[@]}"; do
     setting="${entry%%|*}" message="${entry#*|}"
-    tmx_expect "$program with $setting: exit status" 2 "$(run_with "$setting" "$program")"
+    run_with "$setting" "$program"
+    tmx_expect "$program with $setting: exit status" 2 "$status"
     [[ "$(cat "$TMX_DIR/err")" == "$program: $message"* ]] || tmx_fail "$program with $setting: $(cat "$TMX_DIR/err")"
     tmx_assert_sane
   done
