@@ -1,13 +1,12 @@
 // The sync record as a text file: a header naming its schedule, the URL and token, then for each
 // event a line "event" with href, ETag and UID and a line "line" for each schedule line, and "end"
-// last, so that a record cut short is seen as such. Fields are separated by TAB; "%", TAB, CR and
-// LF in them are written %XX.
+// last, so that a record cut short is seen as such; fields as the import record's.
 #include "caldav/sync_state.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string_view>
 
+#include "calendar_io/record_field.h"
 #include "machine/dos_text.h"
 #include "planedt/temp_rewrite.h"
 #include "system/file_replace.h"
@@ -24,21 +23,7 @@ std::string FileName(const std::string& path) {
 
 void PutField(std::string& out, std::string_view text) {
   out.push_back('\t');
-  for (char c : text) {
-    if (c == '%' || c == '\t' || c == '\r' || c == '\n') {
-      char code[4];
-      std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
-      out += code;
-    } else {
-      out.push_back(c);
-    }
-  }
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  PutRecordField(out, text);
 }
 
 // The fields after a line's keyword; false when an escape is broken.
@@ -48,19 +33,8 @@ bool SplitFields(std::string_view line, std::string* keyword, std::vector<std::s
   while (tab != std::string_view::npos) {
     line.remove_prefix(tab + 1);
     tab = line.find('\t');
-    std::string_view raw = line.substr(0, tab);
     std::string field;
-    for (size_t i = 0; i < raw.size(); i++) {
-      if (raw[i] != '%') {
-        field.push_back(raw[i]);
-        continue;
-      }
-      int high = i + 2 < raw.size() ? HexDigit(raw[i + 1]) : -1;
-      int low = i + 2 < raw.size() ? HexDigit(raw[i + 2]) : -1;
-      if (high < 0 || low < 0) return false;
-      field.push_back(static_cast<char>(high * 16 + low));
-      i += 2;
-    }
+    if (!ReadRecordField(line.substr(0, tab), &field)) return false;
     fields->push_back(std::move(field));
   }
   return true;

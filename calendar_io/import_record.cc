@@ -2,9 +2,9 @@
 // line an event made, "UID<TAB>LINE", with "%", TAB, CR and LF in either written as %XX.
 #include "calendar_io/import_record.h"
 
-#include <cstdio>
 #include <filesystem>
 
+#include "calendar_io/record_field.h"
 #include "machine/dos_text.h"
 #include "planedt/temp_rewrite.h"
 #include "system/file_replace.h"
@@ -17,40 +17,6 @@ constexpr std::string_view RECORD_HEADER = "planedt import record 1\t";
 std::string FileName(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-void PutEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    if (c == '%' || c == '\t' || c == '\r' || c == '\n') {
-      char code[4];
-      std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
-      out += code;
-    } else {
-      out.push_back(c);
-    }
-  }
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// False when an escape is broken: the record is then not of this form.
-bool Unescape(std::string_view text, std::string* out) {
-  for (size_t i = 0; i < text.size(); i++) {
-    if (text[i] != '%') {
-      out->push_back(text[i]);
-      continue;
-    }
-    int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
-    int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
-    if (high < 0 || low < 0) return false;
-    out->push_back(static_cast<char>(high * 16 + low));
-    i += 2;
-  }
-  return true;
 }
 
 }  // namespace
@@ -75,8 +41,8 @@ ImportRecord ReadImportRecord(const std::string& schedulePath) {
     }
     size_t tab = line.find('\t');
     std::string uid, text;
-    if (tab == std::string_view::npos || !Unescape(line.substr(0, tab), &uid) ||
-        !Unescape(line.substr(tab + 1), &text)) {
+    if (tab == std::string_view::npos || !ReadRecordField(line.substr(0, tab), &uid) ||
+        !ReadRecordField(line.substr(tab + 1), &text)) {
       return ImportRecord{};
     }
     auto found = record.byUid.find(uid);
@@ -95,9 +61,9 @@ int WriteImportRecord(const std::string& schedulePath, const ImportRecord& recor
     std::string out = std::string(RECORD_HEADER) + FileName(schedulePath) + "\n";
     for (const RecordedEvent& event : record.events) {
       for (const std::string& line : event.lines) {
-        PutEscaped(out, event.uid);
+        PutRecordField(out, event.uid);
         out.push_back('\t');
-        PutEscaped(out, line);
+        PutRecordField(out, line);
         out.push_back('\n');
         if (out.size() >= 65536) {
           if (!put(out)) return false;
