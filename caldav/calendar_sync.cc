@@ -13,6 +13,7 @@
 #include "caldav/sync_state.h"
 #include "calendar_io/calendar_modes.h"
 #include "calendar_io/ics_import.h"
+#include "calendar_io/import_record.h"
 #include "machine/clock.h"
 #include "machine/dos_text.h"
 #include "machine/sjis.h"
@@ -155,8 +156,8 @@ bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
   return true;
 }
 
-// The plan's lines here and the record, written under one hold of the schedule's lock, the
-// schedule first.
+// The plan's lines here, the import record and the sync's record, written under one hold of the
+// schedule's lock in that order: each record names only lines already written.
 SyncOutcome WriteHere(const std::string& path, const SyncPlan& plan, const SyncState& state) {
   std::error_code error;
   if (!std::filesystem::exists(path, error) && !error && WriteWholeFile(path, "") != 0) {
@@ -172,6 +173,13 @@ SyncOutcome WriteHere(const std::string& path, const SyncPlan& plan, const SyncS
     if (ReplaceScheduleFile(path, ApplyPlanHere(pieces, plan)) != RewriteResult::OK) {
       return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
     }
+  }
+  if (!plan.imported.empty()) {
+    ImportRecord record = ReadImportRecord(path);
+    for (const RecordedEvent& event : plan.imported) {
+      if (!event.uid.empty()) RecordEventLines(record, event.uid, event.lines);
+    }
+    if (WriteImportRecord(path, record) != 0) return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, ImportRecordPath(path)};
   }
   if (WriteSyncState(path, state) != 0) return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, SyncStatePath(path)};
   return SyncOutcome{};
@@ -195,7 +203,7 @@ SyncOutcome SyncSchedule(const std::string& schedulePath, const std::string& url
     SyncOutcome listed = ListServer(client, url, last, today, &view, report);
     if (listed.failure != SyncFailure::NONE) return listed;
     std::vector<ExportedEvent> exported = ExportEvents(lines, identity, today, SystemClockMs() / 1000);
-    SyncPlan plan = PlanSync(last, lines, exported, view.events, client.CollectionPath());
+    SyncPlan plan = PlanSync(last, lines, exported, ReadImportRecord(schedulePath), view.events, client.CollectionPath());
     SyncOutcome sent = SendPlan(client, plan, report);
     // Changed there meanwhile: what was done is found there again by the next round.
     if (sent.fault == DavFault::CHANGED && round < ROUNDS) continue;

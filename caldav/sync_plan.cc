@@ -59,6 +59,7 @@ bool BringDown(const RemoteEvent& event, UnclaimedLines& here, SyncPlan& plan) {
     added = true;
   }
   plan.events.push_back(SyncedEvent{event.href, event.etag, event.uid, event.lines});
+  plan.imported.push_back(RecordedEvent{event.uid, event.lines});
   return added;
 }
 
@@ -78,6 +79,7 @@ void PlanKnownEvent(const SyncedEvent& event, const RemoteEvent* there, Unclaime
   if (there == nullptr) {
     plan.removeHere.insert(plan.removeHere.end(), still.begin(), still.end());
     if (!still.empty()) plan.deletedHere++;
+    plan.imported.push_back(RecordedEvent{event.uid, {}});
     return;
   }
   if (!there->readable) {
@@ -95,6 +97,7 @@ void PlanKnownEvent(const SyncedEvent& event, const RemoteEvent* there, Unclaime
   if (!changedThere) {
     if (goneHere) {
       plan.deletes.push_back(PlannedDelete{event.href, there->etag, event.lines.front()});
+      plan.imported.push_back(RecordedEvent{event.uid, {}});
       return;
     }
     plan.events.push_back(SyncedEvent{event.href, there->etag, event.uid, event.lines.empty() ? event.lines : still});
@@ -115,7 +118,7 @@ void PlanKnownEvent(const SyncedEvent& event, const RemoteEvent* there, Unclaime
 }  // namespace
 
 SyncPlan PlanSync(const SyncState& last, const std::vector<std::string>& lines, const std::vector<ExportedEvent>& exported,
-                  const std::vector<RemoteEvent>& remote, const std::string& collectionPath) {
+                  const ImportRecord& record, const std::vector<RemoteEvent>& remote, const std::string& collectionPath) {
   SyncPlan plan;
   UnclaimedLines here(lines);
   std::unordered_map<std::string, const RemoteEvent*> thereByHref;
@@ -151,6 +154,16 @@ SyncPlan PlanSync(const SyncState& last, const std::vector<std::string>& lines, 
     plan.events.push_back(std::move(linked));
   }
   for (const RemoteEvent* event : fresh) {
+    // An event imported here before is known by the lines its import made, where they still are.
+    const RecordedEvent* made = FindRecordedEvent(record, event->uid);
+    if (made != nullptr && made->lines != event->lines && here.HoldsAll(made->lines) && !made->lines.empty()) {
+      // Changed there since: its lines here are replaced, as an import of it again would.
+      for (const std::string& line : made->lines) here.Claim(line);
+      plan.removeHere.insert(plan.removeHere.end(), made->lines.begin(), made->lines.end());
+      BringDown(*event, here, plan);
+      plan.down++;
+      continue;
+    }
     if (BringDown(*event, here, plan)) plan.down++;
   }
 

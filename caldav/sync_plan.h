@@ -7,6 +7,7 @@
 
 #include "caldav/sync_state.h"
 #include "calendar_io/ics_export.h"
+#include "calendar_io/import_record.h"
 
 // An event on the server now, as the listing gave it.
 struct RemoteEvent {
@@ -44,16 +45,19 @@ struct SyncPlan {
   std::vector<std::string> addHere;      // lines to add to it
   std::vector<SyncedEvent> events;       // the record once done; the puts' events are added as they succeed
   std::vector<SyncConflict> conflicts;
+  std::vector<RecordedEvent> imported;   // the import record's changes: the lines each event that came
+                                         // down made, none for one whose lines went
   int down = 0;                          // events that came down new or changed
   int deletedHere = 0;                   // events deleted there whose lines go here
 };
 
 // `lines` are the schedule's lines without line ends, `exported` their export's events (UIDs
-// and data), `remote` every event on the server now, `collectionPath` the collection's path
-// ending with "/" (where new events are put). With an empty `last` (a first sync) nothing is
-// deleted: events and lines are matched by UID and by content.
+// and data), `record` what imports made, `remote` every event on the server now,
+// `collectionPath` the collection's path ending with "/" (where new events are put). With an
+// empty `last` (a first sync) nothing is deleted: events and lines are matched by UID (of the
+// export, or of an import) and by content.
 SyncPlan PlanSync(const SyncState& last, const std::vector<std::string>& lines, const std::vector<ExportedEvent>& exported,
-                  const std::vector<RemoteEvent>& remote, const std::string& collectionPath);
+                  const ImportRecord& record, const std::vector<RemoteEvent>& remote, const std::string& collectionPath);
 
 // The schedule's pieces (lines with their line ends, as the editor's rewrite reads them) with
 // the plan's lines taken out and added: a line is taken out only while it is there as it was made.

@@ -76,7 +76,7 @@ TEST(SyncPlan, Rules) {
   for (const Case& c : cases) {
     SyncState last;
     last.events = c.last;
-    SyncPlan plan = PlanSync(last, c.here, Exported(c.here), c.there, COLLECTION);
+    SyncPlan plan = PlanSync(last, c.here, Exported(c.here), ImportRecord{}, c.there, COLLECTION);
     std::vector<std::string> puts, deletes;
     for (const PlannedPut& put : plan.puts) puts.push_back(put.line);
     for (const PlannedDelete& remove : plan.deletes) deletes.push_back(remove.href);
@@ -91,7 +91,7 @@ TEST(SyncPlan, Rules) {
 
 TEST(SyncPlan, PutsAsTheExportWritesThem) {
   std::vector<std::string> here = {"2099/01/05,dentist", "2099/01/05,dentist"};
-  SyncPlan plan = PlanSync(SyncState{}, here, Exported(here), {}, COLLECTION);
+  SyncPlan plan = PlanSync(SyncState{}, here, Exported(here), ImportRecord{}, {}, COLLECTION);
   ASSERT_EQ(plan.puts.size(), 2u);
   EXPECT_NE(plan.puts[0].uid, plan.puts[1].uid);
   EXPECT_NE(plan.puts[0].href, plan.puts[1].href);
@@ -101,6 +101,47 @@ TEST(SyncPlan, PutsAsTheExportWritesThem) {
     EXPECT_NE(put.calendar.find("UID:" + put.uid), std::string::npos);
     EXPECT_NE(put.calendar.find("SUMMARY:dentist"), std::string::npos);
   }
+}
+
+// An event imported here before (by --import-ics or a sync with another record) is known on a
+// first sync by the lines its import made; what comes down is told to the import record.
+TEST(SyncPlan, ImportRecord) {
+  const std::string C = "2099/02/10@09:00,phone";
+  const std::string C2 = "2099/02/10@11:00,phone later";
+  ImportRecord record;
+  RecordEventLines(record, "p.ics-uid", {C});
+  struct Case {
+    const char* what;
+    std::vector<std::string> here;
+    std::vector<std::string> there;
+    std::vector<std::string> removeHere;
+    std::vector<std::string> addHere;
+    int down;
+  };
+  const Case cases[] = {
+      {"unchanged since its import", {C}, {C}, {}, {}, 0},
+      {"changed there since its import: its lines replaced", {C, "mon,x"}, {C2}, {C}, {C2}, 1},
+      {"its lines changed here: the server's version comes in beside them", {"2099/02/10,mine"}, {C2}, {}, {C2}, 1},
+  };
+  for (const Case& c : cases) {
+    SyncPlan plan = PlanSync(SyncState{}, c.here, Exported(c.here), record, {There("p.ics", "\"1\"", c.there)}, COLLECTION);
+    EXPECT_EQ(plan.removeHere, c.removeHere) << c.what;
+    EXPECT_EQ(plan.addHere, c.addHere) << c.what;
+    EXPECT_EQ(plan.down, c.down) << c.what;
+    EXPECT_TRUE(plan.deletes.empty()) << c.what;
+    ASSERT_EQ(plan.imported.size(), 1u) << c.what;
+    EXPECT_EQ(plan.imported[0].uid, "p.ics-uid") << c.what;
+    EXPECT_EQ(plan.imported[0].lines, c.there) << c.what;
+  }
+  // Deleted there and deleted here take the event out of the import record.
+  SyncState last;
+  last.events = {Known("p.ics", "\"1\"", {C}), Known("q.ics", "\"1\"", {"mon,q"})};
+  SyncPlan plan = PlanSync(last, {C}, Exported({C}), record, {There("q.ics", "\"1\"", {"mon,q"})}, COLLECTION);
+  ASSERT_EQ(plan.imported.size(), 2u);
+  EXPECT_TRUE(plan.imported[0].lines.empty());
+  EXPECT_TRUE(plan.imported[1].lines.empty());
+  EXPECT_EQ(plan.removeHere, std::vector<std::string>{C});
+  EXPECT_EQ(plan.deletes.size(), 1u);
 }
 
 TEST(SyncPlan, ScheduleRewrite) {

@@ -89,6 +89,9 @@ mon,ゴミ
 $every_other_week
 TXT
 
+# What came down is in the import record beside the schedule, as an import's would be.
+grep -q "^phone-1"$'\t'"2099/02/10@09:00-10:00,from the phone\$" "$work/yotei.uid" || fail "made on the server: not in yotei.uid"
+
 # Changed there: the lines it made are replaced.
 event phone-1 "from the phone later" "20990210T110000"
 dav put "${calendar}phone-1.ics" "$work/event.ics"
@@ -113,6 +116,8 @@ every other week
 大掃除
 歯医者
 TXT
+
+! grep -q "^phone-1"$'\t' "$work/yotei.uid" || fail "deleted there: still in yotei.uid"
 
 # A conflict: the same entry changed on both sides keeps both, says so, and deletes nothing.
 dentist="$server$(dav href-of "$calendar" 歯医者)"

@@ -1,0 +1,43 @@
+#!/bin/bash
+# planedt --sync with a server that fails in ways a real one seldom shows on demand: a 500, an
+# answer that is no XML, no answer at all (the sync's own timeout of 30 s). Each is one line that
+# says which, exit status 1, and the schedule and the sync's record as they were.
+set -u
+bin="$1"
+work="$(mktemp -d)"
+server_pid=""
+trap '[[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+mkdir "$work/home"
+printf 'machine 127.0.0.1 login alice password s3cret\n' >"$work/home/.netrc"
+chmod 600 "$work/home/.netrc"
+printf '2099/01/05,dentist\r\n' >"$work/yotei.dat"
+cp "$work/yotei.dat" "$work/before"
+
+for case in "500:the server failed (.*HTTP 500)" "garbage:the server.s answer is not the WebDAV XML it should be" \
+            "silent:the server did not answer within 30 s"; do
+  mode="${case%%:*}"
+  wanted="${case#*:}"
+  rm -f "$work/port"
+  python3 "$(dirname "$0")/faulty_server.py" "$work/port" "$mode" &
+  server_pid=$!
+  for tries in $(seq 100); do [[ -s "$work/port" ]] && break; sleep 0.1; done
+  HOME="$work/home" "$bin/planedt" --sync "http://127.0.0.1:$(cat "$work/port")/alice/calendar/" "$work/yotei.dat" \
+    2>"$work/err"
+  status=$?
+  [[ "$status" == 1 ]] || fail "$mode: exit status $status, wanted 1"
+  [[ "$(wc -l <"$work/err")" == 1 ]] || fail "$mode: not one line of message"
+  grep -q "^planedt: sync failed: $wanted" "$work/err" || { fail "$mode: not \"$wanted\""; cat "$work/err"; }
+  cmp -s "$work/yotei.dat" "$work/before" || fail "$mode: the schedule was changed"
+  [[ ! -e "$work/yotei.dav" ]] || fail "$mode: a record was written"
+  kill "$server_pid"
+  wait "$server_pid" 2>/dev/null
+  server_pid=""
+done
+
+if [[ "$failures" != 0 ]]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "sync with a failing server: all passed"
