@@ -92,11 +92,12 @@ SyncOutcome ListServer(DavClient& client, const std::string& url, const SyncStat
   if (!ReadDavListing(listed.body, &listing)) return Failed(DavFault::MALFORMED, listed.detail);
 
   std::unordered_map<std::string, size_t> known;
-  if (!token.empty()) {
-    for (const SyncedEvent& event : last.events) {
-      known[event.href] = view->events.size();
-      view->events.push_back(RemoteEvent{event.href, event.etag, true, event.uid, event.lines});
-    }
+  std::unordered_map<std::string, const SyncedEvent*> lastByHref;
+  for (const SyncedEvent& event : last.events) {
+    lastByHref[event.href] = &event;
+    if (token.empty()) continue;
+    known[event.href] = view->events.size();
+    view->events.push_back(RemoteEvent{event.href, event.etag, true, event.uid, event.lines});
   }
   std::vector<bool> gone(view->events.size(), false);
   for (const DavMember& member : listing.members) {
@@ -108,7 +109,11 @@ SyncOutcome ListServer(DavClient& client, const std::string& url, const SyncStat
       if (found != known.end()) gone[found->second] = true;
       continue;
     }
-    RemoteEvent event = ReadMember(member, today, report);
+    // An event with the ETag of the last sync is as it was then: not read again, nor its notes said.
+    auto before = lastByHref.find(member.href);
+    bool same = before != lastByHref.end() && !member.etag.empty() && member.etag == before->second->etag;
+    RemoteEvent event = same ? RemoteEvent{member.href, member.etag, true, before->second->uid, before->second->lines}
+                             : ReadMember(member, today, report);
     if (found != known.end()) {
       view->events[found->second] = std::move(event);
     } else {

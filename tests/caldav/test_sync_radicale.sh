@@ -67,6 +67,13 @@ sync
 expect_summary "up 0, down 0, deleted 0, conflicts 0" "nothing new"
 cmp -s "$schedule" "$work/before" || fail "nothing new: the schedule was changed"
 dav hrefs "$calendar" | diff -u "$work/hrefs.before" - || fail "nothing new: the server was changed"
+# A sync-token the server no longer knows: everything is listed again, and still nothing changes.
+sed -i 's|^token\t.*|token\thttp://radicale.org/ns/sync/0000|' "$work/yotei.dav"
+sync
+expect_summary "up 0, down 0, deleted 0, conflicts 0" "an unknown sync-token"
+cmp -s "$schedule" "$work/before" || fail "an unknown sync-token: the schedule was changed"
+dav hrefs "$calendar" | diff -u "$work/hrefs.before" - || fail "an unknown sync-token: the server was changed"
+grep -q "^token"$'\t'"http://radicale.org/ns/sync/[0-9a-f]\{20,\}" "$work/yotei.dav" || fail "an unknown sync-token: not replaced"
 
 # An event made on the server comes down as the import brings it; one whose rule no line form
 # holds comes as dated entries, said as the import says it.
