@@ -3,6 +3,7 @@
 
 inline constexpr char MENU_CONFIG_FILE[] = "QX3_MENU.CFG";        // pages, entries and settings
 inline constexpr char MENU_CONFIG_TEMPORARY[] = "QX3_MENU.TMP";   // the configuration while it is written
+inline constexpr char MENU_CONFIG_LOCK[] = "QX3_MENU.LCK";        // the configuration's lock, for two launchers
 inline constexpr char HOME_SCHEDULE_FILE[] = "QX3YOTEI.CFG";      // the schedule, edited with f·1
 inline constexpr char SCHEDULE_CACHE_FILE[] = "QX3YOTEI.TMP";     // the schedule cache for the panel
 inline constexpr char SCHEDULE_CACHE_PART[] = "QX3YOTEI.NEW";     // the cache while it is built

@@ -2,19 +2,20 @@
 // another's.
 #include "launcher/shared_menu_config.h"
 
+#include "home/home_files.h"
 #include "system/file_lock.h"
 #include "system/file_replace.h"
 
 namespace {
 
-std::string ConfigPath(const std::string& home) { return home + "QX3_MENU.CFG"; }
+std::string ConfigPath(const std::string& home) { return home + MENU_CONFIG_FILE; }
 
 // The lock alone, and what a killed writer left completed. False when a write must not go ahead:
 // another launcher kept the lock through the wait, something else than a plain file stands at
 // its name, or the overwrite cannot be completed. A home where no lock file can be made (a
 // read-only one) is read without: nobody writes there either.
 bool LockConfig(const std::string& home, FileLock& lock, LockWait wait) {
-  LockResult taken = TakeFileLock(home + "QX3_MENU.LCK", LOCK_EXCLUSIVE, lock, wait);
+  LockResult taken = TakeFileLock(home + MENU_CONFIG_LOCK, LOCK_EXCLUSIVE, lock, wait);
   if (taken == LOCK_BUSY || taken == LOCK_NOT_PLAIN_FILE) return false;
   return CompleteUnfinishedOverwrite(ConfigPath(home)) == 0;
 }
