@@ -12,6 +12,8 @@
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "planedt/entry_commands.h"
+#include "planedt/find_prompt.h"
+#include "planedt/line_find.h"
 #include "planedt/line_window.h"
 #include "planedt/list_screen.h"
 #include "planedt/list_targets.h"
@@ -194,6 +196,19 @@ void RereadChangedList(const std::string& path, ListPosition& position, ListedWi
   ReportListReread();
 }
 
+// "/": the text asked for, and the cursor on the next line after it whose text holds it, the list
+// moved to show it. A file changed behind the list is read again first, so that the line found is
+// the line shown.
+void FindFromCursor(const std::string& path, ListPosition& position, ListedWindow& listed, std::string& text) {
+  if (!AskFindText(text)) return;
+  if (!SameFileState(listed.file, IdentityOfPath(path))) LoadListedWindow(path, position.block, listed);
+  int line = FindLineAfter(path, listed.window.lineStarts, EntryIndex(position), text);
+  if (line == NOT_FOUND) return ReportNotFound(text);
+  ListPosition found = PositionShowing(position, line, listed.window.lineCount);
+  if (found.block != position.block) MoveListedWindow(path, found.block, listed);
+  position = found;
+}
+
 int RunPlanEditor(const std::string& path) {
   RecoverScheduleFiles(path);
   ListedWindow listed;
@@ -207,10 +222,15 @@ int RunPlanEditor(const std::string& path) {
   ClearWindow();
   ListScreen();
   ListPosition position;
+  std::string findText;
   for (;;) {
     DrawListRows(window, position.top, position.cursor, ReadDateTime().year);
     KeyCode key = ReadListKey(position, window.lineCount);
     if (key == KC_ESC) break;
+    if (KeyChar(key) == '/') {
+      FindFromCursor(path, position, listed, findText);
+      continue;
+    }
     EditorCommand command = CommandForKey(key);
     // The sort and the move of old entries hold the whole file in memory: the index is let go
     // while they run and taken anew after them.
