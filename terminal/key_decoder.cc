@@ -71,6 +71,7 @@ void AddDigit(int& value, uint8_t digit) {
 struct Emitter {
   KeyDecoder& d;
   std::vector<InputEvent>& events;
+  bool afterReport = false;   // the last bytes closed in this read were an SGR mouse report
 
   // Closes the open bytes with the current one (`withByte`) or without it. Inside a paste this is
   // the one place that lets characters through as pasted and turns everything else into nothing.
@@ -88,6 +89,7 @@ struct Emitter {
     events.push_back(event);
     d.pending = 0;
     d.state = IN_GROUND;
+    afterReport = false;
   }
   void Key(KeyCode key, bool shift = false) { Close(INPUT_KEY, true, key, shift); }
   void Mouse(const MouseEvent& report) {
@@ -119,7 +121,8 @@ void MouseReportFinal(Emitter& out, uint8_t final) {
   MouseEvent report;
   bool taken = d.parametersValid && d.parameterCount == 3 &&
                ReadSgrMouseReport(d.parameters[0], d.parameters[1], d.parameters[2], static_cast<char>(final), &report);
-  return taken ? out.Mouse(report) : out.Drop();
+  taken ? out.Mouse(report) : out.Drop();
+  out.afterReport = true;
 }
 
 // Digits separated by ';'; anything else (private markers, sub-parameters) makes them no key's.
@@ -215,10 +218,17 @@ bool PastedBlank(Emitter& out, uint8_t c) {
   return true;
 }
 
+// A terminal writes a report whole, so an ESC in the same read right behind one is the start of
+// the next report far more likely than a key pressed.
+void OpenEscape(Emitter& out) {
+  out.d.escapeBehindReport = out.d.mouseTracking && out.afterReport;
+  out.Open(IN_ESCAPE);
+}
+
 void Ground(Emitter& out, uint8_t c) {
   KeyDecoder& d = out.d;
   if (d.inPaste && PastedBlank(out, c)) return;
-  if (c == ESC) return out.Open(IN_ESCAPE);
+  if (c == ESC) return OpenEscape(out);
   if (c == CTRL_L) return out.Close(INPUT_REPAINT, true);
   if (c == 0x7F || c == 0x08) return out.Key(KC_BS);
   if (c == 0x09) return out.Key(KC_TAB);
@@ -250,6 +260,9 @@ void Escape(Emitter& out, uint8_t c) {
   Ground(out, c);
 }
 
+// A '[' typed after ESC that no '<' followed: the key it is.
+void ReleaseLateBracket(Emitter& out) { out.Close(INPUT_KEY, false, CharKey('[')); }
+
 // One byte in the state the decoder is in. ESC is handled before this, everywhere.
 void Step(Emitter& out, uint8_t c) {
   KeyDecoder& d = out.d;
@@ -259,14 +272,17 @@ void Step(Emitter& out, uint8_t c) {
     case IN_ESCAPE:
       return Escape(out, c);
     case IN_CSI:
-      if (d.pending == 2 && c == '[') return out.Open(IN_LINUX_KEY);
-      if (d.pending == 2 && c == 'M') {
-        d.bytesLeft = 3;
-        return out.Open(IN_X10_MOUSE);
-      }
-      if (d.pending == 2 && c == '<') {
-        d.mouseReport = true;
-        return out.Open(IN_CSI);
+      // The byte right after ESC [ (a late report's rest has had its '<' already).
+      if (d.pending == 2 && !d.mouseReport) {
+        if (c == '[') return out.Open(IN_LINUX_KEY);
+        if (c == 'M') {
+          d.bytesLeft = 3;
+          return out.Open(IN_X10_MOUSE);
+        }
+        if (c == '<') {
+          d.mouseReport = true;
+          return out.Open(IN_CSI);
+        }
       }
       if (c >= 0x30 && c <= 0x3F) {
         // After an intermediate byte a parameter byte still belongs to the sequence, which then
@@ -313,6 +329,19 @@ void Step(Emitter& out, uint8_t c) {
       d.utf8[d.pending] = static_cast<char>(c);
       if (d.pending + 1 < d.utf8Length) return out.Open(IN_UTF8);
       return Utf8Character(out);
+    case IN_LATE_REPORT:
+      d.state = IN_GROUND;
+      if (c == '[') return out.Open(IN_LATE_BRACKET);
+      return Ground(out, c);
+    case IN_LATE_BRACKET:
+      if (c == '<') {
+        // The rest of a report whose ESC came too late: framed and read as ESC [ < would be.
+        BeginCsi(d);
+        d.mouseReport = true;
+        return out.Open(IN_CSI);
+      }
+      ReleaseLateBracket(out);
+      return Ground(out, c);
   }
   // A byte that cannot continue the open sequence or character ends it and is decoded itself.
   out.DropOpen();
@@ -323,8 +352,9 @@ void Feed(Emitter& out, uint8_t c) {
   if (c == ESC && out.d.state == IN_STRING) return out.Open(IN_STRING_ESCAPE);
   if (c == ESC && out.d.state == IN_ESCAPE) {
     out.Close(INPUT_KEY, false, KC_ESC);
-    return out.Open(IN_ESCAPE);
+    return OpenEscape(out);
   }
+  if (c == ESC && out.d.state == IN_LATE_BRACKET) ReleaseLateBracket(out);
   if (c == ESC && out.d.state != IN_GROUND) out.DropOpen();
   Step(out, c);
 }
@@ -340,15 +370,22 @@ int DecoderWaitMs(const KeyDecoder& decoder) {
   if (decoder.inPaste) return PASTE_WAIT_MS;
   switch (decoder.state) {
     case IN_GROUND: return -1;
-    case IN_ESCAPE:
-    case IN_UTF8: return ESCAPE_WAIT_MS;
+    case IN_ESCAPE: return decoder.escapeBehindReport ? SEQUENCE_WAIT_MS : ESCAPE_WAIT_MS;
+    case IN_UTF8:
+    case IN_LATE_BRACKET: return ESCAPE_WAIT_MS;
+    // Counted from the ESC, which was the last byte.
+    case IN_LATE_REPORT:
     default: return SEQUENCE_WAIT_MS;
   }
 }
 
 void DecodeTimeout(KeyDecoder& decoder, std::vector<InputEvent>& events) {
   Emitter out{decoder, events};
+  bool loneEscape = decoder.state == IN_ESCAPE && !decoder.escapeBehindReport;
   if (decoder.state == IN_ESCAPE) out.Close(INPUT_KEY, false, KC_ESC);
+  if (decoder.state == IN_LATE_BRACKET) ReleaseLateBracket(out);
   out.DropOpen();
+  // The rest of a report may still come after an ESC that only seemed to stand alone.
+  if (loneEscape && decoder.mouseTracking && !decoder.inPaste) decoder.state = IN_LATE_REPORT;
   decoder.inPaste = false;
 }

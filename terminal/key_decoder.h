@@ -37,6 +37,8 @@ enum DecoderState : uint8_t {
   IN_STRING,         // OSC, DCS, SOS, PM or APC, up to BEL or ESC backslash
   IN_STRING_ESCAPE,  // ESC inside such a string
   IN_UTF8,           // a UTF-8 character begun
+  IN_LATE_REPORT,    // after a lone ESC taken as the key with tracking on: a report's rest may follow
+  IN_LATE_BRACKET,   // its '[' come, held until the '<' of a report or another byte
 };
 
 constexpr int DECODER_PARAMETERS = 4;
@@ -54,6 +56,8 @@ struct KeyDecoder {
   size_t utf8Length = 0;                // of the character begun
   bool inPaste = false;                 // between the paste markers ESC [ 200 ~ and ESC [ 201 ~
   bool pasteAfterCr = false;            // a pasted CR came last, so an LF after it is the same line end
+  bool mouseTracking = false;           // set by the terminal while it sends mouse reports
+  bool escapeBehindReport = false;      // the open ESC came right behind a mouse report, in one read
 };
 
 // Decodes `bytes` after those decoded before, appending what they complete to `events`; a
@@ -62,7 +66,10 @@ void DecodeInput(KeyDecoder& decoder, std::string_view bytes, std::vector<InputE
 
 // How long the decoder waits for more bytes, counted from the last byte: -1 when nothing is open.
 // A lone ESC or a character cut short waits briefly; a sequence begun waits longer, so that its
-// rest, arriving late, is not taken for keys; a paste waits a second for its end marker.
+// rest, arriving late, is not taken for keys; a paste waits a second for its end marker. With
+// mouse tracking on, an ESC right behind a report in the same read (a flood of reports cut
+// after an ESC) waits as a begun sequence, and after a lone ESC taken as the key the rest of a
+// report is still one for as long as a begun sequence waits.
 int DecoderWaitMs(const KeyDecoder& decoder);
 
 // No more bytes came within DecoderWaitMs: a lone ESC is the ESC key; anything else open is

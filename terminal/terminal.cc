@@ -526,6 +526,7 @@ TerminalStart StartTerminal(MouseUse mouse) {
   if (!exitHandlerSet) exitHandlerSet = std::atexit(StopAtExit) == 0;
   state.active = true;
   state.decoder = KeyDecoder{};
+  state.decoder.mouseTracking = state.mouse;
   state.keys.clear();
   // The probe draws on the program's screen.
   EnterProgramMode();

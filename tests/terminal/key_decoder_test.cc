@@ -488,4 +488,146 @@ TEST(MouseReportTest, AReportInsideAPasteIsNoReport) {
   EXPECT_EQ(typed.events.back().mouse.column, 3);
 }
 
+// Reads with gaps between them on a terminal that sends mouse reports: in each gap the waits that
+// run out within it end as the terminal's loop ends them, each counted from the last byte.
+struct TrackedInput {
+  KeyDecoder decoder;
+  std::vector<InputEvent> events;
+  TrackedInput() { decoder.mouseTracking = true; }
+  void Read(std::string_view bytes) { DecodeInput(decoder, bytes, events); }
+  void Gap(int milliseconds) {
+    DecoderState before = IN_GROUND;
+    do {
+      int wait = DecoderWaitMs(decoder);
+      if (wait < 0 || wait > milliseconds) return;
+      before = decoder.state;
+      DecodeTimeout(decoder, events);
+    } while (decoder.state != before && decoder.state != IN_GROUND);
+  }
+  std::vector<KeyCode> Keys() const {
+    std::vector<KeyCode> keys;
+    for (const InputEvent& event : events) {
+      for (int k = 0; k < event.count; ++k) keys.push_back(event.keys[k]);
+    }
+    return keys;
+  }
+  std::vector<MouseEvent> Reports() const {
+    std::vector<MouseEvent> reports;
+    for (const InputEvent& event : events) {
+      if (event.kind == INPUT_MOUSE) reports.push_back(event.mouse);
+    }
+    return reports;
+  }
+  size_t BytesUsed() const {
+    size_t used = decoder.pending;
+    for (const InputEvent& event : events) used += event.bytes;
+    return used;
+  }
+};
+
+constexpr std::string_view PRESS = "\x1b[<0;12;5M";
+constexpr std::string_view RELEASE = "\x1b[<0;12;5m";
+
+// A flood of reports that the reads cut anywhere, with a 100 ms gap at the cut: every report
+// arrives, and none of its bytes is a key, the ESC right behind a report included.
+TEST(SplitMouseReportTest, AReportInAFloodCutAnywhereWithAGapIsStillTheReport) {
+  for (size_t cut = 1; cut < RELEASE.size(); ++cut) {
+    SCOPED_TRACE("cut after byte " + std::to_string(cut));
+    TrackedInput input;
+    input.Read(std::string(PRESS) + std::string(RELEASE.substr(0, cut)));
+    input.Gap(100);
+    input.Read(RELEASE.substr(cut));
+    input.Gap(1000);
+    EXPECT_TRUE(input.Keys().empty());
+    ASSERT_EQ(input.Reports().size(), 2u);
+    EXPECT_TRUE(input.Reports()[0].pressed);
+    EXPECT_FALSE(input.Reports()[1].pressed);
+    EXPECT_EQ(input.Reports()[1].column, 12);
+    EXPECT_EQ(input.BytesUsed(), PRESS.size() + RELEASE.size());
+  }
+}
+
+// A report alone, cut with a 100 ms gap: behind a lone ESC nothing tells a report from the key,
+// so the ESC answers as the key after its short wait, and the rest is still the report.
+TEST(SplitMouseReportTest, AReportAloneCutAnywhereWithAGapGivesNoKeyButAnAnsweredEsc) {
+  for (size_t cut = 1; cut < PRESS.size(); ++cut) {
+    SCOPED_TRACE("cut after byte " + std::to_string(cut));
+    TrackedInput input;
+    input.Read(PRESS.substr(0, cut));
+    input.Gap(100);
+    input.Read(PRESS.substr(cut));
+    input.Read("q");
+    std::vector<KeyCode> expected = {CharKey('q')};
+    if (cut == 1) expected.insert(expected.begin(), KC_ESC);
+    EXPECT_EQ(input.Keys(), expected);
+    ASSERT_EQ(input.Reports().size(), 1u);
+    EXPECT_EQ(input.Reports()[0].row, 5);
+    EXPECT_EQ(input.BytesUsed(), PRESS.size() + 1);
+  }
+}
+
+struct AfterEscCase {
+  const char* what;
+  bool tracking;
+  std::vector<std::string> reads;   // a gap of `gapMs` after each
+  int gapMs;
+  std::vector<KeyCode> keys;
+  size_t reports;
+};
+
+const AfterEscCase AFTER_ESC_CASES[] = {
+    {"ESC alone answers after its short wait", true, {"\x1b"}, 40, {KC_ESC}, 0},
+    {"ESC ESC are two keys", true, {"\x1b\x1b"}, 40, {KC_ESC, KC_ESC}, 0},
+    {"a key after the ESC is that key", true, {"\x1b", "a"}, 100, {KC_ESC, CharKey('a')}, 0},
+    {"'[' without '<' after the ESC is typed", true, {"\x1b", "[x"}, 100, {KC_ESC, CharKey('['), CharKey('x')}, 0},
+    {"'[' alone after the ESC is typed after a short wait", true, {"\x1b", "["}, 40, {KC_ESC, CharKey('[')}, 0},
+    {"'[' and then ESC", true, {"\x1b", "[\x1b"}, 40, {KC_ESC, CharKey('['), KC_ESC}, 0},
+    {"a malformed rest is dropped whole as a sequence would be", true, {"\x1b", "[<0;1x", "q"}, 100,
+     {KC_ESC, CharKey('q')}, 0},
+    {"the rest of a report after more than the 500 ms is typed", true, {"\x1b", "[<0;1;1M"}, 600,
+     {KC_ESC, CharKey('['), CharKey('<'), CharKey('0'), CharKey(';'), CharKey('1'), CharKey(';'), CharKey('1'),
+      CharKey('M')},
+     0},
+    {"without tracking the rest of a report is typed", false, {"\x1b", "[<0;1;1M"}, 100,
+     {KC_ESC, CharKey('['), CharKey('<'), CharKey('0'), CharKey(';'), CharKey('1'), CharKey(';'), CharKey('1'),
+      CharKey('M')},
+     0},
+    {"an ESC right behind a report waits longer, then is the key", true, {std::string(PRESS) + "\x1b"}, 600,
+     {KC_ESC}, 1},
+};
+
+void PrintTo(const AfterEscCase& c, std::ostream* out) { *out << c.what; }
+
+class AfterEscTest : public testing::TestWithParam<AfterEscCase> {};
+
+TEST_P(AfterEscTest, KeysAndReportsAfterAnEscAnsweredAsTheKey) {
+  const AfterEscCase& c = GetParam();
+  TrackedInput input;
+  input.decoder.mouseTracking = c.tracking;
+  size_t total = 0;
+  for (const std::string& read : c.reads) {
+    input.Read(read);
+    input.Gap(c.gapMs);
+    total += read.size();
+  }
+  EXPECT_EQ(input.Keys(), c.keys) << c.what;
+  EXPECT_EQ(input.Reports().size(), c.reports) << c.what;
+  EXPECT_EQ(input.BytesUsed(), total) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(LoneEsc, AfterEscTest, testing::ValuesIn(AFTER_ESC_CASES), CaseName());
+
+TEST(SplitMouseReportTest, ALoneEscWaitsBrieflyAndOneBehindAReportAsLongAsASequence) {
+  TrackedInput lone;
+  lone.Read("\x1b");
+  EXPECT_EQ(DecoderWaitMs(lone.decoder), 35);
+  TrackedInput behind;
+  behind.Read(std::string(PRESS) + "\x1b");
+  EXPECT_EQ(DecoderWaitMs(behind.decoder), 500);
+  TrackedInput later;
+  later.Read(PRESS);
+  later.Read("\x1b");
+  EXPECT_EQ(DecoderWaitMs(later.decoder), 35) << "an ESC of a read of its own is a key pressed";
+}
+
 }  // namespace
