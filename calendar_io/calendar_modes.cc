@@ -96,6 +96,10 @@ int ExportMode(const CommandLine& line) {
                  result.leftOut == 1 ? "" : "s", path.c_str(), result.leftOut == 1 ? "s" : "",
                  result.leftOut == 1 ? "was" : "were");
   }
+  if (result.controlsBlanked > 0) {
+    std::fprintf(stderr, "planedt: %d entr%s of %s held control characters, written as blanks\n",
+                 result.controlsBlanked, result.controlsBlanked == 1 ? "y" : "ies", path.c_str());
+  }
   return 0;
 }
 

@@ -12,7 +12,8 @@ constexpr size_t ENTRY_TEXT_BYTES = 64;
 // character is one, so characters stay whole.
 std::string BlankControls(std::string_view text);
 
-// The SUMMARY of an entry's text; bytes that are no Shift-JIS become U+FFFD.
+// The SUMMARY of an entry's text: controls blanked, as iCalendar text takes none (and as the
+// import blanks them); bytes that are no Shift-JIS become U+FFFD.
 std::string SummaryFromEntryText(std::string_view sjis);
 
 // The entry text of a SUMMARY: controls blanked, a character without a Shift-JIS form as "〓",

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "calendar_io/entry_text.h"
+#include "machine/visible_text.h"
 #include "schedule/entry_days.h"
 
 namespace {
@@ -189,10 +190,11 @@ icalcomponent* EntryEvent(const ScheduleEntry& entry, const CalendarDate& today)
 }
 
 // Reads the lines from `next` and hands `take` the UID and VEVENT (its own to free) of each
-// that is an entry, in order, until `take` is false; the number of lines that are none.
+// that is an entry, in order, until `take` is false; the number of lines that are none. The
+// entries whose text had control characters blanked are counted in `controlsBlanked`, when given.
 template <typename Take>
 int ForEachEntryEvent(const ScheduleLineSource& next, std::string_view fileIdentity, const CalendarDate& today,
-                      int64_t stampSeconds, Take take) {
+                      int64_t stampSeconds, Take take, int* controlsBlanked = nullptr) {
   icaltimetype stamp =
       icaltime_from_timet_with_zone(static_cast<time_t>(stampSeconds), 0, icaltimezone_get_utc_timezone());
   EqualLinesSeen seen;
@@ -207,6 +209,7 @@ int ForEachEntryEvent(const ScheduleLineSource& next, std::string_view fileIdent
       leftOut++;
       continue;
     }
+    if (controlsBlanked != nullptr && HasControls(entry.text)) ++*controlsBlanked;
     std::string uid = EventUid(line, seen.CountBefore(line), fileIdentity);
     icalcomponent_add_property(event, icalproperty_new_uid(uid.c_str()));
     icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
@@ -235,11 +238,12 @@ IcsStreamed StreamSchedule(const ScheduleLineSource& next, std::string_view file
   head.resize(head.size() - END.size());
   if (!put(head)) return result;
   bool taken = true;
-  result.leftOut = ForEachEntryEvent(next, fileIdentity, today, stampSeconds, [&](const std::string&, icalcomponent* event) {
+  auto putEvent = [&](const std::string&, icalcomponent* event) {
     taken = put(ComponentText(event));
     icalcomponent_free(event);
     return taken;
-  });
+  };
+  result.leftOut = ForEachEntryEvent(next, fileIdentity, today, stampSeconds, putEvent, &result.controlsBlanked);
   result.written = taken && put(END);
   return result;
 }

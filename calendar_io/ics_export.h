@@ -25,6 +25,7 @@ IcsExport ExportSchedule(const std::vector<std::string>& lines, std::string_view
 
 struct IcsStreamed {
   int leftOut = 0;
+  int controlsBlanked = 0;   // events whose SUMMARY got blanks for control characters of the text
   bool written = false;   // every piece was taken by `put`
 };
 

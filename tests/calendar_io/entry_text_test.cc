@@ -36,6 +36,13 @@ TEST(EntryTextFromSummary, OneLineShiftJisWithStandInCutWhole) {
   }
 }
 
+// RFC 5545 TEXT takes no control characters: an entry's ESC, BS or DEL go out as blanks, as the
+// import would have made them.
+TEST(SummaryFromEntryText, ControlCharactersBecomeBlanksAndCharactersStayWhole) {
+  EXPECT_EQ(SummaryFromEntryText(std::string(SJ("赤")) + "\x1b[31m\x08\x7f" + SJ("表")), "赤 [31m  表");
+  EXPECT_EQ(SummaryFromEntryText(SJ("会議, 第2会議室")), "会議, 第2会議室");
+}
+
 TEST(BlankControls, KeepsShiftJisAndUtf8CharactersWhole) {
   EXPECT_EQ(BlankControls(SJ("表\x1b示\t\r\n予定")), SJ("表 示  予定"));
   EXPECT_EQ(BlankControls("表\x1b示\r"), "表 示 ");

@@ -99,6 +99,18 @@ run 2026-12-20 --export-ics "$work/yotei.dat"
 [[ "$(grep -c '^BEGIN:VEVENT' "$work/out")" == 8 ]] || fail "export: 8 events"
 grep -q '^planedt: 1 line of .* fits no date form and was left out$' "$work/err" || fail "export: the left-out line is counted"
 cp "$work/out" "$work/export.ics"
+grep -q 'control' "$work/err" && fail "export: control characters told of where there were none"
+
+# Export of texts with ESC, BS and DEL, which iCalendar text takes none of: blanks in SUMMARY, and
+# standard error says so.
+printf '12/24,\033[31mred\033[0m party\r\n12/25,back\010space\177del\r\n12/26,plain\r\n' >"$work/controls.dat"
+run 2026-12-20 --export-ics "$work/controls.dat"
+[[ "$status" == 0 ]] || fail "export of control characters: exit status $status"
+LC_ALL=C grep -q $'[\x01-\x08\x0b\x0c\x0e-\x1f\x7f]' "$work/out" && fail "export: a control character reached the calendar"
+grep -q '^SUMMARY: \[31mred \[0m party' "$work/out" || fail "export: ESC is not a blank in SUMMARY"
+grep -q '^SUMMARY:back space del' "$work/out" || fail "export: BS and DEL are not blanks in SUMMARY"
+grep -q '^planedt: 2 entries of .*controls.dat held control characters, written as blanks$' "$work/err" ||
+  fail "export: the blanked control characters are not told: $(cat "$work/err")"
 at 2026-12-20 08:00:00 "$bin/planedt" --export-ics "$work/yotei.dat" >/dev/full 2>"$work/err"
 [[ $? == 1 ]] || fail "export to a full disk reports success"
 run 2026-12-20 --export-ics "$work/missing.dat"
