@@ -73,7 +73,7 @@ void RedrawSchedulePanel(const LoopState& state) {
 }
 
 void RunCurrentWallpaper(const MenuConfig& config) {
-  if (config.wallpaperCount >= 1) RunShellCommand(config.wallpapers[config.currentWallpaper]);
+  if (config.wallpaperCount >= 1) RunShellCommandOfFile(config.wallpapers[config.currentWallpaper]);
 }
 
 // Saves the whole screen, lets `run` run its commands and puts the screen back as the launcher
@@ -140,7 +140,7 @@ void RunSaverWhenDue(LoopState& state) {
   int64_t idle = ClockSeconds() - state.saverIdleSince;
   if (config.saverTime != 0 && idle == config.saverTime && !config.saverCommand.empty()) {
     bool ran = RunOverScreen([&] {
-      RunShellCommand(config.saverCommand);
+      RunShellCommandOfFile(config.saverCommand);
       RunCurrentWallpaper(config);
     });
     if (ran) state.lastWallpaperChange = state.saverIdleSince = ClockSeconds();

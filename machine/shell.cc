@@ -2,11 +2,16 @@
 #include "machine/shell.h"
 
 #include "machine/backend.h"
+#include "machine/sjis.h"
 
 int RunShellCommand(const std::string& commandLine) {
   const Backend& backend = ActiveBackend();
   backend.present();
   return backend.runCommand(commandLine);
+}
+
+int RunShellCommandOfFile(const std::string& sjisCommandLine) {
+  return RunShellCommand(SjisToLocaleText(sjisCommandLine));
 }
 
 std::string ShellQuote(std::string_view text) {

@@ -6,6 +6,9 @@
 
 // Runs the command and waits; returns its exit status (-1 when it could not be started).
 int RunShellCommand(const std::string& commandLine);
+// The same for a command line read from a Shift-JIS file (the launcher's configuration): the shell
+// gets it in the locale's encoding, so that Japanese names in it are this machine's names.
+int RunShellCommandOfFile(const std::string& sjisCommandLine);
 
 // The text quoted for the shell, so that a path with blanks or shell characters stays one word.
 std::string ShellQuote(std::string_view text);

@@ -3,6 +3,8 @@
 
 #include <iconv.h>
 #include <langinfo.h>
+#include <locale.h>
+#include <strings.h>
 
 #include <cerrno>
 #include <clocale>
@@ -92,6 +94,23 @@ Converter& ToUtf8() {
   return converter;
 }
 
+// The codeset of the environment's locale, found without changing the program's own locale (the
+// terminal back end keeps a UTF-8 one whatever the environment says).
+std::string EnvironmentCodeset() {
+  locale_t environment = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (environment == static_cast<locale_t>(0)) return "";
+  std::string codeset = nl_langinfo_l(CODESET, environment);
+  freelocale(environment);
+  return codeset;
+}
+
+bool IsShiftJisCodeset(const std::string& codeset) {
+  for (const char* name : {"SHIFT_JIS", "SHIFT-JIS", "SJIS", "CP932", "WINDOWS-31J", "MS_KANJI", "IBM943"}) {
+    if (strcasecmp(codeset.c_str(), name) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string Utf8ToSjis(std::string_view utf8) { return Convert(ToSjis(), utf8, ""); }
@@ -110,6 +129,14 @@ size_t InvalidSjisAt(std::string_view sjis) {
   size_t at = 0;
   Convert(ToUtf8(), sjis, "", &at);
   return at;
+}
+
+std::string SjisToLocaleText(std::string_view sjis) {
+  static const bool localeIsSjis = IsShiftJisCodeset(EnvironmentCodeset());
+  if (localeIsSjis) return std::string(sjis);
+  size_t invalid = 0;
+  std::string utf8 = Convert(ToUtf8(), sjis, "", &invalid);
+  return invalid != std::string_view::npos ? std::string(sjis) : utf8;
 }
 
 bool LocaleIsUtf8() {

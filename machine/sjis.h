@@ -36,5 +36,10 @@ std::string Utf8ToSjisMarked(std::string_view utf8, const char* standIn);
 size_t Utf8WithoutSjisAt(std::string_view utf8);
 size_t InvalidSjisAt(std::string_view sjis);
 
+// Shift-JIS text of a file (a batch line, a configured command) as the shell and the file system
+// of this machine take it: in the environment's locale's encoding, which is UTF-8 unless its
+// codeset is Shift-JIS. A text that is no valid Shift-JIS is left as its bytes are.
+std::string SjisToLocaleText(std::string_view sjis);
+
 // Whether the environment's locale (LC_ALL, LC_CTYPE, LANG) encodes text in UTF-8.
 bool LocaleIsUtf8();

@@ -10,6 +10,7 @@
 
 #include "home/launch_batch.h"
 #include "machine/shell.h"
+#include "machine/visible_text.h"
 
 namespace {
 
@@ -61,10 +62,12 @@ bool DoesNothing(std::string_view line) {
 }
 
 // The first word of a shell line when it is a plain file name: no quoting, expansion, "/" or
-// "=" in it, and followed by a blank, an operator or the end. Empty otherwise.
+// "=" in it, and followed by a blank, an operator or the end. Empty otherwise. Bytes of Japanese
+// characters (0x80 and above) are parts of such a name; no shell takes them for anything else.
 std::string_view PlainProgramWord(std::string_view line) {
   size_t end = 0;
   while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) ||
+                               static_cast<unsigned char>(line[end]) >= 0x80 ||
                                std::strchr("._+,:@%^-", line[end]) != nullptr)) {
     ++end;
   }
@@ -84,12 +87,13 @@ std::string ShellLine(std::string_view line, bool entryCommand) {
          " ]; then\n" + std::string(line) + "\nelse\n./" + std::string(line) + "\nfi\n";
 }
 
-// "cd DIR" takes DIR as written, blanks and quotes included, and never a directory of CDPATH.
+// "cd DIR" takes DIR as written, blanks and quotes included, and never a directory of CDPATH. The
+// shell's own message would repeat the name raw; ours shows its control characters as escapes.
 std::string DirectoryLine(std::string_view directory) {
   std::string path(directory);
   if (path.front() != '/') path = "./" + path;
-  return "cd -P -- " + ShellQuote(path) + " || { printf '%s\\n' " +
-         ShellQuote("qx: cannot change the directory to " + std::string(directory)) + " >&2; exit " +
+  return "cd -P -- " + ShellQuote(path) + " 2>/dev/null || { printf '%s\\n' " +
+         ShellQuote("qx: cannot change the directory to " + VisibleControls(directory)) + " >&2; exit " +
          std::to_string(BATCH_NOT_STARTED) + "; }\n";
 }
 

@@ -9,6 +9,7 @@
 
 #include "home/home_files.h"
 #include "machine/dos_text.h"
+#include "machine/sjis.h"
 #include "system/process.h"
 #include "home/launcher_home.h"
 #include "terminal/terminal_reset.h"
@@ -68,7 +69,8 @@ int RunWrapper(int argc, const char* const* argv) {
       return 1;
     }
     std::vector<std::string> lines;
-    for (const TextLine& line : batch) lines.push_back(line.text);
+    // The batch file stays Shift-JIS; the shell reads its names as this machine's file names are.
+    for (const TextLine& line : batch) lines.push_back(SjisToLocaleText(line.text));
     std::string script;
     BatchEnd result = BuildBatchScript(lines, script, numbers);
     int status = RunChild({"/bin/sh", "-c", script});

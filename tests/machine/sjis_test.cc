@@ -48,4 +48,13 @@ TEST(SjisTest, InvalidShiftJisShowsAsReplacementCharacters) {
   EXPECT_EQ(SjisToUtf8("\x93\xfa"), "日");
 }
 
+// Outside a Shift-JIS locale the names of a batch line reach the shell in UTF-8; a line that is
+// no Shift-JIS at all is left as its bytes are rather than turned into replacement characters.
+TEST(SjisTest, FileTextForTheShellIsInTheLocalesEncoding) {
+  EXPECT_EQ(SjisToLocaleText(std::string("cd ") + SJ("/home/ゲーム/表示")), "cd /home/ゲーム/表示");
+  EXPECT_EQ(SjisToLocaleText("touch C:\\x ~/y"), "touch C:\\x ~/y");
+  EXPECT_EQ(SjisToLocaleText("a\x81"), "a\x81");
+  EXPECT_EQ(SjisToLocaleText(""), "");
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "system/process.h"
 #include "machine/shell.h"
+#include "machine/visible_text.h"
 #include "tests/temp_dir.h"
 
 namespace {
@@ -43,6 +44,9 @@ class QxBatch : public ::testing::Test {
     home.Write("GAME.BAT", "echo \"batch $1 $2 in $(pwd)\"\n");
     home.Write("notes", "echo notes ran\n");
     mkdir(home.File("it's a $HOME \"dir\"").c_str(), 0755);
+    mkdir(home.File("ゲーム").c_str(), 0755);
+    home.Write("ゲーム/開始", "#!/bin/sh\necho \"開始 in $(pwd) $*\"\n");
+    chmod(home.File("ゲーム/開始").c_str(), 0755);
   }
 
   BatchRun Run(const std::vector<std::string>& lines) {
@@ -93,6 +97,8 @@ TEST_F(QxBatch, RunsTheLinesAsOneScript) {
       {"a bare program name found in the entry's directory runs that file",
        {"echo off", "B:", "cd @D@", "game --fast", "qx 1 2"},
        "started --fast\n", 0, {"1", "2"}},
+      {"a Japanese directory is entered and the bare Japanese name of a file in it runs",
+       {"echo off", "cd @D@/ゲーム", "開始 --fast", "qx 1 3"}, "開始 in @D@/ゲーム --fast\n", 0, {"1", "3"}},
       {"a program on the path comes before the directory's file of that name",
        {"cd @D@", "ls -d /"}, "/\n", 0, {}},
       {"Ctrl-C ends the program it reaches, not the script",
@@ -119,6 +125,18 @@ TEST_F(QxBatch, ADirectoryThatCannotBeEnteredStopsTheScriptWithAMessage) {
   EXPECT_FALSE(home.Exists("ran"));
   EXPECT_EQ(run.result, BatchEnd::RESTART);
   EXPECT_EQ(run.restart, (std::vector<std::string>{"2", "4"}));
+}
+
+// A name holding a terminal's commands is repeated with them as visible escapes, and the shell's
+// own message, which would repeat it raw, is not let through.
+TEST_F(QxBatch, ADirectoryWithControlCharactersIsNamedWithVisibleEscapes) {
+  for (const char* name : {"red\x1b[31mdir", "ask\x1b[6nme", "bell\x07\x7f"}) {
+    BatchRun run = Run({"cd @D@", std::string("cd ") + name, "touch ran"});
+    EXPECT_EQ(run.status, BATCH_NOT_STARTED) << name;
+    EXPECT_EQ(run.output, "qx: cannot change the directory to " + VisibleControls(name) + "\n");
+    EXPECT_EQ(run.output.find_first_of("\x1b\x07\x7f"), std::string::npos) << run.output;
+    EXPECT_FALSE(home.Exists("ran"));
+  }
 }
 
 // What the shell says about these stays on the screen, so the wrapper waits on these statuses.
