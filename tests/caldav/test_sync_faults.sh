@@ -7,8 +7,7 @@ bin="$1"
 work="$(mktemp -d)"
 server_pid=""
 trap '[[ -n "$server_pid" ]] && kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/sync_checks.sh"
 mkdir "$work/home"
 printf 'machine 127.0.0.1 login alice password s3cret\n' >"$work/home/.netrc"
 chmod 600 "$work/home/.netrc"
@@ -26,9 +25,7 @@ for case in "500:the server failed (.*HTTP 500)" "garbage:the server.s answer is
   HOME="$work/home" "$bin/planedt" --sync "http://127.0.0.1:$(cat "$work/port")/alice/calendar/" "$work/yotei.dat" \
     2>"$work/err"
   status=$?
-  [[ "$status" == 1 ]] || fail "$mode: exit status $status, wanted 1"
-  [[ "$(wc -l <"$work/err")" == 1 ]] || fail "$mode: not one line of message"
-  grep -q "^planedt: sync failed: $wanted" "$work/err" || { fail "$mode: not \"$wanted\""; cat "$work/err"; }
+  expect_failure "^planedt: sync failed: $wanted" "$mode"
   cmp -s "$work/yotei.dat" "$work/before" || fail "$mode: the schedule was changed"
   [[ ! -e "$work/yotei.dav" ]] || fail "$mode: a record was written"
   kill "$server_pid"
@@ -36,8 +33,4 @@ for case in "500:the server failed (.*HTTP 500)" "garbage:the server.s answer is
   server_pid=""
 done
 
-if [[ "$failures" != 0 ]]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "sync with a failing server: all passed"
+end_checks "sync with a failing server"

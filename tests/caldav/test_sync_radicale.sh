@@ -6,10 +6,8 @@
 set -u
 bin="$1"
 work="$(mktemp -d)"
+source "$(dirname "$0")/sync_checks.sh"
 source "$(dirname "$0")/radicale.sh"
-export TZ=JST-9 LC_ALL=C.UTF-8
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 schedule="$work/yotei.dat"
 sjis() { iconv -f UTF-8 -t CP932 | sed 's/$/\r/'; }
@@ -20,15 +18,6 @@ shown() { iconv -f CP932 -t UTF-8 "$1" | tr -d '\r'; }
 sync() {
   env HOME="$home" "$@" "$bin/planedt" --sync "$calendar" "$schedule" >"$work/out" 2>"$work/err"
   status=$?
-}
-expect_summary() {   # expect_summary "up N, down N, deleted N, conflicts N" WHAT
-  if [[ "$status" != 0 ]]; then fail "$2: exit status $status"; cat "$work/err"; return; fi
-  grep -q "^planedt: synced .*: $1\$" "$work/err" || { fail "$2: not \"$1\""; cat "$work/err"; }
-}
-expect_failure() {   # expect_failure PATTERN WHAT: exit 1, one line that says which
-  [[ "$status" == 1 ]] || fail "$2: exit status $status, wanted 1"
-  [[ "$(wc -l <"$work/err")" == 1 ]] || fail "$2: not one line of message"
-  grep -q "$1" "$work/err" || { fail "$2: message not about $1"; cat "$work/err"; }
 }
 # expect_schedule WHAT < the schedule's lines (UTF-8), sorted: events come down in the server's order.
 expect_schedule() {
@@ -245,8 +234,4 @@ done
 [[ "$step" -gt 5 ]] || fail "the sync ended before a kill at step $step"
 echo "kills tried at steps 1 to $((step - 1))"
 
-if [[ "$failures" != 0 ]]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "sync with Radicale: all passed"
+end_checks "sync with Radicale"
