@@ -15,6 +15,8 @@ packages=(
   groff-base                         # the manual pages' test
   python3 python3-icalendar          # an independent reader of planedt's iCalendar export
   radicale                           # a real CalDAV server for the sync's tests
+  calcurse khal                      # calendar programs the export and import go through
+  locales tzdata                     # a Shift-JIS locale for the agenda's test; zones of imports
   "$@"
 )
 

@@ -51,7 +51,9 @@ RemoteEvent ReadMember(const DavMember& member, const CalendarDate& today, SyncR
   if (member.calendarData.empty() || ReadIcsEvents(member.calendarData, today, &import) != ICS_READ) return event;
   event.readable = true;
   event.uid = UidOf(member.calendarData);
-  for (std::string& line : import.lines) event.lines.push_back(WithoutLineEnd(std::move(line)));
+  for (ImportedEvent& imported : import.events) {
+    for (std::string& line : imported.lines) event.lines.push_back(WithoutLineEnd(std::move(line)));
+  }
   report->messages.insert(report->messages.end(), import.notes.begin(), import.notes.end());
   return event;
 }

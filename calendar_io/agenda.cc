@@ -1,6 +1,7 @@
 // Building the agenda's lines from the day lists' reading of each line.
 #include "calendar_io/agenda.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 
@@ -11,6 +12,12 @@
 #include "schedule/japan_holidays.h"
 
 namespace {
+
+// The order within a day: entries without a time first, then by start time.
+int StartKey(const AgendaEntry& entry) {
+  const DateSpec& d = entry.when.date;
+  return d.startHour == -1 ? -1 : d.startHour * 60 + d.startMinute;
+}
 
 // "hh:mm-hh:mm", "hh:mm" or nothing, padded to the width of the first.
 std::string TimesText(const DateSpec& d) {
@@ -69,10 +76,16 @@ size_t PutAgenda(const ScheduleLineSource& next, const CalendarDate& today, int 
     if (ReadEntryDate(DatePartOf(line), &when) && FallsInWindow(when, window)) entries.push_back(TakeAgendaEntry(when, line));
   }
   size_t count = 0;
+  std::vector<const AgendaEntry*> ofDay;
   for (const CalendarDate& day : window) {
+    ofDay.clear();
     for (const AgendaEntry& entry : entries) {
-      if (!FallsOn(entry.when, day)) continue;
-      put(AgendaLine(day, entry));
+      if (FallsOn(entry.when, day)) ofDay.push_back(&entry);
+    }
+    std::stable_sort(ofDay.begin(), ofDay.end(),
+                     [](const AgendaEntry* a, const AgendaEntry* b) { return StartKey(*a) < StartKey(*b); });
+    for (const AgendaEntry* entry : ofDay) {
+      put(AgendaLine(day, *entry));
       count++;
     }
   }

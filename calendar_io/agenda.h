@@ -24,8 +24,9 @@ std::string AgendaLine(const CalendarDate& day, const AgendaEntry& entry);
 
 // The agenda's lines (Shift-JIS, each with "\n") for `days` days from `today`, from the schedule's
 // lines as read. A line: the date, the weekday, "祝" on a holiday of Japan, the times, "重要" for
-// the mark and the text (its control characters as blanks). Days stand in order and the entries of a day in the file's order, as the
-// panel shows them; a day without entries has no line.
+// the mark and the text (its control characters as blanks). Days stand in order; within a day the
+// entries without a time come first, then the others by start time, ties in the file's order; a
+// day without entries has no line.
 std::vector<std::string> AgendaLines(const std::vector<std::string>& lines, const CalendarDate& today, int days);
 
 using AgendaPut = std::function<void(const std::string& line)>;

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "calendar_io/entry_text.h"
 #include "calendar_io/ics_export.h"
 #include "calendar_io/ics_import.h"
+#include "calendar_io/import_merge.h"
 #include "machine/clock.h"
 #include "machine/dos_text.h"
 #include "machine/sjis.h"
@@ -32,7 +31,7 @@ int UsageError(const std::string& problem) {
   return EXIT_USAGE;
 }
 
-std::string ForTerminal(std::string_view utf8) { return LocaleIsUtf8() ? std::string(utf8) : Utf8ToSjis(utf8); }
+std::string ForTerminal(std::string_view utf8) { return LocaleIsShiftJis() ? Utf8ToSjis(utf8) : std::string(utf8); }
 
 DateTime Now() { return SystemLocalTime(SystemClockMs() / 1000); }
 
@@ -103,15 +102,6 @@ int ExportMode(const CommandLine& line) {
   return 0;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* content) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  *content = bytes.str();
-  return !in.bad();
-}
-
 // Why a change of the schedule did not happen, on standard error; exit status 1.
 int ReportRewriteFailure(RewriteResult result, const std::string& path) {
   switch (result) {
@@ -134,28 +124,93 @@ int ReportRewriteFailure(RewriteResult result, const std::string& path) {
   return 1;
 }
 
+// A line of the schedule (Shift-JIS, without its line end) for a message.
+std::string Shown(const std::string& line) { return SjisToUtf8(BlankControls(line)); }
+
+// The lines of an event in a dry run's line: all of a few, the first and the last of many.
+std::string ShownLines(const std::vector<std::string>& lines) {
+  if (lines.size() > 3) return Shown(lines.front()) + " ... " + Shown(lines.back());
+  std::string shown;
+  for (const std::string& line : lines) shown += (shown.empty() ? "" : " | ") + Shown(line);
+  return shown;
+}
+
+// What the import would do with one event, in one line.
+std::string DryRunLine(const ImportedEvent& event, const EventOutcome& outcome) {
+  std::string how;
+  if (event.form == EventForm::DATED) {
+    how = " as " + std::to_string(event.lines.size()) + (event.lines.size() == 1 ? " dated occurrence (" : " dated occurrences (") +
+          event.reason + ")";
+  }
+  switch (outcome.action) {
+    case ImportAction::ADDED:
+      return "added " + event.name + how + ": " + ShownLines(outcome.added);
+    case ImportAction::UPDATED:
+      return "updated (same UID) " + event.name + how + ": " + ShownLines(outcome.removed) + " -> " +
+             ShownLines(outcome.added);
+    case ImportAction::UPDATED_KEPT_OLD:
+      return "updated (same UID) " + event.name + how + ", the line made before kept beside (changed since): " +
+             ShownLines(outcome.added);
+    case ImportAction::ALREADY_THERE:
+      return "already there " + event.name + how;
+    case ImportAction::LEFT_OUT:
+      return "left out " + event.name + ": " + event.reason;
+  }
+  return "";
+}
+
 int ImportMode(const CommandLine& line) {
   if (line.operands.empty()) return UsageError("--import-ics needs the FILE.ics to read");
   if (line.operands.size() > 2) return UsageError("--import-ics takes FILE.ics and one SCHEDULE at most");
+  bool dryRun = line.Option("dry-run") != nullptr;
   const std::string& icsPath = line.operands[0];
   std::string path = SchedulePath(line, 1);
-  std::string ics;
-  if (!ReadWholeFile(icsPath, &ics)) {
-    std::fprintf(stderr, "planedt: cannot read %s\n", icsPath.c_str());
-    return 1;
-  }
   IcsImport events;
-  if (ReadIcsEvents(ics, Today(), &events) != ICS_READ) {
-    std::fprintf(stderr, "planedt: %s is not an iCalendar file (it holds no VCALENDAR); %s was not changed\n",
-                 icsPath.c_str(), path.c_str());
-    return 1;
+  switch (ReadIcsFile(icsPath, Today(), &events)) {
+    case ICS_READ:
+      break;
+    case ICS_NOT_READ:
+      std::fprintf(stderr, "planedt: cannot read %s\n", icsPath.c_str());
+      return 1;
+    case ICS_NOT_ICALENDAR:
+      std::fprintf(stderr, "planedt: %s is not an iCalendar file (it holds no VCALENDAR); %s was not changed\n",
+                   icsPath.c_str(), path.c_str());
+      return 1;
   }
-  for (const std::string& note : events.notes) std::fprintf(stderr, "planedt: %s\n", ForTerminal(note).c_str());
-  int added = 0;
-  RewriteResult result = AddScheduleLines(path, events.lines, &added);
-  if (result != RewriteResult::OK) return ReportRewriteFailure(result, path);
-  std::printf("planedt: %d entr%s added to %s, %d already there\n", added, added == 1 ? "y" : "ies", path.c_str(),
-              static_cast<int>(events.lines.size()) - added);
+  for (const std::string& note : events.notes) {
+    std::fprintf(stderr, "planedt: %s: %s\n", icsPath.c_str(), ForTerminal(note).c_str());
+  }
+  ScheduleImport done = ImportIntoSchedule(path, ScheduleIdentity(path), events, Today(), dryRun);
+  if (done.result != RewriteResult::OK) return ReportRewriteFailure(done.result, path);
+  int added = 0, lines = 0, updated = 0;
+  std::string told;
+  for (size_t i = 0; i < events.events.size(); i++) {
+    const ImportedEvent& event = events.events[i];
+    const EventOutcome& outcome = done.outcomes[i];
+    if (dryRun) told += ForTerminal(DryRunLine(event, outcome)) + "\n";
+    added += static_cast<int>(outcome.added.size());
+    lines += static_cast<int>(event.lines.size());
+    if (outcome.action == ImportAction::UPDATED || outcome.action == ImportAction::UPDATED_KEPT_OLD) updated++;
+    if (!dryRun && outcome.action == ImportAction::UPDATED_KEPT_OLD) {
+      std::fprintf(stderr, "planedt: %s: %s\n", path.c_str(),
+                   ForTerminal(event.name + ": the line an earlier import made of it was changed since; it stays "
+                               "beside the updated one").c_str());
+    }
+  }
+  if (!done.recordWritten) {
+    std::fprintf(stderr, "planedt: the record of this import beside %s could not be written; a later import of "
+                 "these events cannot tell their updates\n", path.c_str());
+  }
+  if (dryRun) {
+    if (!PutOut(told) || !FlushOut("what the import would do")) return 1;
+    std::printf("planedt: dry run: %d entr%s would be added to %s, %d already there; nothing was changed\n", added,
+                added == 1 ? "y" : "ies", path.c_str(), lines - added);
+    return 0;
+  }
+  std::printf("planedt: %d entr%s added to %s, %d already there", added, added == 1 ? "y" : "ies", path.c_str(),
+              lines - added);
+  if (updated > 0) std::printf(", %d event%s updated in place", updated, updated == 1 ? "" : "s");
+  std::printf("\n");
   return 0;
 }
 
@@ -198,8 +253,8 @@ using ScheduleListing = std::function<size_t(const ScheduleLineSource& lines, co
 int ShowListing(const std::string& path, const char* what, const ScheduleListing& listing) {
   PieceReader schedule;
   if (!OpenSchedule(path, &schedule)) return EXIT_USAGE;
-  bool utf8 = LocaleIsUtf8();
-  size_t shown = listing(LinesOf(schedule), [utf8](const std::string& line) { PutOut(utf8 ? SjisToUtf8(line) : line); });
+  bool sjis = LocaleIsShiftJis();
+  size_t shown = listing(LinesOf(schedule), [sjis](const std::string& line) { PutOut(sjis ? line : SjisToUtf8(line)); });
   if (!CloseSchedule(path, &schedule) || !FlushOut(what)) return EXIT_USAGE;
   return shown == 0 ? 1 : 0;
 }
@@ -278,6 +333,7 @@ int RunCalendarMode(const CommandLine& line) {
     mode = known.run;
   }
   if (mode == nullptr) return NO_CALENDAR_MODE;
+  if (line.Option("dry-run") != nullptr && mode != ImportMode) return UsageError("--dry-run goes with --import-ics only");
   // A file that may not grow past a limit fails its write, which is then told, instead of ending
   // the program without a word and leaving its temporary file behind.
   IgnoreFileSizeSignal();

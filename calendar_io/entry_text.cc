@@ -47,7 +47,7 @@ long CodePointAt(std::string_view bytes, size_t* length) {
 
 std::string CommandTextToSjis(std::string_view text, std::string* sjis) {
   char named[64];
-  if (!LocaleIsUtf8()) {
+  if (LocaleIsShiftJis()) {
     size_t bad = InvalidSjisAt(text);
     if (bad == std::string_view::npos) {
       *sjis = std::string(text);

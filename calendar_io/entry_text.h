@@ -20,7 +20,7 @@ std::string SummaryFromEntryText(std::string_view sjis);
 // cut after whole characters to ENTRY_TEXT_BYTES.
 std::string EntryTextFromSummary(std::string_view utf8);
 
-// A text given on the command line in the locale's encoding (UTF-8, else Shift-JIS) as Shift-JIS
-// in `sjis`. Empty when it converts whole; else what stands in the way, in UTF-8: the character
+// A text given on the command line in the locale's encoding (Shift-JIS in a Shift-JIS locale,
+// else UTF-8) as Shift-JIS in `sjis`. Empty when it converts whole; else what stands in the way, in UTF-8: the character
 // that has no Shift-JIS form, by itself and its code point, or the byte that is no character.
 std::string CommandTextToSjis(std::string_view text, std::string* sjis);

@@ -3,12 +3,11 @@
 
 #include <libical/ical.h>
 
-#include <cinttypes>
-#include <cstdio>
 #include <functional>
 #include <unordered_map>
 
 #include "calendar_io/entry_text.h"
+#include "calendar_io/event_uid.h"
 #include "machine/visible_text.h"
 #include "schedule/entry_days.h"
 
@@ -114,28 +113,12 @@ bool FirstDayAndRule(const ScheduleEntry& entry, const CalendarDate& today, Cale
   }
 }
 
-uint64_t Fnv1a(std::string_view bytes) {
-  uint64_t hash = 14695981039346656037ULL;
-  for (char c : bytes) {
-    hash ^= static_cast<uint8_t>(c);
-    hash *= 1099511628211ULL;
-  }
-  return hash;
-}
-
-std::string EventUid(std::string_view line, int sameBefore, std::string_view fileIdentity) {
-  char uid[96];
-  std::snprintf(uid, sizeof uid, "%016" PRIx64 "-%d-%016" PRIx64 "@planedt", Fnv1a(line), sameBefore,
-                Fnv1a(fileIdentity));
-  return uid;
-}
-
 // How many lines equal to each line came before it. A line is known by two independent 64-bit
 // hashes of its bytes instead of its bytes, so that the note stays a small part of the schedule.
 class EqualLinesSeen {
  public:
   int CountBefore(std::string_view line) {
-    return seen_[Key{Fnv1a(line), std::hash<std::string_view>{}(line)}]++;
+    return seen_[Key{UidHash(line), std::hash<std::string_view>{}(line)}]++;
   }
 
  private:

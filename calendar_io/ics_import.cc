@@ -1,24 +1,25 @@
 // Reading VEVENTs with libical (parsing, unescaping, unfolding, time zones and the expansion of
-// rules) and turning each into the schedule's forms.
+// rules) one VCALENDAR at a time, and turning each into the schedule's forms.
 #include "calendar_io/ics_import.h"
 
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 
 #include "calendar_io/entry_text.h"
 #include "machine/clock.h"
-#include "machine/dos_text.h"
 #include "machine/sjis.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule/entry_days.h"
 #include "schedule/line_text.h"
 
 namespace {
 
 constexpr int SECONDS_PER_DAY = 86400;
-constexpr int MAX_EVENT_DAYS = 366;   // days given to one all-day event
+constexpr int MAX_EVENT_DAYS = 366;   // days given to one occurrence
 
 // A moment as the local wall clock shows it.
 struct WallClock {
@@ -59,8 +60,22 @@ struct EventLines {
   time_t duration = 0;   // seconds from start to end
 };
 
+int MinuteOfDay(const WallClock& t) { return t.hour * 60 + t.minute; }
+
+// Whether one line holds an occurrence from `start`: it ends on its day, or on the next day
+// before its start time (a line's end before its start is on the next day).
+bool FitsOneLine(const EventLines& event, time_t start) {
+  if (event.allDay) return !event.hasEnd || event.duration <= SECONDS_PER_DAY;
+  if (!event.hasEnd || event.duration < 0) return true;
+  WallClock from = WallClockOf(start, event.floating);
+  WallClock to = WallClockOf(start + event.duration, event.floating);
+  if (DateKey(to.date) == DateKey(from.date)) return true;
+  CalendarDate next = DatePlusDays(from.date.year, from.date.month, from.date.day, 1);
+  return DateKey(to.date) == DateKey(next) && MinuteOfDay(to) < MinuteOfDay(from);
+}
+
 // The line of one occurrence starting at `start` (seconds as SecondsOf gives them), in `group`
-// with the date fields of `date`.
+// with the date fields of `date`; the caller has checked that one line holds it.
 std::string OccurrenceLine(const EventLines& event, int group, DateSpec date, time_t start) {
   date.importance = event.importance;
   int times = 0;
@@ -69,9 +84,8 @@ std::string OccurrenceLine(const EventLines& event, int group, DateSpec date, ti
     date.startHour = from.hour;
     date.startMinute = from.minute;
     times = 1;
-    // An end on another day than the start cannot be written; the start alone is kept.
-    WallClock to = WallClockOf(start + event.duration, event.floating);
-    if (event.hasEnd && event.duration >= 0 && DateKey(to.date) == DateKey(from.date)) {
+    if (event.hasEnd && event.duration >= 0) {
+      WallClock to = WallClockOf(start + event.duration, event.floating);
       date.endHour = to.hour;
       date.endMinute = to.minute;
       times = 2;
@@ -192,39 +206,183 @@ icaltimetype DateValue(const CalendarDate& day, int plusDays) {
   return icaltime_add(t, icaldurationtype_from_int(plusDays * SECONDS_PER_DAY));
 }
 
-// The lines of the occurrences from `today` to one year ahead, in order: libical's expansion of
+CalendarDate YearAhead(const CalendarDate& today) { return DatePlusDays(today.year + 1, today.month, today.day, 0); }
+
+// The starts of the occurrences from `today` to one year ahead, in order: libical's expansion of
 // RRULE, RDATE and EXDATE, less the instances that other events replace.
-std::vector<std::string> DatedOccurrenceLines(icalcomponent* event, const EventLines& lines, const CalendarDate& today,
-                                              const std::set<time_t>* replaced) {
-  CalendarDate limit = DatePlusDays(today.year + 1, today.month, today.day, 0);
+std::vector<time_t> StartsInTheYearAhead(icalcomponent* event, const EventLines& lines, const CalendarDate& today,
+                                         const std::set<time_t>* replaced) {
+  CalendarDate limit = YearAhead(today);
   // The window is a little wider than the days wanted, so that no zone's offset cuts one off;
   // each occurrence is then kept by its local date. libical counts floating times as UTC, as
   // SecondsOf does.
   std::vector<time_t> starts;
   icalcomponent_foreach_recurrence(event, DateValue(today, -2), DateValue(limit, 2), CollectOccurrence, &starts);
   std::sort(starts.begin(), starts.end());
-  std::vector<std::string> result;
+  std::vector<time_t> kept;
   for (time_t seconds : starts) {
     if (replaced != nullptr && replaced->count(seconds) != 0) continue;
     WallClock local = WallClockOf(seconds, lines.floating);
-    if (DateKey(local.date) < DateKey(today) || DateKey(local.date) >= DateKey(limit)) continue;
-    result.push_back(OccurrenceLine(lines, FULL_DATE_FORMS, DatedSpec(local.date), seconds));
+    if (DateKey(local.date) >= DateKey(today) && DateKey(local.date) < DateKey(limit)) kept.push_back(seconds);
   }
-  return result;
+  return kept;
+}
+
+// The lines of one occurrence from `start`: one line where one holds it, else a line for every
+// day it covers, the first from its start time, the last up to its end, the days between whole.
+// `cut` is set when it lasts more than MAX_EVENT_DAYS days (only those are given).
+std::vector<std::string> SpanLines(const EventLines& event, time_t start, bool* cut) {
+  WallClock from = WallClockOf(start, event.floating);
+  if (FitsOneLine(event, start)) return {OccurrenceLine(event, FULL_DATE_FORMS, DatedSpec(from.date), start)};
+  WallClock to = WallClockOf(start + event.duration, event.floating);
+  int64_t days = (SecondsOf(DateValue(to.date, 0)) - SecondsOf(DateValue(from.date, 0))) / SECONDS_PER_DAY;
+  // An all-day event ends on the day after its last; a timed one that ends at midnight too.
+  bool lastDayWhole = event.allDay || MinuteOfDay(to) == 0;
+  if (!lastDayWhole) days++;
+  *cut = days > MAX_EVENT_DAYS;
+  days = std::min<int64_t>(days, MAX_EVENT_DAYS);
+  std::vector<std::string> lines;
+  for (int k = 0; k < days; k++) {
+    DateSpec date = DatedSpec(DatePlusDays(from.date.year, from.date.month, from.date.day, k));
+    date.importance = event.importance;
+    int times = 0;
+    if (!event.allDay && k == 0) {
+      date.startHour = from.hour;
+      date.startMinute = from.minute;
+      times = 1;
+    } else if (!event.allDay && k == days - 1 && !lastDayWhole && !*cut) {
+      date.startHour = 0;
+      date.startMinute = 0;
+      date.endHour = to.hour;
+      date.endMinute = to.minute;
+      times = 2;
+    }
+    lines.push_back(BuildScheduleLine(date, FULL_DATE_FORMS * 3 + times, event.text));
+  }
+  return lines;
+}
+
+// The entry text of an event's SUMMARY.
+std::string EntryTextOf(icalcomponent* event) {
+  const char* summary = icalcomponent_get_summary(event);
+  return EntryTextFromSummary(summary != nullptr ? summary : "");
 }
 
 // An event named in a note by its text as the schedule gets it: one line, no control characters.
-std::string Quoted(const EventLines& lines) { return "\"" + SjisToUtf8(lines.text) + "\""; }
+std::string Quoted(const std::string& text) { return "\"" + SjisToUtf8(text) + "\""; }
 
-// The lines of one VEVENT; notes for what did not come over as it was.
-void ReadEvent(icalcomponent* event, const CalendarDate& today, const ReplacedStarts& replaced, IcsImport* result) {
-  EventLines lines;
-  const char* summary = icalcomponent_get_summary(event);
-  lines.text = EntryTextFromSummary(summary != nullptr ? summary : "");
-  if (icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY) == nullptr) {
-    result->notes.push_back("an event without a readable start (DTSTART) was left out: " + Quoted(lines));
+// Whether a repeating line from `today` on would show the entry on a day before `first`, the
+// rule's first occurrence here.
+bool ShowsBeforeFirst(const std::string& line, const CalendarDate& today, const CalendarDate& first) {
+  EntryDate entry;
+  if (!ReadEntryDate(DatePartOf(line), &entry)) return false;
+  // The nine years bound the search: 29 February comes back within eight.
+  for (int k = 0; k < 9 * 366; k++) {
+    CalendarDate day = DatePlusDays(today.year, today.month, today.day, k);
+    if (DateKey(day) >= DateKey(first)) return false;
+    if (FallsOn(entry, day)) return true;
+  }
+  return false;
+}
+
+// Whether every occurrence of the year ahead starts and ends here at the local times of the first
+// (a zone with summer time moves them against one without).
+bool SameLocalTimes(icalcomponent* event, const EventLines& lines, const CalendarDate& today, time_t firstStart) {
+  WallClock first = WallClockOf(firstStart, lines.floating);
+  WallClock firstEnd = WallClockOf(firstStart + lines.duration, lines.floating);
+  for (time_t start : StartsInTheYearAhead(event, lines, today, nullptr)) {
+    if (MinuteOfDay(WallClockOf(start, lines.floating)) != MinuteOfDay(first)) return false;
+    if (MinuteOfDay(WallClockOf(start + lines.duration, lines.floating)) != MinuteOfDay(firstEnd)) return false;
+  }
+  return true;
+}
+
+std::string DateText(const CalendarDate& d) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d/%02d/%02d", d.year, d.month, d.day);
+  return text;
+}
+
+// The lines of a rule that one repeating line (or one per weekday) holds; empty when none does.
+std::vector<std::string> RepeatingLines(const RuleShape& shape, const EventLines& lines, const CalendarDate& first,
+                                        time_t startSeconds) {
+  DateSpec date;
+  switch (shape.kind) {
+    case RULE_YEARLY:
+      date.month = first.month;
+      date.day = first.day;
+      return {OccurrenceLine(lines, MONTH_DAY_FORMS, date, startSeconds)};
+    case RULE_MONTHLY:
+      date.month = EVERY_MONTH;
+      date.day = shape.monthDay;
+      return {OccurrenceLine(lines, MONTH_DAY_FORMS, date, startSeconds)};
+    case RULE_MONTHLY_IN_YEAR:
+      date.year = first.year;
+      date.month = EVERY_MONTH;
+      date.day = shape.monthDay;
+      return {OccurrenceLine(lines, FULL_DATE_FORMS, date, startSeconds)};
+    case RULE_WEEKLY: {
+      std::vector<std::string> weekly;
+      for (int weekday : shape.weekdays) {
+        date.weekday = weekday;
+        weekly.push_back(OccurrenceLine(lines, WEEKDAY_FORMS, date, startSeconds));
+      }
+      return weekly;
+    }
+    case RULE_DATED:
+      return {};
+  }
+  return {};
+}
+
+// The event as it came over, and its note where it did not come over as it was.
+void Settle(ImportedEvent&& event, IcsImport* result) {
+  if (event.form == EventForm::LEFT_OUT) {
+    result->notes.push_back(event.name + ": " + event.reason + "; left out");
+  } else if (event.form == EventForm::DATED) {
+    result->notes.push_back(event.name + ": " + event.reason + "; " + std::to_string(event.lines.size()) +
+                            (event.lines.size() == 1 ? " dated entry" : " dated entries") +
+                            " from today up to one year ahead");
+  } else if (!event.reason.empty()) {
+    result->notes.push_back(event.name + ": " + event.reason);
+  }
+  result->events.push_back(std::move(event));
+}
+
+// A note for each time zone the event names that neither the file nor the system knows: its
+// times are then taken as local time.
+void TellUnknownZones(icalcomponent* event, const std::string& name, IcsImport* result) {
+  for (icalproperty_kind kind : {ICAL_DTSTART_PROPERTY, ICAL_DTEND_PROPERTY}) {
+    icalproperty* p = icalcomponent_get_first_property(event, kind);
+    icalparameter* tzid = p != nullptr ? icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER) : nullptr;
+    if (tzid == nullptr) continue;
+    icaltimetype t = icalproperty_get_datetime_with_component(p, event);
+    if (t.zone != nullptr || t.is_date) continue;
+    result->notes.push_back(name + ": its time zone \"" + BlankControls(icalparameter_get_tzid(tzid)) +
+                            "\" is in neither the file nor the system's zone database; its times are taken as local time");
     return;
   }
+}
+
+// The lines of one VEVENT.
+void ReadEvent(icalcomponent* event, const CalendarDate& today, const ReplacedStarts& replaced, IcsImport* result) {
+  EventLines lines;
+  ImportedEvent imported;
+  lines.text = EntryTextOf(event);
+  imported.name = Quoted(lines.text);
+  const char* uid = icalcomponent_get_uid(event);
+  if (uid != nullptr) imported.uid = uid;
+  icalproperty* recurrenceId = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
+  if (recurrenceId != nullptr) imported.recurrenceId = icalproperty_get_value_as_string(recurrenceId);
+  auto leaveOut = [&](const std::string& reason) {
+    imported.form = EventForm::LEFT_OUT;
+    imported.reason = reason;
+    Settle(std::move(imported), result);
+  };
+  if (icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY) == nullptr) {
+    return leaveOut("an event without a readable start (DTSTART)");
+  }
+  TellUnknownZones(event, imported.name, result);
   icaltimetype start = icalcomponent_get_dtstart(event);
   icalproperty* priority = icalcomponent_get_first_property(event, ICAL_PRIORITY_PROPERTY);
   if (priority != nullptr) {
@@ -237,142 +395,184 @@ void ReadEvent(icalcomponent* event, const CalendarDate& today, const ReplacedSt
                  icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY) != nullptr;
   time_t startSeconds = SecondsOf(start);
   if (lines.hasEnd) lines.duration = SecondsOf(icalcomponent_get_dtend(event)) - startSeconds;
-  WallClock first = WallClockOf(startSeconds, lines.floating);
-  if (first.date.year < 1 || first.date.year > 9999) {
-    result->notes.push_back("an event outside the years 1-9999 was left out: " + Quoted(lines));
-    return;
+  if (lines.hasEnd && lines.duration < 0) {
+    imported.reason = "its end lies before its start, so only the start is kept";
+    lines.hasEnd = false;
   }
+  WallClock first = WallClockOf(startSeconds, lines.floating);
+  if (first.date.year < 1 || first.date.year > 9999) return leaveOut("an event outside the years 1-9999");
 
-  const char* uid = icalcomponent_get_uid(event);
   auto replacedHere = uid != nullptr ? replaced.find(uid) : replaced.end();
   const std::set<time_t>* replacedStarts = replacedHere != replaced.end() ? &replacedHere->second : nullptr;
   icalproperty* rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
   bool isInstance = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY) != nullptr;
   bool repeats = !isInstance && (rrule != nullptr || icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY) != nullptr);
 
+  bool cut = false;
   if (!repeats) {
-    // An all-day event of several days gives a line for each (its end is the day after the last).
-    int days = lines.allDay && lines.hasEnd ? static_cast<int>(lines.duration / SECONDS_PER_DAY) : 1;
-    days = std::clamp(days, 1, MAX_EVENT_DAYS);
-    for (int k = 0; k < days; k++) {
-      CalendarDate day = DatePlusDays(first.date.year, first.date.month, first.date.day, k);
-      result->lines.push_back(OccurrenceLine(lines, FULL_DATE_FORMS, DatedSpec(day), startSeconds));
-    }
-    return;
+    imported.lines = SpanLines(lines, startSeconds, &cut);
+    if (cut) imported.reason = "it lasts more than " + std::to_string(MAX_EVENT_DAYS) + " days; its first " +
+                               std::to_string(MAX_EVENT_DAYS) + " came over";
+    return Settle(std::move(imported), result);
   }
 
-  RuleShape shape;
   bool oneRule = rrule != nullptr && icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY) == nullptr &&
                  icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY) == nullptr &&
                  icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY) == nullptr && replacedStarts == nullptr;
   // A rule is kept as a rule only when its days are the same in its own zone and here.
   bool sameDayHere = lines.floating || (start.year == first.date.year && start.month == first.date.month &&
                                         start.day == first.date.day);
+  std::string why = "its repetition has no form in the schedule";
   if (oneRule && sameDayHere) {
-    rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
-    shape = ShapeOfRule(icalproperty_get_rrule(rrule), first.date);
-  }
-  DateSpec date;
-  switch (shape.kind) {
-    case RULE_YEARLY:
-      date.month = first.date.month;
-      date.day = first.date.day;
-      result->lines.push_back(OccurrenceLine(lines, MONTH_DAY_FORMS, date, startSeconds));
-      return;
-    case RULE_MONTHLY:
-      date.month = EVERY_MONTH;
-      date.day = shape.monthDay;
-      result->lines.push_back(OccurrenceLine(lines, MONTH_DAY_FORMS, date, startSeconds));
-      return;
-    case RULE_MONTHLY_IN_YEAR:
-      date.year = first.date.year;
-      date.month = EVERY_MONTH;
-      date.day = shape.monthDay;
-      result->lines.push_back(OccurrenceLine(lines, FULL_DATE_FORMS, date, startSeconds));
-      return;
-    case RULE_WEEKLY:
-      for (int weekday : shape.weekdays) {
-        date.weekday = weekday;
-        result->lines.push_back(OccurrenceLine(lines, WEEKDAY_FORMS, date, startSeconds));
-      }
-      return;
-    case RULE_DATED: {
-      if (RepeatsWithinADay(event)) {
-        result->notes.push_back(Quoted(lines) + ": it repeats within a day, which the schedule cannot hold; left out");
-        return;
-      }
-      std::vector<std::string> dated = DatedOccurrenceLines(event, lines, today, replacedStarts);
-      result->notes.push_back(Quoted(lines) + ": its repetition has no form in the schedule; " +
-                              std::to_string(dated.size()) + (dated.size() == 1 ? " dated entry" : " dated entries") +
-                              " from today up to one year ahead");
-      result->lines.insert(result->lines.end(), dated.begin(), dated.end());
-      return;
+    RuleShape shape = ShapeOfRule(icalproperty_get_rrule(rrule), first.date);
+    std::vector<std::string> repeating = RepeatingLines(shape, lines, first.date, startSeconds);
+    if (!repeating.empty() && !FitsOneLine(lines, startSeconds)) {
+      why = "it lasts past the next day's start, which no repeating line can hold";
+    } else if (!repeating.empty() && !lines.floating && !SameLocalTimes(event, lines, today, startSeconds)) {
+      why = "its local time changes over the year (summer time in its zone)";
+    } else if (!repeating.empty() && ShowsBeforeFirst(repeating.front(), today, first.date)) {
+      why = "it starts on " + DateText(first.date) + ", and a repeating line would show it before that";
+    } else if (!repeating.empty()) {
+      imported.lines = std::move(repeating);
+      return Settle(std::move(imported), result);
     }
+  }
+  if (RepeatsWithinADay(event)) return leaveOut("it repeats within a day, which the schedule cannot hold");
+  for (time_t occurrence : StartsInTheYearAhead(event, lines, today, replacedStarts)) {
+    std::vector<std::string> span = SpanLines(lines, occurrence, &cut);
+    imported.lines.insert(imported.lines.end(), span.begin(), span.end());
+  }
+  imported.form = EventForm::DATED;
+  imported.reason = why;
+  Settle(std::move(imported), result);
+}
+
+// A line of ours for each thing libical could not read in `component` (it marks them with
+// X-LIC-ERROR properties); true when the component was cut off by the end of the file.
+bool TellParseErrors(icalcomponent* component, const std::string& where, IcsImport* result) {
+  bool cutOff = false;
+  for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY); p != nullptr;
+       p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY)) {
+    icalparameter* type = icalproperty_get_first_parameter(p, ICAL_XLICERRORTYPE_PARAMETER);
+    icalparameter_xlicerrortype kind =
+        type != nullptr ? icalparameter_get_xlicerrortype(type) : ICAL_XLICERRORTYPE_NONE;
+    std::string text = BlankControls(icalproperty_get_xlicerror(p) != nullptr ? icalproperty_get_xlicerror(p) : "");
+    // libical ends its message with the text it could not read, after the last ": ".
+    size_t colon = text.rfind(": ");
+    std::string data = colon == std::string::npos ? std::string() : text.substr(colon + 2);
+    if (data.size() > 60) data = data.substr(0, 60) + "...";
+    switch (kind) {
+      case ICAL_XLICERRORTYPE_COMPONENTPARSEERROR:
+        // The parser closes what the end of the file left open with this message.
+        if (text.find("Missing END tag") == 0) {
+          cutOff = true;
+          continue;
+        }
+        result->notes.push_back(where + ": a line that is no property was ignored: \"" + data + "\"");
+        continue;
+      case ICAL_XLICERRORTYPE_VALUEPARSEERROR: {
+        // A property without a value ("SUMMARY:") loses nothing.
+        if (text.find("No value for") == 0) continue;
+        size_t in = text.find(" value in ");
+        size_t property = text.find(" property", in);
+        std::string name = in != std::string::npos && property != std::string::npos
+                               ? text.substr(in + 10, property - in - 10) : "property";
+        result->notes.push_back(where + ": its " + name + " \"" + data + "\" cannot be read and was ignored");
+        continue;
+      }
+      case ICAL_XLICERRORTYPE_PARAMETERNAMEPARSEERROR:
+      case ICAL_XLICERRORTYPE_PARAMETERVALUEPARSEERROR:
+        result->notes.push_back(where + ": a parameter that cannot be read was ignored: \"" + data + "\"");
+        continue;
+      default:
+        result->notes.push_back(where + ": a line that cannot be read was ignored: \"" + data + "\"");
+        continue;
+    }
+  }
+  return cutOff;
+}
+
+// The events of one VCALENDAR; `cutOff` when the file ended inside it.
+void ReadCalendar(icalcomponent* calendar, const CalendarDate& today, bool cutOff, IcsImport* result) {
+  TellParseErrors(calendar, "the calendar", result);
+  ReplacedStarts replaced = FindReplacedStarts(calendar);
+  for (icalcomponent* event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event != nullptr;
+       event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+    std::string name = Quoted(EntryTextOf(event));
+    if (TellParseErrors(event, name, result) && cutOff) {
+      ImportedEvent imported;
+      imported.name = name;
+      imported.form = EventForm::LEFT_OUT;
+      imported.reason = "the file ends inside it";
+      Settle(std::move(imported), result);
+      continue;
+    }
+    ReadEvent(event, today, replaced, result);
   }
 }
 
-// The VCALENDAR in a parse result: the root itself, or the first one inside a root of several.
-icalcomponent* CalendarOf(icalcomponent* root) {
-  if (root == nullptr) return nullptr;
-  if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) return root;
-  return icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT);
+// The lines of the file for libical's parser, which unfolds them; counted for the note of a
+// file that ends too early.
+struct LineSource {
+  std::FILE* file = nullptr;
+  long lines = 0;
+};
+
+char* NextLine(char* buffer, size_t size, void* data) {
+  LineSource* source = static_cast<LineSource*>(data);
+  char* got = std::fgets(buffer, static_cast<int>(size), source->file);
+  if (got != nullptr && std::strchr(got, '\n') != nullptr) source->lines++;
+  return got;
+}
+
+IcsReadResult ReadIcsStream(std::FILE* file, const CalendarDate& today, IcsImport* result) {
+  // libical tells of what it cannot read in the components; it is never to end the program.
+  icalerror_set_errors_are_fatal(0);
+  LineSource source{file, 0};
+  icalparser* parser = icalparser_new();
+  icalparser_set_gen_data(parser, &source);
+  int calendars = 0;
+  char* line = nullptr;
+  do {
+    line = icalparser_get_line(parser, NextLine);
+    // One VCALENDAR at a time: each is read and freed as soon as it ends.
+    icalcomponent* component = icalparser_add_line(parser, line);
+    if (component == nullptr) continue;
+    if (icalcomponent_isa(component) == ICAL_VCALENDAR_COMPONENT) {
+      ReadCalendar(component, today, false, result);
+      calendars++;
+    }
+    icalcomponent_free(component);
+  } while (line != nullptr);
+  // What the parser holds at the end of the file is a component the file did not end.
+  icalcomponent* rest = icalparser_clean(parser);
+  if (rest != nullptr && icalcomponent_isa(rest) == ICAL_VCALENDAR_COMPONENT) {
+    result->notes.push_back("the file ends at its line " + std::to_string(source.lines) +
+                            " inside a VCALENDAR (it has no END:VCALENDAR there); its complete events were read");
+    ReadCalendar(rest, today, true, result);
+    calendars++;
+  }
+  // The parser still owns it, and frees it with itself.
+  icalparser_free(parser);
+  return calendars > 0 ? ICS_READ : ICS_NOT_ICALENDAR;
 }
 
 }  // namespace
 
 IcsReadResult ReadIcsEvents(std::string_view ics, const CalendarDate& today, IcsImport* result) {
-  icalcomponent* root = icalcomponent_new_from_string(std::string(ics).c_str());
-  icalcomponent* calendar = CalendarOf(root);
-  if (calendar == nullptr) {
-    if (root != nullptr) icalcomponent_free(root);
-    return ICS_NOT_ICALENDAR;
-  }
-  ReplacedStarts replaced = FindReplacedStarts(calendar);
-  for (icalcomponent* event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event != nullptr;
-       event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-    ReadEvent(event, today, replaced, result);
-  }
-  icalcomponent_free(root);
-  return ICS_READ;
+  if (ics.empty()) return ICS_NOT_ICALENDAR;
+  std::FILE* file = fmemopen(const_cast<char*>(ics.data()), ics.size(), "r");
+  if (file == nullptr) return ICS_NOT_READ;
+  IcsReadResult read = ReadIcsStream(file, today, result);
+  std::fclose(file);
+  return read;
 }
 
-namespace {
-
-// Whether the schedule already holds `line` (with its line end); the last piece may lack its own.
-bool Holds(const std::vector<std::string>& pieces, const std::set<std::string>& more, const std::string& line) {
-  if (more.count(line) != 0) return true;
-  for (const std::string& piece : pieces) {
-    if (piece == line || (!EndsLine(piece) && piece + "\n" == line)) return true;
-  }
-  return false;
-}
-
-// The pieces of `pieces` followed by the lines it does not hold yet.
-std::vector<std::string> WithNewLines(const std::vector<std::string>& pieces, const std::vector<std::string>& lines,
-                                      int* added) {
-  std::vector<std::string> out = pieces;
-  std::set<std::string> appended;
-  *added = 0;
-  for (const std::string& line : lines) {
-    if (Holds(pieces, appended, line)) continue;
-    AppendPiece(out, line, false);
-    appended.insert(line);
-    (*added)++;
-  }
-  return out;
-}
-
-}  // namespace
-
-RewriteResult AddScheduleLines(const std::string& path, const std::vector<std::string>& lines, int* added) {
-  std::vector<std::string> pieces;
-  if (ReadAllPieces(path, WHOLE_LINE, pieces) == 0) {
-    WithNewLines(pieces, lines, added);
-    if (*added == 0) return RewriteResult::OK;
-  } else {
-    // One that is there but cannot be read is left alone: the rewrite cannot read it either.
-    RewriteResult made = MakeMissingSchedule(path);
-    if (made != RewriteResult::OK) return made;
-  }
-  return RewriteSchedule(path, [&](const std::vector<std::string>& current) { return WithNewLines(current, lines, added); });
+IcsReadResult ReadIcsFile(const std::string& path, const CalendarDate& today, IcsImport* result) {
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return ICS_NOT_READ;
+  IcsReadResult read = ReadIcsStream(file, today, result);
+  bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  return failed ? ICS_NOT_READ : read;
 }

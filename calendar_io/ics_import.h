@@ -1,27 +1,40 @@
-// The events of an iCalendar file as schedule lines, and their addition to the schedule file
-// through the editor's own rewrite.
+// The events of an iCalendar file as schedule lines, read one VCALENDAR at a time.
 #pragma once
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "planedt/rewrite_result.h"
 #include "schedule/day_table.h"
 
+// How an event came over.
+enum class EventForm {
+  AS_IS,      // one line per day it falls on, or one repeating line
+  DATED,      // its occurrences from today up to one year ahead as dated lines (`reason` says why)
+  LEFT_OUT,   // no line (`reason` says why)
+};
+
+struct ImportedEvent {
+  std::string uid;                  // empty when it has none
+  std::string recurrenceId;         // for an instance that replaces one occurrence of a rule
+  std::string name;                 // UTF-8, its text quoted as the schedule gets it, for messages
+  std::vector<std::string> lines;   // Shift-JIS schedule lines with their line ends
+  EventForm form = EventForm::AS_IS;
+  std::string reason;               // UTF-8; for DATED and LEFT_OUT
+};
+
 struct IcsImport {
-  std::vector<std::string> lines;   // Shift-JIS schedule lines with their line ends, in event order
-  std::vector<std::string> notes;   // UTF-8, one for each event that did not come over as it was
+  std::vector<ImportedEvent> events;   // in file order, every VCALENDAR's
+  // UTF-8, one line each: every event that did not come over as it was, and what was wrong in the
+  // file (where a cut-off file ended, what could not be read, a time zone not found).
+  std::vector<std::string> notes;
 };
 
 // Results of reading a calendar.
-enum IcsReadResult { ICS_READ = 0, ICS_NOT_ICALENDAR = 1 };
+enum IcsReadResult { ICS_READ = 0, ICS_NOT_ICALENDAR = 1, ICS_NOT_READ = 2 };
 
-// The schedule lines of every VEVENT in `ics`. A rule the schedule's forms cannot hold gives its
-// dated occurrences from `today` up to one year ahead; zoned and UTC times are taken to the local
-// time zone.
+// The events of every VCALENDAR in `ics`. A rule the schedule's forms cannot hold gives its dated
+// occurrences from `today` up to one year ahead; zoned and UTC times are taken to the local time
+// zone. ICS_NOT_ICALENDAR when it holds no VCALENDAR.
 IcsReadResult ReadIcsEvents(std::string_view ics, const CalendarDate& today, IcsImport* result);
-
-// Adds to the schedule file `path` (made when it is missing) the `lines` it does not hold yet, in
-// one rewrite under the schedule's lock; `added` receives how many were new. A RewriteResult of
-// the editor's rewrite (BUSY while an editor holds the lock).
-RewriteResult AddScheduleLines(const std::string& path, const std::vector<std::string>& lines, int* added);
+// The same from the file `path`; ICS_NOT_READ when it cannot be opened or read.
+IcsReadResult ReadIcsFile(const std::string& path, const CalendarDate& today, IcsImport* result);

@@ -76,7 +76,7 @@ int WriteImportRecord(const std::string& schedulePath, const ImportRecord& recor
   std::error_code missing;
   if (!std::filesystem::exists(path, missing)) {
     // A record cut short by a crash here is empty, and so of no form: it counts as none.
-    if (WriteWholeFile(path, "") != 0) return 1;
+    if (WriteNewFile(path, "") != 0) return 1;
   }
   return ReplaceThroughUniqueTemporaryWith(path, SiblingPath(schedulePath, SCHEDULE_TEMPORARY_PREFIX), writer);
 }

@@ -43,7 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   IcsExport exported = ExportSchedule(lines, "/fuzz/yotei.dat", today, 0);
   IcsImport back;
   if (ReadIcsEvents(exported.calendar, today, &back) != ICS_READ) std::abort();
-  if (back.lines.size() + exported.leftOut != lines.size()) std::abort();
-  for (const std::string& line : back.lines) CheckImportedLine(line);
+  size_t backLines = 0;
+  for (const ImportedEvent& event : back.events) {
+    backLines += event.lines.size();
+    for (const std::string& line : event.lines) CheckImportedLine(line);
+  }
+  if (backLines + exported.leftOut != lines.size()) std::abort();
   return 0;
 }

@@ -139,10 +139,7 @@ std::string SjisToLocaleText(std::string_view sjis) {
   return invalid != std::string_view::npos ? std::string(sjis) : utf8;
 }
 
-bool LocaleIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
+bool LocaleIsShiftJis() { return IsShiftJisCodeset(EnvironmentCodeset()); }
 
 const char* SJ(const char* utf8) {
   static std::mutex mutex;

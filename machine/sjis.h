@@ -41,5 +41,7 @@ size_t InvalidSjisAt(std::string_view sjis);
 // codeset is Shift-JIS. A text that is no valid Shift-JIS is left as its bytes are.
 std::string SjisToLocaleText(std::string_view sjis);
 
-// Whether the environment's locale (LC_ALL, LC_CTYPE, LANG) encodes text in UTF-8.
-bool LocaleIsUtf8();
+// Whether the environment's locale (LC_ALL, LC_CTYPE, LANG) encodes text in Shift-JIS or CP932:
+// only then does text for a terminal go out in Shift-JIS; any other locale, C and none included,
+// gets UTF-8.
+bool LocaleIsShiftJis();

@@ -13,14 +13,18 @@ const char* const CALENDAR_MODES_HELP =
     "  planedt --export-ics [SCHEDULE]\n"
     "      the schedule as iCalendar (UTF-8) on standard output; lines that fit no\n"
     "      date form are left out and counted on standard error\n"
-    "  planedt --import-ics FILE.ics [SCHEDULE]\n"
-    "      adds the events of FILE.ics that the schedule does not hold yet; rules no\n"
-    "      form can hold come in as their dates from today up to one year ahead\n"
+    "  planedt --import-ics [--dry-run] FILE.ics [SCHEDULE]\n"
+    "      adds the events of every VCALENDAR in FILE.ics that the schedule does not\n"
+    "      hold yet; an event imported before under the same UID and changed since\n"
+    "      takes the place of its old lines (kept in yotei.uid beside SCHEDULE);\n"
+    "      rules no line can hold come in as their dates from today up to one year\n"
+    "      ahead, each told on standard error; --dry-run prints what it would do,\n"
+    "      one line for each event, and changes nothing\n"
     "  planedt --agenda [DAYS] [SCHEDULE]\n"
     "      the entries of today and the next DAYS-1 days (default 1), holidays of\n"
     "      Japan marked, in the locale's encoding; exit status 0 with entries, 1\n"
     "      without, 2 when the schedule cannot be read (a SCHEDULE of digits only is\n"
-    "      given as ./7)\n"
+    "      given as ./7); entries of a day without a time first, then by time\n"
     "  planedt --sync URL [SCHEDULE]\n"
     "      makes the schedule and the CalDAV calendar at URL agree both ways: new\n"
     "      lines go up, events made there come down, deletions and changes go\n"
@@ -69,7 +73,7 @@ std::string PlanedtHelp(const std::string& programPath) {
          + DescribeLauncherHome(home) +
          "Beside FILE: yotei.tmp and six characters while a change is written,\n"
          "  yotei.lck the lock each change holds, yotei.jnl while past entries move,\n"
-         "  yotei.old for past entries.\n"
+         "  yotei.old for past entries, yotei.uid what imports made.\n"
          "Environment: QX_HOME, XDG_CONFIG_HOME, QX_MOUSE (as for qxmenu).\n"
          "Exit status: 0 after ESC, 1 when FILE can be neither read nor made, 2 on a\n"
          "usage error or without a terminal.\n"
@@ -84,6 +88,7 @@ const ProgramSpec& PlanedtProgram() {
       "planedt", {{"no-mouse", ""},
                   {"export-ics", ""},
                   {"import-ics", ""},
+                  {"dry-run", ""},
                   {"agenda", ""},
                   {"sync", "URL"},
                   {"add", ""},

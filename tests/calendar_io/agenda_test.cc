@@ -34,9 +34,11 @@ TEST(Agenda, SameDaysAndOrderAsTheLaunchersCache) {
     records.push_back(record);
     return true;
   }));
-  // The cache lists line by line, the agenda day by day: the same pairs once put in day order.
+  // The cache lists line by line, the agenda day by day and within a day by start time (untimed
+  // first): the same pairs once put in that order.
+  auto key = [](const ScheduleRecord& r) { return r.day * 10000 + (r.startHour == -1 ? -1 : r.startHour * 60 + r.startMinute); };
   std::stable_sort(records.begin(), records.end(),
-                   [](const ScheduleRecord& a, const ScheduleRecord& b) { return a.day < b.day; });
+                   [&](const ScheduleRecord& a, const ScheduleRecord& b) { return key(a) < key(b); });
   ASSERT_EQ(agenda.size(), records.size());
   for (size_t i = 0; i < records.size(); i++) {
     CalendarDate day = DatePlusDays(2026, 12, 20, records[i].day);
@@ -50,13 +52,30 @@ TEST(Agenda, SameDaysAndOrderAsTheLaunchersCache) {
   EXPECT_GT(records.size(), 10u);
 }
 
+// Within a day: entries without a time first, then by start time, ties in the file's order.
+TEST(Agenda, EntriesOfADayByStartTime) {
+  std::vector<std::string> agenda = AgendaLines(
+      SjisLines({"sun@18:00,c", "2026/12/20@09:30-10:00,b", "sun,a1", "12/20@09:30,b2", "**/20,a2", "sun@00:00,first",
+                 "2026/12/21@08:00,next day"}),
+      TestToday(), 2);
+  EXPECT_EQ(Utf8Lines(agenda), (std::vector<std::string>{
+                                   "2026/12/20(日)               a1\n",
+                                   "2026/12/20(日)               a2\n",
+                                   "2026/12/20(日)   00:00       first\n",
+                                   "2026/12/20(日)   09:30-10:00 b\n",
+                                   "2026/12/20(日)   09:30       b2\n",
+                                   "2026/12/20(日)   18:00       c\n",
+                                   "2026/12/21(月)   08:00       next day\n",
+                               }));
+}
+
 TEST(Agenda, LineShowsDateWeekdayHolidayTimesAndMark) {
   std::vector<std::string> agenda =
       AgendaLines(SjisLines({"#01/01@09:00-10:30,初詣", "12/31@23:00,年越し", "thu,木曜"}), TestToday(), 14);
   EXPECT_EQ(Utf8Lines(agenda), (std::vector<std::string>{
                                    "2026/12/24(木)               木曜\n",
-                                   "2026/12/31(木)   23:00       年越し\n",
                                    "2026/12/31(木)               木曜\n",
+                                   "2026/12/31(木)   23:00       年越し\n",
                                    "2027/01/01(金)祝 09:00-10:30 重要 初詣\n",
                                }));
   EXPECT_TRUE(AgendaLines(SjisLines({"thu,木曜"}), TestToday(), 4).empty());

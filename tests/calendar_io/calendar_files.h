@@ -1,4 +1,5 @@
-// Helpers of the calendar tests: a fixed local time zone and Shift-JIS lines from UTF-8.
+// Helpers of the calendar tests: a fixed local time zone, Shift-JIS lines from UTF-8 and the lines
+// of an import.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar_io/ics_import.h"
 #include "machine/sjis.h"
 #include "schedule/day_table.h"
 
@@ -43,5 +45,12 @@ inline std::vector<std::string> SjisLines(const std::vector<std::string>& utf8) 
 inline std::vector<std::string> Utf8Lines(const std::vector<std::string>& sjis) {
   std::vector<std::string> lines;
   for (const std::string& line : sjis) lines.push_back(SjisToUtf8(line));
+  return lines;
+}
+
+// Every line an import made, in event order.
+inline std::vector<std::string> ImportedLines(const IcsImport& imported) {
+  std::vector<std::string> lines;
+  for (const ImportedEvent& event : imported.events) lines.insert(lines.end(), event.lines.begin(), event.lines.end());
   return lines;
 }

@@ -5,12 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "../temp_dir.h"
 #include "calendar_files.h"
 #include "calendar_io/ics_import.h"
-#include "system/file_lock.h"
-#include "planedt/rewrite_lock.h"
-#include "planedt/temp_rewrite.h"
 
 namespace {
 
@@ -36,7 +32,7 @@ TEST_F(IcsImportTest, WebCalendarExport) {
   ASSERT_FALSE(ics.empty());
   IcsImport imported;
   ASSERT_EQ(ReadIcsEvents(ics, TestToday(), &imported), ICS_READ);
-  std::vector<std::string> lines = Utf8Lines(imported.lines);
+  std::vector<std::string> lines = Utf8Lines(ImportedLines(imported));
   std::vector<std::string> kept;
   for (const std::string& line : lines) {
     if (line.find("読書会") == std::string::npos) kept.push_back(line);
@@ -85,7 +81,7 @@ TEST_F(IcsImportTest, RulesTheFormsCannotHoldGiveTheirDates) {
       "END:VCALENDAR\r\n";
   IcsImport imported;
   ASSERT_EQ(ReadIcsEvents(ics, TestToday(), &imported), ICS_READ);
-  std::vector<std::string> lines = Utf8Lines(imported.lines);
+  std::vector<std::string> lines = Utf8Lines(ImportedLines(imported));
   std::vector<std::string> a = Starting(lines, ",a\n");
   ASSERT_EQ(a.size(), 12u);   // the one of 14 December is before today
   EXPECT_EQ(a[0], "2027/01/11,a\n");
@@ -114,7 +110,7 @@ TEST_F(IcsImportTest, EveryDayIsEveryWeekdayAndRulesWithinADayAreLeftOut) {
       "END:VCALENDAR\r\n";
   IcsImport imported;
   ASSERT_EQ(ReadIcsEvents(ics, TestToday(), &imported), ICS_READ);
-  EXPECT_EQ(Utf8Lines(imported.lines),
+  EXPECT_EQ(Utf8Lines(ImportedLines(imported)),
             (std::vector<std::string>{"sun@06:30,a\n", "mon@06:30,a\n", "tue@06:30,a\n", "wed@06:30,a\n", "thu@06:30,a\n",
                                       "fri@06:30,a\n", "sat@06:30,a\n", "mon,b\n", "tue,b\n", "wed,b\n", "thu,b\n", "fri,b\n"}));
   ASSERT_EQ(imported.notes.size(), 2u);
@@ -127,7 +123,7 @@ TEST_F(IcsImportTest, WhatIsNoICalendarIsRefused) {
                            "2026/12/24,entry\r\n"}) {
     IcsImport imported;
     EXPECT_EQ(ReadIcsEvents(text, TestToday(), &imported), ICS_NOT_ICALENDAR) << text;
-    EXPECT_TRUE(imported.lines.empty());
+    EXPECT_TRUE(imported.events.empty());
   }
 }
 
@@ -138,59 +134,123 @@ TEST_F(IcsImportTest, EventWithoutStartIsLeftOutAndTold) {
                           "END:VCALENDAR\r\n",
                           TestToday(), &imported),
             ICS_READ);
-  EXPECT_TRUE(imported.lines.empty());
+  EXPECT_TRUE(ImportedLines(imported).empty());
+  ASSERT_EQ(imported.events.size(), 1u);
+  EXPECT_EQ(imported.events[0].form, EventForm::LEFT_OUT);
   ASSERT_EQ(imported.notes.size(), 1u);
   EXPECT_NE(imported.notes[0].find("\"no start [2J\""), std::string::npos) << imported.notes[0];
 }
 
-TEST(AddScheduleLines, AddsOnlyNewLinesAtTheEndInOneRewrite) {
-  TempDir dir;
-  dir.Write("yotei.dat", "mon,a\r\ntue,b");   // the last line without its line end
-  int added = -1;
-  ASSERT_EQ(AddScheduleLines(dir.File("yotei.dat"), {"tue,b\n", "wed,c\n", "mon,a\n", "wed,c\n", "thu,d\n"}, &added),
-            RewriteResult::OK);
-  EXPECT_EQ(added, 2);
-  EXPECT_EQ(dir.Read("yotei.dat"), "mon,a\r\ntue,b\r\nwed,c\r\nthu,d\r\n");
-  // No temporary file is left beside it.
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
-    EXPECT_FALSE(entry.path().filename().string().starts_with(SCHEDULE_TEMPORARY_PREFIX)) << entry.path();
+}  // namespace
+
+namespace {
+
+class IcsRealFiles : public JapanTime {};
+
+std::string Vevent(const std::string& props) { return "BEGIN:VEVENT\r\n" + props + "END:VEVENT\r\n"; }
+std::string Vcalendar(const std::string& body) { return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:t\r\n" + body + "END:VCALENDAR\r\n"; }
+
+bool AnyContains(const std::vector<std::string>& notes, const std::string& part) {
+  for (const std::string& note : notes) {
+    if (note.find(part) != std::string::npos) return true;
   }
+  return false;
 }
 
-TEST(AddScheduleLines, NothingNewLeavesTheFileAlone) {
-  TempDir dir;
-  std::string path = dir.File("yotei.dat");
-  WriteBytes(path, "mon,a\r\n");
-  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-  auto before = std::filesystem::last_write_time(path);
-  int added = -1;
-  ASSERT_EQ(AddScheduleLines(path, {"mon,a\n"}, &added), RewriteResult::OK);
-  EXPECT_EQ(added, 0);
-  EXPECT_EQ(std::filesystem::last_write_time(path), before);
-}
-
-TEST(AddScheduleLines, WhileAnEditorHoldsTheLockNothingIsAdded) {
-  TempDir dir;
-  dir.Write("yotei.dat", "mon,a\r\n");
-  FileLock editor;
-  ASSERT_EQ(BeginScheduleRewrite(dir.File("yotei.dat"), editor), RewriteResult::OK);
-  int added = -1;
-  EXPECT_EQ(AddScheduleLines(dir.File("yotei.dat"), {"tue,b\n"}, &added), RewriteResult::BUSY);
-  EXPECT_EQ(dir.Read("yotei.dat"), "mon,a\r\n");
-  ReleaseFileLock(editor);
-  EXPECT_EQ(AddScheduleLines(dir.File("yotei.dat"), {"tue,b\n"}, &added), RewriteResult::OK);
-  EXPECT_EQ(dir.Read("yotei.dat"), "mon,a\r\ntue,b\r\n");
-}
-
-TEST(AddScheduleLines, MissingScheduleIsMadeAndAnUnreadableOneLeftAlone) {
-  TempDir dir;
-  std::string path = dir.File("new.dat");
-  int added = -1;
-  ASSERT_EQ(AddScheduleLines(path, {"mon,a\n"}, &added), RewriteResult::OK);
-  EXPECT_EQ(ReadBytes(path), "mon,a\r\n");
-  std::filesystem::create_directory(dir.File("dir.dat"));
-  EXPECT_EQ(AddScheduleLines(dir.File("dir.dat"), {"mon,a\n"}, &added), RewriteResult::NOT_READ);
-  EXPECT_TRUE(std::filesystem::is_directory(dir.File("dir.dat")));
+// Files as calendar programs write them, each with the lines the schedule gets (all of them, or
+// some and their count) and what standard error is told.
+TEST_F(IcsRealFiles, EventsComeOverWhole) {
+  struct Case {
+    const char* what;
+    std::string ics;
+    size_t count;                        // the lines made
+    std::vector<std::string> lines;      // all of them when as many as count, else some
+    std::vector<std::string> notes;      // parts of notes told; none when empty
+  };
+  const Case cases[] = {
+      {"several calendars in one file",
+       Vcalendar(Vevent("UID:a\r\nDTSTART;VALUE=DATE:20261224\r\nSUMMARY:first\r\n")) +
+           Vcalendar(Vevent("UID:b\r\nDTSTART;VALUE=DATE:20261225\r\nSUMMARY:second\r\n") +
+                     Vevent("UID:c\r\nDTSTART;VALUE=DATE:20261226\r\nSUMMARY:third\r\n")),
+       3, {"2026/12/24,first\n", "2026/12/25,second\n", "2026/12/26,third\n"}, {}},
+      {"a weekly rule in a zone with summer time, from one without",
+       Vcalendar(Vevent("UID:z\r\nDTSTART;TZID=Europe/Zurich:20261225T140000\r\nDTEND;TZID=Europe/Zurich:20261225T150000\r\n"
+                        "RRULE:FREQ=WEEKLY\r\nSUMMARY:zurich\r\n")),
+       52, {"2026/12/25@22:00-23:00,zurich\n", "2027/03/26@22:00-23:00,zurich\n", "2027/04/02@21:00-22:00,zurich\n",
+            "2027/12/17@22:00-23:00,zurich\n"},
+       {"\"zurich\": its local time changes over the year (summer time in its zone); 52 dated entries"}},
+      {"a weekly rule in a zone whose offset to here stays",
+       Vcalendar(Vevent("UID:t\r\nDTSTART;TZID=Asia/Seoul:20261225T140000\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:seoul\r\n")),
+       1, {"fri@14:00,seoul\n"}, {}},
+      {"a weekly rule that starts in February",
+       Vcalendar(Vevent("UID:w\r\nDTSTART:20270205T100000\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:later\r\n")),
+       46, {"2027/02/05@10:00,later\n", "2027/12/17@10:00,later\n"},
+       {"\"later\": it starts on 2027/02/05, and a repeating line would show it before that"}},
+      {"a weekly rule that starts tomorrow",
+       Vcalendar(Vevent("UID:w\r\nDTSTART;VALUE=DATE:20261221\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:tomorrow\r\n")),
+       1, {"mon,tomorrow\n"}, {}},
+      {"a monthly rule that starts in March",
+       Vcalendar(Vevent("UID:m\r\nDTSTART;VALUE=DATE:20270310\r\nRRULE:FREQ=MONTHLY\r\nSUMMARY:m\r\n")),
+       10, {"2027/03/10,m\n", "2027/12/10,m\n"}, {"it starts on 2027/03/10"}},
+      {"a timed event over several days",
+       Vcalendar(Vevent("UID:s\r\nDTSTART:20261230T100000\r\nDTEND:20270102T120000\r\nSUMMARY:trip\r\n")),
+       4, {"2026/12/30@10:00,trip\n", "2026/12/31,trip\n", "2027/01/01,trip\n", "2027/01/02@00:00-12:00,trip\n"}, {}},
+      {"a timed event that ends at midnight two days on",
+       Vcalendar(Vevent("UID:s\r\nDTSTART:20261230T100000\r\nDTEND:20270101T000000\r\nSUMMARY:two\r\n")),
+       2, {"2026/12/30@10:00,two\n", "2026/12/31,two\n"}, {}},
+      {"an end past midnight",
+       Vcalendar(Vevent("UID:n\r\nDTSTART:20261224T220000\r\nDTEND:20261225T010000\r\nSUMMARY:night\r\n") +
+                 Vevent("UID:r\r\nDTSTART:20261224T220000\r\nDTEND:20261225T010000\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:shift\r\n")),
+       2, {"2026/12/24@22:00-01:00,night\n", "thu@22:00-01:00,shift\n"}, {}},
+      {"a weekly rule of events past the next day's start",
+       Vcalendar(Vevent("UID:l\r\nDTSTART:20261224T100000\r\nDTEND:20261225T120000\r\nRRULE:FREQ=WEEKLY\r\n"
+                        "SUMMARY:long\r\n")),
+       104, {"2026/12/24@10:00,long\n", "2026/12/25@00:00-12:00,long\n", "2026/12/31@10:00,long\n",
+           "2027/01/01@00:00-12:00,long\n"},
+       {"no repeating line can hold"}},
+      {"an end before its start",
+       Vcalendar(Vevent("UID:e\r\nDTSTART:20261224T100000\r\nDTEND:20261224T090000\r\nSUMMARY:odd\r\n")),
+       1, {"2026/12/24@10:00,odd\n"}, {"\"odd\": its end lies before its start"}},
+      {"a file cut off inside an event",
+       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + Vevent("UID:1\r\nDTSTART;VALUE=DATE:20261224\r\nSUMMARY:whole\r\n") +
+           "BEGIN:VEVENT\r\nUID:2\r\nDTSTART;VALUE=DATE:20261225\r\nSUMMARY:cut\r\n",
+       1, {"2026/12/24,whole\n"}, {"the file ends at its line 11 inside a VCALENDAR", "\"cut\": the file ends inside it; left out"}},
+      {"a file cut off between events",
+       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + Vevent("UID:1\r\nDTSTART;VALUE=DATE:20261224\r\nSUMMARY:whole\r\n"),
+       1, {"2026/12/24,whole\n"}, {"the file ends at its line 7 inside a VCALENDAR"}},
+      {"a zone without its VTIMEZONE, from the system's zone database",
+       Vcalendar(Vevent("UID:y\r\nDTSTART;TZID=America/New_York:20261222T100000\r\nSUMMARY:ny\r\n")),
+       1, {"2026/12/23@00:00,ny\n"}, {}},
+      {"a zone nobody knows",
+       Vcalendar(Vevent("UID:x\r\nDTSTART;TZID=Nowhere/Atlantis:20261222T100000\r\nSUMMARY:lost\r\n")),
+       1, {"2026/12/22@10:00,lost\n"},
+       {"\"lost\": its time zone \"Nowhere/Atlantis\" is in neither the file nor the system's zone database"}},
+      {"what libical cannot read",
+       Vcalendar(Vevent("UID:p\r\nDTSTART:20261222T100000\r\nDTEND:garbage\r\nBROKEN LINE\r\nSUMMARY:parse\r\n")),
+       1, {"2026/12/22@10:00,parse\n"},
+       {"\"parse\": its DTEND \"garbage\" cannot be read and was ignored",
+        "\"parse\": a line that is no property was ignored: \"BROKEN LINE\""}},
+  };
+  for (const Case& c : cases) {
+    IcsImport imported;
+    ASSERT_EQ(ReadIcsEvents(c.ics, TestToday(), &imported), ICS_READ) << c.what;
+    std::vector<std::string> lines = Utf8Lines(ImportedLines(imported));
+    EXPECT_EQ(lines.size(), c.count) << c.what;
+    if (c.lines.size() == c.count) {
+      EXPECT_EQ(lines, c.lines) << c.what;
+    } else {
+      for (const std::string& line : c.lines) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << c.what << ": " << line;
+      }
+    }
+    if (c.notes.empty()) {
+      EXPECT_TRUE(imported.notes.empty()) << c.what << ": " << imported.notes.front();
+    }
+    for (const std::string& note : c.notes) {
+      EXPECT_TRUE(AnyContains(imported.notes, note)) << c.what << ": " << note
+                                                     << (imported.notes.empty() ? "" : " / " + imported.notes[0]);
+    }
+  }
 }
 
 }  // namespace

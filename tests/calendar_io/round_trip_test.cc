@@ -32,8 +32,8 @@ TEST_F(RoundTrip, EveryFormComesBackAsTheSameLine) {
   EXPECT_EQ(exported.leftOut, 0);
   IcsImport imported;
   ASSERT_EQ(ReadIcsEvents(exported.calendar, TestToday(), &imported), ICS_READ);
-  EXPECT_EQ(Utf8Lines(imported.lines), Utf8Lines(lines));
-  EXPECT_TRUE(imported.notes.empty());
+  EXPECT_EQ(Utf8Lines(ImportedLines(imported)), Utf8Lines(lines));
+  EXPECT_TRUE(imported.notes.empty()) << imported.notes[0];
 }
 
 TEST_F(RoundTrip, LinesOfNoFormAreLeftOutAndCounted) {
@@ -46,7 +46,7 @@ TEST_F(RoundTrip, LinesOfNoFormAreLeftOutAndCounted) {
   EXPECT_EQ(exported.leftOut, 9);
   IcsImport imported;
   ASSERT_EQ(ReadIcsEvents(exported.calendar, TestToday(), &imported), ICS_READ);
-  EXPECT_EQ(Utf8Lines(imported.lines),
+  EXPECT_EQ(Utf8Lines(ImportedLines(imported)),
             (std::vector<std::string>{"3000/12/31,the last day they hold\n", "2026/12/24,kept\n"}));
 }
 

@@ -22,7 +22,7 @@ run() {
 expect_out() {   # expect_out STATUS WHAT < expected stdout
   local wanted="$1" what="$2"
   if [[ "$status" != "$wanted" ]]; then fail "$what: exit status $status, wanted $wanted"; cat "$work/err"; fi
-  if ! diff -u - "$work/out"; then fail "$what: standard output differs"; fi
+  if ! sed "s|WORK|$work|g" | diff -u - "$work/out"; then fail "$what: standard output differs"; fi
 }
 sjis() { iconv -f UTF-8 -t CP932 | sed 's/$/\r/'; }
 
@@ -66,10 +66,21 @@ expect_out 0 "today only" <<'TXT'
 2026/12/31(木)   19:00-21:00 ジム
 TXT
 
-# Outside a UTF-8 locale the agenda is Shift-JIS.
+# The agenda is UTF-8 in any locale but one of Shift-JIS: the C locale and no locale at all (a
+# minimal system's default) too.
+printf '2026/12/31(木)   10:00-11:00 大掃除\n2026/12/31(木)   19:00-21:00 ジム\n' >"$work/today.utf8"
 LC_ALL=C at 2026-12-31 08:00:00 "$bin/planedt" --agenda "$work/yotei.dat" >"$work/out"
-printf '2026/12/31(木)   10:00-11:00 大掃除\n2026/12/31(木)   19:00-21:00 ジム\n' | iconv -f UTF-8 -t CP932 |
-  cmp -s - "$work/out" || fail "the agenda is not Shift-JIS in the C locale"
+cmp -s "$work/today.utf8" "$work/out" || fail "the agenda is not UTF-8 in the C locale"
+env -u LC_ALL -u LC_CTYPE -u LANG LD_PRELOAD="$faketime_lib" FAKETIME="@2026-12-31 08:00:00" NO_FAKE_STAT=1 \
+  "$bin/planedt" --agenda "$work/yotei.dat" >"$work/out"
+cmp -s "$work/today.utf8" "$work/out" || fail "the agenda is not UTF-8 without a locale"
+# A Shift-JIS locale, made here from the system's locale sources (Debian's locales).
+if localedef -c -i ja_JP -f SHIFT_JIS "$work/ja_JP.SJIS" >/dev/null 2>&1 || [[ -d "$work/ja_JP.SJIS" ]]; then
+  at 2026-12-31 08:00:00 env LOCPATH="$work" LC_ALL=ja_JP.SJIS "$bin/planedt" --agenda "$work/yotei.dat" >"$work/out"
+  iconv -f UTF-8 -t CP932 "$work/today.utf8" | cmp -s - "$work/out" || fail "the agenda is not Shift-JIS in a Shift-JIS locale"
+else
+  echo "note: no Shift-JIS locale can be made here (Debian locales); its agenda is not checked"
+fi
 
 run 2026-12-31 --agenda "$work/missing.dat"
 [[ "$status" == 2 ]] || fail "a missing schedule gives exit status $status, wanted 2"
@@ -82,7 +93,7 @@ run 2026-12-31 --agenda 0 "$work/yotei.dat"
 for mode in --export-ics --import-ics --agenda; do
   run 2026-12-31 "$mode" --help
   [[ "$status" == 0 && ! -s "$work/err" ]] || fail "$mode --help: exit status $status"
-  for usage in "--export-ics [SCHEDULE]" "--import-ics FILE.ics [SCHEDULE]" "--agenda [DAYS] [SCHEDULE]"; do
+  for usage in "--export-ics [SCHEDULE]" "--import-ics [--dry-run] FILE.ics [SCHEDULE]" "--agenda [DAYS] [SCHEDULE]"; do
     grep -qF "  planedt $usage" "$work/out" || fail "$mode --help does not tell of planedt $usage"
   done
 done
@@ -143,6 +154,17 @@ SUMMARY:読書会
 END:VEVENT
 END:VCALENDAR
 ICS
+# A dry run tells what the import would do, one line for each event, and changes nothing.
+cp "$work/yotei.dat" "$work/before.dat"
+run 2026-12-20 --import-ics --dry-run "$work/club.ics" "$work/yotei.dat"
+expect_out 0 "dry run" <<'TXT'
+added "読書会" as 1 dated occurrence (its repetition has no form in the schedule): 2026/12/31@19:00,読書会
+planedt: dry run: 1 entry would be added to WORK/yotei.dat, 0 already there; nothing was changed
+TXT
+cmp -s "$work/yotei.dat" "$work/before.dat" && [[ ! -e "$work/yotei.uid" ]] || fail "a dry run changed the schedule"
+run 2026-12-20 --dry-run --export-ics "$work/yotei.dat"
+[[ "$status" == 2 ]] && grep -q -- '--dry-run goes with --import-ics only' "$work/err" || fail "--dry-run without --import-ics"
+
 run 2026-12-20 --import-ics "$work/club.ics" "$work/new.dat"
 [[ "$status" == 0 ]] || fail "import into a new schedule: exit status $status"
 grep -q '読書会.*1 dated entry from today' "$work/err" || fail "the rule's dates are not told: $(cat "$work/err")"

@@ -79,11 +79,21 @@ run 2026-12-21 08:00:00 --add $'mon,two\nlines' "$work/add.dat"
 cmp -s "$work/add.dat" "$work/add.before" || fail "a refused line changed the schedule"
 compgen -G "$work/yotei.tmp*" >/dev/null && fail "a refused line left a temporary file"
 
-# Outside a UTF-8 locale the line is taken as Shift-JIS as it stands.
-LC_ALL=C at 2026-12-21 08:00:00 "$bin/planedt" --add "$(printf 'tue,燃えない' | iconv -f UTF-8 -t CP932)" "$work/add.dat" ||
-  fail "a Shift-JIS line in the C locale is refused"
-printf 'tue,燃えない\n' | sjis >>"$work/add.want"
-cmp -s "$work/add.dat" "$work/add.want" || fail "the Shift-JIS line was not added as given"
+# In a Shift-JIS locale (made here from the system's locale sources) the line is taken as
+# Shift-JIS as it stands; in any other, the C locale too, as UTF-8.
+sjis_locale=""
+if localedef -c -i ja_JP -f SHIFT_JIS "$work/ja_JP.SJIS" >/dev/null 2>&1 || [[ -d "$work/ja_JP.SJIS" ]]; then
+  sjis_locale=ja_JP.SJIS
+  at 2026-12-21 08:00:00 env LOCPATH="$work" LC_ALL=$sjis_locale "$bin/planedt" --add \
+    "$(printf 'tue,燃えない' | iconv -f UTF-8 -t CP932)" "$work/add.dat" || fail "a Shift-JIS line in a Shift-JIS locale is refused"
+  printf 'tue,燃えない\n' | sjis >>"$work/add.want"
+  cmp -s "$work/add.dat" "$work/add.want" || fail "the Shift-JIS line was not added as given"
+else
+  echo "note: no Shift-JIS locale can be made here (Debian locales); its --add and --due are not checked"
+fi
+LC_ALL=C at 2026-12-21 08:00:00 "$bin/planedt" --add 'wed,燃える' "$work/add.dat" || fail "a UTF-8 line in the C locale is refused"
+printf 'wed,燃える\n' | sjis >>"$work/add.want"
+cmp -s "$work/add.dat" "$work/add.want" || fail "the UTF-8 line of the C locale was not added as Shift-JIS"
 cp "$work/add.dat" "$work/add.before"
 
 # While the editor holds the lock the line is not added: exit status 1, the file as it was.
@@ -150,9 +160,13 @@ for minutes in 0 1441; do
 done
 run 2026-12-21 12:00:00 --due 10 "$work/missing.dat"
 [[ "$status" == 2 ]] || fail "--due of a missing schedule: exit status $status"
+if [[ -n "$sjis_locale" ]]; then
+  at 2026-12-21 09:50:00 env LOCPATH="$work" LC_ALL=$sjis_locale "$bin/planedt" --due 6 "$work/due.dat" >"$work/out"
+  printf '2026/12/21(月)   09:55       朝会\n' | iconv -f UTF-8 -t CP932 | cmp -s - "$work/out" ||
+    fail "--due is not Shift-JIS in a Shift-JIS locale"
+fi
 LC_ALL=C at 2026-12-21 09:50:00 "$bin/planedt" --due 6 "$work/due.dat" >"$work/out"
-printf '2026/12/21(月)   09:55       朝会\n' | iconv -f UTF-8 -t CP932 | cmp -s - "$work/out" ||
-  fail "--due is not Shift-JIS in the C locale"
+printf '2026/12/21(月)   09:55       朝会\n' | cmp -s - "$work/out" || fail "--due is not UTF-8 in the C locale"
 
 # --search: the entry texts only, whole characters only ("A" is the second byte of "ア" and "\"
 # that of "ソ" in Shift-JIS), with the numbers of the editor's lines.

@@ -13,7 +13,7 @@
 #include "launcher/schedule_cache.h"
 #include "machine/headless.h"
 #include "system/file_replace.h"
-#include "calendar_io/ics_import.h"
+#include "calendar_io/import_merge.h"
 #include "machine/key_code.h"
 #include "planedt/editor_loop.h"
 #include "planedt/move_old.h"
@@ -132,8 +132,10 @@ TEST(PlantedLinks, LinksToNothingAndALinkedLockAreFailedWritesThatMakeNothing) {
        [](const std::string& path) { return MoveOldEntriesFile(path, 1997, 3, 10); }, RewriteResult::NOT_WRITTEN},
       {"import into a dangling schedule", "yotei.dat",
        [](const std::string& path) {
-         int added = 0;
-         return AddScheduleLines(path, {"mon,added\n"}, &added);
+         IcsImport events;
+         events.events.push_back(ImportedEvent{});
+         events.events.back().lines = {"mon,added\n"};
+         return ImportIntoSchedule(path, path, events, DatePlusDays(1997, 3, 10, 0), false).result;
        },
        RewriteResult::NOT_WRITTEN},
       {"rewrite with a linked yotei.lck", "yotei.lck",

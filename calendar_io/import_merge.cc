@@ -1,0 +1,228 @@
+// The merge of an import with the schedule's lines in one pass over each: an index of the lines
+// by their text and by the export's UID, so each event costs a few look-ups.
+#include "calendar_io/import_merge.h"
+
+#include <filesystem>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "calendar_io/entry_text.h"
+#include "calendar_io/event_uid.h"
+#include "machine/dos_text.h"
+#include "planedt/rewrite_lock.h"
+#include "planedt/temp_rewrite.h"
+#include "schedule/entry_days.h"
+#include "schedule/line_text.h"
+#include "schedule/schedule_lock.h"
+
+namespace {
+
+constexpr uint32_t NONE = UINT32_MAX;
+
+std::string_view WithoutLineEnd(std::string_view line) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  return line;
+}
+
+int DateKey(const CalendarDate& d) { return d.year * 10000 + d.month * 100 + d.day; }
+
+// The schedule's lines by their text (equal lines chained in file order) and by the export's UID.
+struct LineIndex {
+  const std::vector<std::string>* pieces = nullptr;
+  std::unordered_map<std::string_view, uint32_t> firstOf;
+  std::vector<uint32_t> nextEqual;
+  std::vector<bool> removed;
+  std::unordered_map<uint64_t, uint32_t> byUid;   // a mix of line hash and count -> line
+  std::unordered_set<std::string> added;           // lines this import adds
+
+  explicit LineIndex(const std::vector<std::string>& lines) : pieces(&lines) {
+    size_t n = lines.size();
+    firstOf.reserve(n);
+    byUid.reserve(n);
+    nextEqual.assign(n, NONE);
+    removed.assign(n, false);
+    std::vector<uint32_t> lastOf(n, NONE);
+    std::vector<uint32_t> countOf(n, 0);
+    for (uint32_t i = 0; i < n; i++) {
+      std::string_view line = WithoutLineEnd(lines[i]);
+      auto [at, isNew] = firstOf.emplace(line, i);
+      uint32_t first = at->second;
+      if (!isNew) nextEqual[lastOf[first]] = i;
+      lastOf[first] = i;
+      byUid.emplace(UidKey(UidHash(line), static_cast<int>(countOf[first]++)), i);
+    }
+  }
+
+  static uint64_t UidKey(uint64_t lineHash, int sameBefore) {
+    return lineHash ^ (static_cast<uint64_t>(sameBefore) * 0x9E3779B97F4A7C15ULL);
+  }
+
+  std::string_view Line(uint32_t i) const { return WithoutLineEnd((*pieces)[i]); }
+
+  // The first line of this text that is still there, or NONE.
+  uint32_t Find(std::string_view line) const {
+    auto at = firstOf.find(line);
+    uint32_t i = at == firstOf.end() ? NONE : at->second;
+    while (i != NONE && removed[i]) i = nextEqual[i];
+    return i;
+  }
+  bool Holds(std::string_view line) const { return Find(line) != NONE || added.count(std::string(line)) != 0; }
+
+  // The line an export of this file gave `uid`, or NONE.
+  uint32_t FindByUid(std::string_view uid, uint64_t fileHash, std::string_view fileIdentity) const {
+    UidLine named;
+    if (!ReadEventUid(uid, fileHash, &named)) return NONE;
+    auto at = byUid.find(UidKey(named.lineHash, named.sameBefore));
+    if (at == byUid.end() || removed[at->second]) return NONE;
+    // The key is a mix: the UID of the line found must be the UID given.
+    uint32_t i = at->second;
+    int sameBefore = 0;
+    for (uint32_t k = firstOf.at(Line(i)); k != i; k = nextEqual[k]) sameBefore++;
+    return EventUid(Line(i), sameBefore, fileIdentity) == uid ? i : NONE;
+  }
+};
+
+// The line as an import of its own export gives it: weekday names in small letters, times in two
+// digits, the text as a SUMMARY brings it back.
+std::string ImportedForm(std::string_view line) {
+  EntryDate entry;
+  ScheduleLine split = SplitScheduleLine(line);
+  if (!ReadEntryDate(split.datePart, &entry)) return std::string(line);
+  const DateSpec& d = entry.date;
+  int times = d.startHour == -1 ? 0 : d.endHour == -1 ? 1 : 2;
+  std::string built = BuildScheduleLine(d, entry.group * 3 + times, EntryTextFromSummary(SummaryFromEntryText(split.text)));
+  return std::string(WithoutLineEnd(built));
+}
+
+// A full date before today: such a line stays when an event no longer gives it.
+bool IsPast(std::string_view line, const CalendarDate& today) {
+  EntryDate entry;
+  if (!ReadEntryDate(DatePartOf(line), &entry) || entry.group != FULL_DATE_FORMS || entry.date.month == EVERY_MONTH) return false;
+  return entry.date.year * 10000 + entry.date.month * 100 + entry.date.day < DateKey(today);
+}
+
+std::string RecordKey(const ImportedEvent& event) {
+  return event.recurrenceId.empty() ? event.uid : event.uid + "\n" + event.recurrenceId;
+}
+
+}  // namespace
+
+MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, const IcsImport& events,
+                         std::string_view fileIdentity, const CalendarDate& today) {
+  MergedImport merged;
+  LineIndex index(pieces);
+  uint64_t fileHash = UidHash(fileIdentity);
+  // New lines that take the place of a line taken out stand where it stood; the others at the end.
+  std::unordered_map<uint32_t, std::vector<std::string>> insertedAt;
+  std::vector<std::string> appended;
+  for (const ImportedEvent& event : events.events) {
+    EventOutcome outcome;
+    if (event.form == EventForm::LEFT_OUT) {
+      outcome.action = ImportAction::LEFT_OUT;
+      merged.outcomes.push_back(std::move(outcome));
+      continue;
+    }
+    std::vector<std::string> lines;
+    for (const std::string& line : event.lines) lines.emplace_back(WithoutLineEnd(line));
+    std::string key = RecordKey(event);
+    const RecordedEvent* recorded = event.uid.empty() ? nullptr : FindRecordedEvent(record, key);
+    uint32_t place = NONE;
+    bool replacing = false;
+    if (recorded != nullptr && recorded->lines != lines) {
+      // Moved or renamed since the last import: its old lines go where they are still as made.
+      replacing = true;
+      std::unordered_set<std::string_view> wanted(lines.begin(), lines.end());
+      for (const std::string& old : recorded->lines) {
+        if (wanted.count(old) != 0 || IsPast(old, today)) continue;
+        uint32_t at = index.Find(old);
+        if (at == NONE) {
+          outcome.action = ImportAction::UPDATED_KEPT_OLD;
+          continue;
+        }
+        index.removed[at] = true;
+        if (place == NONE) place = at;
+        outcome.removed.push_back(old);
+      }
+    } else if (recorded == nullptr && !event.uid.empty() && event.recurrenceId.empty()) {
+      // An event of this file's own export names its line by its UID.
+      uint32_t at = index.FindByUid(event.uid, fileHash, fileIdentity);
+      if (at != NONE && !(lines.size() == 1 && (lines[0] == index.Line(at) || lines[0] == ImportedForm(index.Line(at))))) {
+        replacing = true;
+        index.removed[at] = true;
+        place = at;
+        outcome.removed.emplace_back(index.Line(at));
+      } else if (at != NONE) {
+        merged.outcomes.push_back(std::move(outcome));
+        merged.outcomes.back().action = ImportAction::ALREADY_THERE;
+        continue;
+      }
+    }
+    for (const std::string& line : lines) {
+      if (index.Holds(line)) continue;
+      index.added.insert(line);
+      outcome.added.push_back(line);
+      (place != NONE ? insertedAt[place] : appended).push_back(line + "\n");
+    }
+    if (replacing && outcome.action != ImportAction::UPDATED_KEPT_OLD) {
+      outcome.action = outcome.added.empty() && outcome.removed.empty() ? ImportAction::ALREADY_THERE : ImportAction::UPDATED;
+    } else if (!replacing) {
+      outcome.action = outcome.added.empty() ? ImportAction::ALREADY_THERE : ImportAction::ADDED;
+    }
+    merged.scheduleChanged |= !outcome.added.empty() || !outcome.removed.empty();
+    if (!event.uid.empty() && (recorded == nullptr || recorded->lines != lines)) {
+      RecordEventLines(record, key, std::move(lines));
+      merged.recordChanged = true;
+    }
+    merged.outcomes.push_back(std::move(outcome));
+  }
+  if (!merged.scheduleChanged) return merged;
+  merged.pieces.reserve(pieces.size() + appended.size());
+  bool followsPrevious = true;
+  for (uint32_t i = 0; i < pieces.size(); i++) {
+    auto inserted = insertedAt.find(i);
+    if (inserted != insertedAt.end()) {
+      for (std::string& line : inserted->second) AppendPiece(merged.pieces, std::move(line), false);
+      followsPrevious = false;
+    }
+    if (index.removed[i]) {
+      followsPrevious = false;
+      continue;
+    }
+    AppendPiece(merged.pieces, std::move(pieces[i]), followsPrevious);
+    followsPrevious = true;
+  }
+  for (std::string& line : appended) AppendPiece(merged.pieces, std::move(line), false);
+  return merged;
+}
+
+ScheduleImport ImportIntoSchedule(const std::string& path, std::string_view fileIdentity, const IcsImport& events,
+                                  const CalendarDate& today, bool dryRun) {
+  ScheduleImport done;
+  std::error_code error;
+  bool exists = std::filesystem::exists(path, error);
+  if (error) {
+    done.result = RewriteResult::NOT_READ;
+    return done;
+  }
+  FileLock lock;
+  std::vector<std::string> pieces;
+  if (dryRun) {
+    // A look that changes nothing: the lock beside other readers, so no rewrite is half seen.
+    if (exists && LockScheduleFile(path, LOCK_SHARED, lock) == LOCK_BUSY) done.result = RewriteResult::BUSY;
+  } else {
+    done.result = MakeMissingSchedule(path);
+    if (done.result == RewriteResult::OK) done.result = BeginScheduleRewrite(path, lock);
+  }
+  if (done.result != RewriteResult::OK) return done;
+  if ((exists || !dryRun) && ReadAllPieces(path, WHOLE_LINE, pieces) != 0) {
+    done.result = RewriteResult::NOT_READ;
+    return done;
+  }
+  ImportRecord record = exists ? ReadImportRecord(path) : ImportRecord{};
+  MergedImport merged = MergeImport(std::move(pieces), record, events, fileIdentity, today);
+  done.outcomes = std::move(merged.outcomes);
+  if (dryRun) return done;
+  if (merged.scheduleChanged) done.result = ReplaceScheduleFile(path, merged.pieces);
+  if (done.result == RewriteResult::OK && merged.recordChanged) done.recordWritten = WriteImportRecord(path, record) == 0;
+  return done;
+}

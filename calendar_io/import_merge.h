@@ -1,0 +1,53 @@
+// What an import does to the schedule: each event's lines added, put in the place of the lines
+// an earlier import made of it, or found already there, by hashes of the schedule's lines, of
+// the UIDs of its own export and of the import record; then the schedule and the record written
+// under the schedule's lock.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calendar_io/ics_import.h"
+#include "calendar_io/import_record.h"
+#include "planedt/rewrite_result.h"
+#include "schedule/day_table.h"
+
+enum class ImportAction {
+  ADDED,              // its lines were new
+  UPDATED,            // its lines took the place of those made of it before (same UID)
+  UPDATED_KEPT_OLD,   // as UPDATED, but a line made before was changed since and stays beside
+  ALREADY_THERE,      // every line of it was there
+  LEFT_OUT,           // no line (see the event's reason)
+};
+
+struct EventOutcome {
+  ImportAction action = ImportAction::ADDED;
+  std::vector<std::string> added;     // lines added, without line ends
+  std::vector<std::string> removed;   // lines taken out for it, without line ends
+};
+
+struct MergedImport {
+  std::vector<std::string> pieces;       // the schedule's lines after the import
+  std::vector<EventOutcome> outcomes;    // one for each event, in order
+  bool scheduleChanged = false;
+  bool recordChanged = false;
+};
+
+// The import of `events` into the schedule's `pieces` (lines as the editor reads them) with its
+// `record`, which is brought up to date. `fileIdentity` is what the export's UIDs name the file
+// by; lines dated before `today` that an event no longer gives stay.
+MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, const IcsImport& events,
+                         std::string_view fileIdentity, const CalendarDate& today);
+
+struct ScheduleImport {
+  RewriteResult result = RewriteResult::OK;
+  std::vector<EventOutcome> outcomes;
+  bool recordWritten = true;           // false when the schedule was written but the record not
+};
+
+// The import into the schedule file `path` (made when it is missing) in one rewrite of it and of
+// its record under its lock; with `dryRun` only what it would do, with nothing changed.
+// RewriteResult::BUSY while an editor holds the lock; RewriteResult::NOT_READ for a schedule that is there but
+// cannot be read.
+ScheduleImport ImportIntoSchedule(const std::string& path, std::string_view fileIdentity, const IcsImport& events,
+                                  const CalendarDate& today, bool dryRun);

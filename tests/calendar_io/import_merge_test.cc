@@ -1,0 +1,240 @@
+// The import into the schedule file: only new lines added, in one rewrite under the lock; an
+// event under the same UID put in the place of its old lines where they are as they were made;
+// the own export imported back changes nothing; a dry run changes nothing.
+#include "calendar_io/import_merge.h"
+
+#include <gtest/gtest.h>
+
+#include "../temp_dir.h"
+#include "calendar_files.h"
+#include "calendar_io/ics_export.h"
+#include "machine/dos_text.h"
+#include "planedt/rewrite_lock.h"
+#include "planedt/temp_rewrite.h"
+#include "system/file_lock.h"
+
+namespace {
+
+class ImportMerge : public JapanTime {};
+
+// Events without a UID, one line each.
+IcsImport EventsOf(const std::vector<std::string>& lines) {
+  IcsImport events;
+  for (const std::string& line : lines) {
+    ImportedEvent event;
+    event.lines = {line};
+    events.events.push_back(event);
+  }
+  return events;
+}
+
+int AddedLines(const ScheduleImport& done) {
+  int added = 0;
+  for (const EventOutcome& outcome : done.outcomes) added += static_cast<int>(outcome.added.size());
+  return added;
+}
+
+IcsImport Read(const std::string& ics) {
+  IcsImport events;
+  EXPECT_EQ(ReadIcsEvents(ics, TestToday(), &events), ICS_READ);
+  return events;
+}
+
+std::string Calendar(const std::string& events) {
+  return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:t\r\n" + events + "END:VCALENDAR\r\n";
+}
+
+std::string Event(const std::string& uid, const std::string& start, const std::string& summary) {
+  return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTART:" + start + "\r\nSUMMARY:" + summary + "\r\nEND:VEVENT\r\n";
+}
+
+TEST_F(ImportMerge, AddsOnlyNewLinesAtTheEndInOneRewrite) {
+  TempDir dir;
+  dir.Write("yotei.dat", "mon,a\r\ntue,b");   // the last line without its line end
+  ScheduleImport done = ImportIntoSchedule(dir.File("yotei.dat"), "/s",
+                                           EventsOf({"tue,b\n", "wed,c\n", "mon,a\n", "wed,c\n", "thu,d\n"}),
+                                           TestToday(), false);
+  ASSERT_EQ(done.result, RewriteResult::OK);
+  EXPECT_EQ(AddedLines(done), 2);
+  EXPECT_EQ(dir.Read("yotei.dat"), "mon,a\r\ntue,b\r\nwed,c\r\nthu,d\r\n");
+  EXPECT_FALSE(dir.HasFileStartingWith(SCHEDULE_TEMPORARY_PREFIX));
+}
+
+TEST_F(ImportMerge, NothingNewLeavesTheFileAlone) {
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  WriteBytes(path, "mon,a\r\n");
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  auto before = std::filesystem::last_write_time(path);
+  ScheduleImport done = ImportIntoSchedule(path, "/s", EventsOf({"mon,a\n"}), TestToday(), false);
+  ASSERT_EQ(done.result, RewriteResult::OK);
+  EXPECT_EQ(AddedLines(done), 0);
+  EXPECT_EQ(done.outcomes[0].action, ImportAction::ALREADY_THERE);
+  EXPECT_EQ(std::filesystem::last_write_time(path), before);
+}
+
+TEST_F(ImportMerge, WhileAnEditorHoldsTheLockNothingIsAdded) {
+  TempDir dir;
+  dir.Write("yotei.dat", "mon,a\r\n");
+  FileLock editor;
+  ASSERT_EQ(BeginScheduleRewrite(dir.File("yotei.dat"), editor), RewriteResult::OK);
+  EXPECT_EQ(ImportIntoSchedule(dir.File("yotei.dat"), "/s", EventsOf({"tue,b\n"}), TestToday(), false).result,
+            RewriteResult::BUSY);
+  EXPECT_EQ(dir.Read("yotei.dat"), "mon,a\r\n");
+  ReleaseFileLock(editor);
+  EXPECT_EQ(ImportIntoSchedule(dir.File("yotei.dat"), "/s", EventsOf({"tue,b\n"}), TestToday(), false).result,
+            RewriteResult::OK);
+  EXPECT_EQ(dir.Read("yotei.dat"), "mon,a\r\ntue,b\r\n");
+}
+
+TEST_F(ImportMerge, MissingScheduleIsMadeAndAnUnreadableOneLeftAlone) {
+  TempDir dir;
+  std::string path = dir.File("new.dat");
+  ASSERT_EQ(ImportIntoSchedule(path, "/s", EventsOf({"mon,a\n"}), TestToday(), false).result, RewriteResult::OK);
+  EXPECT_EQ(ReadBytes(path), "mon,a\r\n");
+  std::filesystem::create_directory(dir.File("dir.dat"));
+  EXPECT_EQ(ImportIntoSchedule(dir.File("dir.dat"), "/s", EventsOf({"mon,a\n"}), TestToday(), false).result,
+            RewriteResult::NOT_READ);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("dir.dat")));
+}
+
+// Lines whose import of their own export differs in bytes from the line: the same events, so
+// nothing changes.
+TEST_F(ImportMerge, OwnExportImportedBackChangesNothing) {
+  TempDir dir;
+  std::string schedule =
+      Utf8ToSjis("TUE,燃えるごみ\r\nthu@22:00-01:00,夜勤\r\nmon,a\x01" "b\r\n#Fri@07:00,朝市\r\nmon,a\x01" "b\r\n"
+                 "wed,一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三\r\n12/24,イブ\r\n");
+  dir.Write("yotei.dat", schedule);
+  std::vector<std::string> lines;
+  ASSERT_EQ(ReadAllPieces(dir.File("yotei.dat"), WHOLE_LINE, lines), 0);
+  std::string identity = dir.File("yotei.dat");
+  IcsImport events = Read(ExportSchedule(lines, identity, TestToday(), 0).calendar);
+  ScheduleImport done = ImportIntoSchedule(dir.File("yotei.dat"), identity, events, TestToday(), false);
+  ASSERT_EQ(done.result, RewriteResult::OK);
+  ASSERT_EQ(done.outcomes.size(), 7u);
+  for (const EventOutcome& outcome : done.outcomes) EXPECT_EQ(outcome.action, ImportAction::ALREADY_THERE);
+  EXPECT_EQ(dir.Read("yotei.dat"), schedule);
+  EXPECT_FALSE(dir.Exists(IMPORT_RECORD_NAME));
+}
+
+// A calendar program moved an event of the export: its line is replaced where it stands.
+TEST_F(ImportMerge, OwnExportMovedElsewhereReplacesItsLine) {
+  TempDir dir;
+  dir.Write("yotei.dat", "mon,a\r\n2026/12/24@10:00,b\r\ntue,c\r\n");
+  std::vector<std::string> lines;
+  ASSERT_EQ(ReadAllPieces(dir.File("yotei.dat"), WHOLE_LINE, lines), 0);
+  std::string identity = dir.File("yotei.dat");
+  std::string calendar = ExportSchedule(lines, identity, TestToday(), 0).calendar;
+  size_t at = calendar.find("DTSTART:20261224T100000");
+  ASSERT_NE(at, std::string::npos);
+  calendar.replace(at, 23, "DTSTART:20261225T110000");
+  IcsImport events = Read(calendar);
+  ScheduleImport done = ImportIntoSchedule(dir.File("yotei.dat"), identity, events, TestToday(), false);
+  ASSERT_EQ(done.result, RewriteResult::OK);
+  EXPECT_EQ(dir.Read("yotei.dat"), "mon,a\r\n2026/12/25@11:00,b\r\ntue,c\r\n");
+  EXPECT_EQ(done.outcomes[1].action, ImportAction::UPDATED);
+  // A second import of the same calendar finds it there.
+  done = ImportIntoSchedule(dir.File("yotei.dat"), identity, events, TestToday(), false);
+  EXPECT_EQ(AddedLines(done), 0);
+  EXPECT_EQ(dir.Read("yotei.dat"), "mon,a\r\n2026/12/25@11:00,b\r\ntue,c\r\n");
+}
+
+// Imports of another calendar's event under one UID, as it moves: each case the schedule after
+// the first import as the user left it, and after the second.
+TEST_F(ImportMerge, UpdatesUnderTheSameUid) {
+  struct Case {
+    const char* what;
+    std::string second;                    // the calendar's event at the second import
+    std::string userEdit;                  // the user's line in the place of the first import's ("" none)
+    std::string after;                     // the schedule after the second import
+    ImportAction action;
+  };
+  std::string first = Event("u1", "20261228T100000", "dentist");
+  const Case cases[] = {
+      {"moved", Event("u1", "20261229T093000", "dentist"), "",
+       "mon,x\r\n2026/12/29@09:30,dentist\r\ntue,y\r\n", ImportAction::UPDATED},
+      {"renamed", Event("u1", "20261228T100000", "dentist (Dr. K)"), "",
+       "mon,x\r\n2026/12/28@10:00,dentist (Dr. K)\r\ntue,y\r\n", ImportAction::UPDATED},
+      {"unchanged", first, "", "mon,x\r\n2026/12/28@10:00,dentist\r\ntue,y\r\n", ImportAction::ALREADY_THERE},
+      {"moved after the user changed the line", Event("u1", "20261229T093000", "dentist"),
+       "2026/12/28@10:00,dentist bring card",
+       "mon,x\r\n2026/12/28@10:00,dentist bring card\r\ntue,y\r\n2026/12/29@09:30,dentist\r\n",
+       ImportAction::UPDATED_KEPT_OLD},
+      // The record names a line the schedule no longer holds, and that is never taken for another.
+      {"unchanged after the user deleted the line", first, "deleted",
+       "mon,x\r\ntue,y\r\n2026/12/28@10:00,dentist\r\n", ImportAction::ADDED},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::string path = dir.File("yotei.dat");
+    dir.Write("yotei.dat", "mon,x\r\n");
+    ASSERT_EQ(ImportIntoSchedule(path, path, Read(Calendar(first)), TestToday(), false).result, RewriteResult::OK);
+    dir.Write("yotei.dat", dir.Read("yotei.dat") + "tue,y\r\n");
+    if (c.userEdit == "deleted") {
+      dir.Write("yotei.dat", "mon,x\r\ntue,y\r\n");
+    } else if (!c.userEdit.empty()) {
+      dir.Write("yotei.dat", "mon,x\r\n" + c.userEdit + "\r\ntue,y\r\n");
+    }
+    ScheduleImport done = ImportIntoSchedule(path, path, Read(Calendar(c.second)), TestToday(), false);
+    ASSERT_EQ(done.result, RewriteResult::OK) << c.what;
+    EXPECT_EQ(dir.Read("yotei.dat"), c.after) << c.what;
+    EXPECT_EQ(done.outcomes[0].action, c.action) << c.what;
+    // A third import of the same finds everything there.
+    done = ImportIntoSchedule(path, path, Read(Calendar(c.second)), TestToday(), false);
+    EXPECT_EQ(done.outcomes[0].action, ImportAction::ALREADY_THERE) << c.what;
+    EXPECT_EQ(dir.Read("yotei.dat"), c.after) << c.what;
+  }
+}
+
+// A rule brought in as dated lines, a month later moved by an hour: its coming lines are replaced,
+// its past ones stay; an instance moved by its own event (same UID, RECURRENCE-ID) is no update
+// of the rule.
+TEST_F(ImportMerge, DatedLinesOfARuleUpdatedAndPastOnesKept) {
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  std::string rule = "BEGIN:VEVENT\r\nUID:r\r\nDTSTART:20261221T100000\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\nSUMMARY:r\r\n"
+                     "END:VEVENT\r\n";
+  std::string moved = "BEGIN:VEVENT\r\nUID:r\r\nRECURRENCE-ID:20261228T100000\r\nDTSTART:20261228T150000\r\n"
+                      "SUMMARY:r\r\nEND:VEVENT\r\n";
+  ASSERT_EQ(ImportIntoSchedule(path, path, Read(Calendar(rule + moved)), TestToday(), false).result, RewriteResult::OK);
+  EXPECT_EQ(dir.Read("yotei.dat"), "2026/12/21@10:00,r\r\n2027/01/04@10:00,r\r\n2026/12/28@15:00,r\r\n");
+  // The program moves the instance's RECURRENCE-ID with the rule.
+  std::string later = rule;
+  later.replace(later.find("T100000"), 7, "T110000");
+  moved.replace(moved.find("T100000"), 7, "T110000");
+  IcsImport events;
+  ASSERT_EQ(ReadIcsEvents(Calendar(later + moved), DatePlusDays(2026, 12, 22, 0), &events), ICS_READ);
+  ScheduleImport done = ImportIntoSchedule(path, path, events, DatePlusDays(2026, 12, 22, 0), false);
+  ASSERT_EQ(done.result, RewriteResult::OK);
+  EXPECT_EQ(dir.Read("yotei.dat"), "2026/12/21@10:00,r\r\n2027/01/04@11:00,r\r\n2026/12/28@15:00,r\r\n");
+  EXPECT_EQ(done.outcomes[0].action, ImportAction::UPDATED);
+  EXPECT_EQ(done.outcomes[1].action, ImportAction::ALREADY_THERE);
+}
+
+TEST_F(ImportMerge, DryRunTellsAndChangesNothing) {
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  dir.Write("yotei.dat", "mon,x\r\n");
+  ASSERT_EQ(ImportIntoSchedule(path, path, Read(Calendar(Event("u1", "20261228T100000", "a"))), TestToday(), false)
+                .result, RewriteResult::OK);
+  std::string before = dir.Read("yotei.dat");
+  std::string record = dir.Read(IMPORT_RECORD_NAME);
+  IcsImport events = Read(Calendar(Event("u1", "20261229T100000", "a") + Event("u2", "20261230", "b") +
+                                   Event("u3", "20261230", "b")));
+  ScheduleImport done = ImportIntoSchedule(path, path, events, TestToday(), true);
+  ASSERT_EQ(done.result, RewriteResult::OK);
+  ASSERT_EQ(done.outcomes.size(), 3u);
+  EXPECT_EQ(done.outcomes[0].action, ImportAction::UPDATED);
+  EXPECT_EQ(done.outcomes[0].removed, std::vector<std::string>{"2026/12/28@10:00,a"});
+  EXPECT_EQ(done.outcomes[1].action, ImportAction::ADDED);
+  EXPECT_EQ(done.outcomes[2].action, ImportAction::ALREADY_THERE);
+  EXPECT_EQ(dir.Read("yotei.dat"), before);
+  EXPECT_EQ(dir.Read(IMPORT_RECORD_NAME), record);
+  EXPECT_FALSE(dir.HasFileStartingWith(SCHEDULE_TEMPORARY_PREFIX));
+  // Nor is a missing schedule made.
+  EXPECT_EQ(ImportIntoSchedule(dir.File("new.dat"), "/s", events, TestToday(), true).result, RewriteResult::OK);
+  EXPECT_FALSE(dir.Exists("new.dat"));
+}
+
+}  // namespace
