@@ -17,7 +17,7 @@ size_t PutDueLines(const ScheduleLineSource& next, const DateTime& now, int wind
   };
   int nowMinutes = now.hour * 60 + now.minute;
   std::vector<CalendarDate> days;
-  for (int k = 0; k * MINUTES_PER_DAY < nowMinutes + window; k++) days.push_back(DatePlusDays(now.year, now.month, now.day, k));
+  for (int k = 0; k * MINUTES_PER_DAY <= nowMinutes + window; k++) days.push_back(DatePlusDays(now.year, now.month, now.day, k));
   std::vector<Due> due;
   std::string line;
   while (next(line)) {

@@ -36,7 +36,11 @@ std::string LauncherHelp(const std::string& programPath) {
          "  QX3_TEMP.BAT  the launch for qx\n"
          "  QX3YOTEI.TMP  the schedule cache\n"
          "Environment: QX_HOME the home, always; XDG_CONFIG_HOME the home is its\n"
-         "qxmenu/ when the programs' directory is not writable; QX_MOUSE=0 no mouse.\n"
+         "qxmenu/ when the programs' directory is not writable; QX_MOUSE=0 no mouse;\n"
+         "QX_REMIND=MINUTES tells of each timed entry of today on the bottom row, with\n"
+         "the bell, when it starts within MINUTES, until a key or its start;\n"
+         "QX_REMIND_COMMAND a shell command started then, with QX_REMIND_TEXT and\n"
+         "QX_REMIND_TIME (e.g. notify-send \"$QX_REMIND_TIME\" \"$QX_REMIND_TEXT\").\n"
          "Exit status: 0 after a launch, 1 after quitting, 2 on a usage error or\n"
          "without a terminal.\n";
 }

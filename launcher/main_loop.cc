@@ -122,6 +122,7 @@ void KeepClockCurrent(LoopState& state) {
   }
   if (now.minute != state.lastMinute) {
     RedrawSchedulePanel(state);
+    TellWhatStartsSoon(state.reminder, state.home, now);
     state.lastMinute = now.minute;
   }
   DrawClock(55, 2);
@@ -304,6 +305,8 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
   RedrawSchedulePanel(state);
   DrawClock(55, 2);
   if (scheduleNotShown == 1) WarnScheduleNotShown();
+  state.reminder = ReadReminderSettings();
+  TellWhatStartsSoon(state.reminder, state.home, now);
   state.loopStart = state.saverIdleSince = state.lastKeyPressed = state.lastWallpaperChange = ClockSeconds();
 }
 
@@ -323,6 +326,7 @@ void RunLoopPass(LoopState& state) {
   // The wait for a key ends at the next whole second at the latest: the loop's idle call.
   if (KeyOrMouseAvailable() && EndRequested() == 0) {
     KeyCode key = ReadKeyOrMouse();
+    DismissReminder(state.reminder);
     if (key == KC_MOUSE) DispatchMouse(state, LastMouseEvent());
     else DispatchKey(state, key);
     state.saverIdleSince = state.lastKeyPressed = ClockSeconds();

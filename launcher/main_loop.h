@@ -5,6 +5,7 @@
 #include <string>
 
 #include "launcher/menu_config.h"
+#include "launcher/reminder.h"
 #include "launcher/shared_menu_config.h"
 #include "launcher/screen_mode.h"
 #include "machine/clock.h"
@@ -33,6 +34,7 @@ struct LoopState {
   int64_t lastKeyPressed = 0;      // the last real key: the delayed write counts from it
   int64_t lastWallpaperChange = 0;
   int exitCode = 1;               // 0 once an entry has been launched
+  Reminder reminder;              // QX_REMIND's announcements on the bottom row
 };
 
 // Steps 1-13 of the start: home, configuration, editor, arguments, wallpaper, schedule, line

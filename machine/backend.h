@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include "machine/clock.h"
+#include "system/process.h"
 #include "machine/key_code.h"
 
 struct Backend {
@@ -21,6 +22,11 @@ struct Backend {
   int64_t (*nowMs)();
   DateTime (*localTime)(int64_t seconds);
   void (*sleepMs)(int milliseconds);
+  // The terminal's bell.
+  void (*ringBell)();
+  // Starts a command line through the shell apart from the program, with `added` in its
+  // environment, its output kept off the screen; not waited for.
+  void (*startCommand)(const std::string& commandLine, const EnvironmentAdditions& added);
 };
 
 // The back end in use, set by the terminal or the headless back end when it starts; the program

@@ -25,6 +25,8 @@ struct HeadlessState {
   std::vector<std::string> commands;
   std::function<int(const std::string&)> hook;
   ClickHistory clicks;
+  int bells = 0;
+  std::vector<BackgroundCommand> backgroundCommands;
 };
 
 HeadlessState state;
@@ -89,8 +91,15 @@ DateTime HeadlessLocalTime(int64_t seconds) {
 
 void HeadlessSleepMs(int milliseconds) { state.nowMs += milliseconds; }
 
-const Backend headlessBackend{HeadlessWaitKey,    HeadlessPeekKey, HeadlessTakeKey,   HeadlessPresent,
-                              HeadlessRunCommand, HeadlessNowMs,   HeadlessLocalTime, HeadlessSleepMs};
+void HeadlessRingBell() { state.bells++; }
+
+void HeadlessStartCommand(const std::string& commandLine, const EnvironmentAdditions& added) {
+  state.backgroundCommands.push_back({commandLine, added});
+}
+
+const Backend headlessBackend{HeadlessWaitKey,    HeadlessPeekKey,      HeadlessTakeKey,   HeadlessPresent,
+                              HeadlessRunCommand, HeadlessNowMs,        HeadlessLocalTime, HeadlessSleepMs,
+                              HeadlessRingBell,   HeadlessStartCommand};
 
 }  // namespace
 
@@ -172,6 +181,10 @@ void SetFakeTime(int year, int month, int day, int hour, int minute, int second)
 }
 
 const std::vector<std::string>& CommandsRun() { return state.commands; }
+
+int BellsRung() { return state.bells; }
+
+const std::vector<BackgroundCommand>& BackgroundCommandsStarted() { return state.backgroundCommands; }
 
 void SetCommandHook(std::function<int(const std::string&)> hook) { state.hook = std::move(hook); }
 

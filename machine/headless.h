@@ -9,6 +9,7 @@
 #include <vector>
 #include "machine/key_code.h"
 #include "machine/mouse_event.h"
+#include "system/process.h"
 
 // Thrown by ReadKey and KeyAvailable when the script has run out, so a test that forgot a key
 // fails instead of hanging.
@@ -51,6 +52,15 @@ void SetFakeTime(int year, int month, int day, int hour, int minute, int second)
 // Commands given to RunShellCommand, in order; the hook, when set, stands in for running them.
 const std::vector<std::string>& CommandsRun();
 void SetCommandHook(std::function<int(const std::string&)> hook);
+
+// Times the bell was rung since the start.
+int BellsRung();
+// Commands started in the background, with what was added to their environment; none is run.
+struct BackgroundCommand {
+  std::string commandLine;
+  EnvironmentAdditions added;
+};
+const std::vector<BackgroundCommand>& BackgroundCommandsStarted();
 
 // The bytes of screen row `row` (1-25), 80 of them.
 std::string ScreenRow(int row);

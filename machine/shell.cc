@@ -14,6 +14,10 @@ int RunShellCommandOfFile(const std::string& sjisCommandLine) {
   return RunShellCommand(SjisToLocaleText(sjisCommandLine));
 }
 
+void StartBackgroundCommand(const std::string& commandLine, const EnvironmentAdditions& added) {
+  ActiveBackend().startCommand(commandLine, added);
+}
+
 std::string ShellQuote(std::string_view text) {
   std::string quoted = "'";
   for (char c : text) {

@@ -10,6 +10,7 @@ constexpr int MinutesToStart(int dayOffset, int hour, int minute, int nowMinutes
   return dayOffset * MINUTES_PER_DAY + hour * 60 + minute - nowMinutes;
 }
 
-// Due: starting in the current minute or one of the `window` - 1 after it, so that a check every
-// `window` minutes meets each start once (window 10 at 09:50 takes 09:50 to 09:59).
-constexpr bool StartsWithin(int minutesToStart, int window) { return minutesToStart >= 0 && minutesToStart < window; }
+// Due: starting in one of the next `window` minutes, not in the current one (window 10 at 09:50
+// takes 09:51 to 10:00). A check every `window` minutes thus meets each start once, and an entry
+// that is starting is no longer coming.
+constexpr bool StartsWithin(int minutesToStart, int window) { return minutesToStart > 0 && minutesToStart <= window; }

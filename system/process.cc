@@ -1,6 +1,7 @@
 // Children with the terminal: forked, executed and waited for, and the one rule of their exit code.
 #include "system/process.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +66,32 @@ int RunProcess(const std::string& path, const std::vector<std::string>& argument
   sigaction(SIGINT, &savedInterrupt, nullptr);
   sigaction(SIGQUIT, &savedQuit, nullptr);
   return code;
+}
+
+int StartDetachedProcess(const std::string& path, const std::vector<std::string>& arguments,
+                         const EnvironmentAdditions& added) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child < 0) return PROCESS_NOT_STARTED;
+  if (child == 0) {
+    // The child only forks the grandchild that runs the program, and ends at once.
+    if (fork() != 0) _exit(0);
+    ResetSignalsInChild();
+    setsid();
+    int null = open("/dev/null", O_RDWR);
+    for (int fd = 0; fd <= 2 && null >= 0; ++fd) dup2(null, fd);
+    if (null > 2) close(null);
+    for (const auto& [name, value] : added) setenv(name.c_str(), value.c_str(), 1);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+  }
+  int waitStatus = 0;
+  while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
+  }
+  return 0;
 }
 
 TerminalModes SaveTerminalModes() {

@@ -4,6 +4,7 @@
 #include <termios.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 constexpr int PROCESS_NOT_STARTED = -1;   // no child could be made
@@ -14,6 +15,15 @@ constexpr int PROCESS_NOT_STARTED = -1;   // no child could be made
 // executed (said on standard error); PROCESS_NOT_STARTED.
 int RunProcess(const std::string& path, const std::vector<std::string>& arguments,
                int* endingSignal = nullptr);
+
+// Names and values put into a child's environment.
+using EnvironmentAdditions = std::vector<std::pair<std::string, std::string>>;
+
+// Starts `path` with `arguments` and `added` in its environment apart from this program: in a
+// session of its own, with standard input, output and error on /dev/null, and not waited for (it
+// is handed to init at once, so it leaves no zombie). 0 started, PROCESS_NOT_STARTED.
+int StartDetachedProcess(const std::string& path, const std::vector<std::string>& arguments,
+                         const EnvironmentAdditions& added);
 
 // The modes of the terminal on standard input; `saved` is false when it is no terminal.
 struct TerminalModes {

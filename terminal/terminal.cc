@@ -482,8 +482,18 @@ void TerminalSleepMs(int milliseconds) {
   }
 }
 
-const Backend terminalBackend{TerminalWaitKey, TerminalPeekKey,   TerminalTakeKey, TerminalPresent,
-                              TerminalRunCommand, SystemClockMs, SystemLocalTime, TerminalSleepMs};
+// Only over the program's own screen: a command that has the terminal is not rung at.
+void TerminalRingBell() {
+  if (state.active && !commandRunning) WriteAll(state.capabilities.audibleBell.data(), state.capabilities.audibleBell.size());
+}
+
+void TerminalStartCommand(const std::string& commandLine, const EnvironmentAdditions& added) {
+  StartDetachedProcess("/bin/sh", {"sh", "-c", commandLine}, added);
+}
+
+const Backend terminalBackend{TerminalWaitKey,   TerminalPeekKey, TerminalTakeKey, TerminalPresent,
+                              TerminalRunCommand, SystemClockMs,   SystemLocalTime, TerminalSleepMs,
+                              TerminalRingBell,  TerminalStartCommand};
 
 void StopAtExit() { StopTerminal(); }
 

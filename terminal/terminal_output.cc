@@ -125,6 +125,7 @@ bool ReadOutputCapabilities(OutputCapabilities* capabilities) {
   c.cursorNormal = CapabilityBytes("cnorm");
   c.cursorVisible = CapabilityBytes("cvvis");
   c.cursorStyle = TerminalCapability("Ss");
+  c.audibleBell = CapabilityBytes("bel");
   return c.moveTo != nullptr && !c.clear.empty();
 }
 

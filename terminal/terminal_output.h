@@ -22,6 +22,7 @@ struct OutputCapabilities {
   std::string carriageReturn;      // cr
   std::string cursorHidden, cursorNormal, cursorVisible;  // civis, cnorm, cvvis
   const char* cursorStyle = nullptr;  // Ss (DECSCUSR), when the terminal can change the style
+  std::string audibleBell;         // bel; empty when the terminal has none
 };
 
 // False when the entry cannot address the cursor or clear the screen: no full-screen use then.

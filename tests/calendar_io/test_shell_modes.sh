@@ -128,15 +128,16 @@ mon@10:00-11:00,会議
 2026/12/22@00:20,遅い
 22:00,no form
 TXT
-run 2026-12-21 09:50:30 --due 11 "$work/due.dat"
-expect_out 0 "due within 11 minutes" <<'TXT'
+run 2026-12-21 09:50:30 --due 10 "$work/due.dat"
+expect_out 0 "due within 10 minutes" <<'TXT'
 2026/12/21(月)   09:55       朝会
 2026/12/21(月)   10:00-11:00 会議
 TXT
-# Ten minutes from 09:50 end before 10:00, so that a check every ten minutes tells each once.
-run 2026-12-21 09:50:00 --due 10 "$work/due.dat"
-expect_out 0 "due within 10 minutes" <<'TXT'
-2026/12/21(月)   09:55       朝会
+# One that starts in this very minute was told by the check before, so that a check every ten
+# minutes tells each entry once.
+run 2026-12-21 10:00:00 --due 10 "$work/due.dat"
+expect_out 0 "due after the one starting now" <<'TXT'
+2026/12/21(月)   10:01       外
 TXT
 run 2026-12-21 09:50:00 --due "$work/due.dat"
 expect_out 0 "due within the default 15 minutes" <<'TXT'
@@ -144,8 +145,8 @@ expect_out 0 "due within the default 15 minutes" <<'TXT'
 2026/12/21(月)   10:00-11:00 会議
 2026/12/21(月)   10:01       外
 TXT
-run 2026-12-21 09:49:59 --due 1 "$work/due.dat"
-expect_out 0 "due in this very minute" <<'TXT'
+run 2026-12-21 09:48:59 --due 1 "$work/due.dat"
+expect_out 0 "due in the next minute" <<'TXT'
 2026/12/21(月)   09:49       始まった
 TXT
 run 2026-12-21 23:58:00 --due 10 "$work/due.dat"
