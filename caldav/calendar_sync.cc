@@ -103,9 +103,8 @@ SyncOutcome ListServer(DavClient& client, const std::string& url, const SyncStat
   }
   std::vector<bool> gone(view->events.size(), false);
   for (const DavMember& member : listing.members) {
-    if (member.href == client.CollectionPath() || client.UrlOf(member.href) == client.UrlOf(client.CollectionPath())) {
-      continue;
-    }
+    // The collection itself is no event.
+    if (client.UrlOf(member.href) == client.UrlOf(client.CollectionPath())) continue;
     auto found = known.find(member.href);
     if (member.gone) {
       if (found != known.end()) gone[found->second] = true;

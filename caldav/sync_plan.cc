@@ -96,7 +96,7 @@ void PlanKnownEvent(const SyncedEvent& event, const RemoteEvent* there, Unclaime
   bool changedThere = there->etag != event.etag && there->lines != event.lines;
   if (!changedThere) {
     if (goneHere) {
-      plan.deletes.push_back(PlannedDelete{event.href, there->etag, event.lines.front()});
+      plan.deletes.push_back(PlannedDelete{event.href, there->etag});
       plan.imported.push_back(RecordedEvent{event.uid, {}});
       return;
     }

@@ -29,7 +29,6 @@ struct PlannedPut {
 struct PlannedDelete {
   std::string href;
   std::string etag;
-  std::string line;                 // the first line that stood for it, for messages
 };
 
 // One entry both sides changed; the two versions are kept.

@@ -1,8 +1,10 @@
 """A server that fails as a CalDAV server may: `faulty_server.py PORT_FILE MODE` listens on a free
 port of 127.0.0.1 (written to PORT_FILE) and answers every request with a 500 (MODE "500"), with
-a 207 whose body is not XML ("garbage"), or not at all ("silent")."""
+a 207 whose body is not XML ("garbage"), not at all ("silent"), or over TLS with the certificate
+and key in the files named after the MODE "untrusted", which no authority signed."""
 import os
 import socket
+import ssl
 import sys
 import threading
 import time
@@ -17,6 +19,13 @@ os.rename(port_file + ".new", port_file)
 
 
 def answer(connection):
+    if mode == "untrusted":
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[3], sys.argv[4])
+        try:
+            connection = context.wrap_socket(connection, server_side=True)
+        except (ssl.SSLError, OSError):
+            return
     connection.recv(65536)
     if mode == "silent":
         time.sleep(120)
