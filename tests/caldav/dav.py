@@ -58,6 +58,12 @@ def main():
         with open(sys.argv[3], "rb") as f:
             status, headers, body = request("PUT", url, f.read(), {"Content-Type": "text/calendar"})
         sys.exit(0 if status in (201, 204) else f"PUT {url}: {status} {body}")
+    if command == "get":
+        status, _, body = request("GET", url)
+        if status != 200:
+            sys.exit(f"GET {url}: {status}")
+        print(body.replace("\r\n", "\n"), end="")
+        return
     if command == "delete":
         status, _, body = request("DELETE", url)
         sys.exit(0 if status in (200, 204) else f"DELETE {url}: {status} {body}")

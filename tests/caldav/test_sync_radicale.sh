@@ -141,6 +141,25 @@ TXT
 sync
 expect_summary "up 0, down 0, deleted 0, conflicts 0" "after the conflict"
 
+# Changed here: the old event deleted there, the new line put.
+shown "$schedule" | sed 's|^12/31@10:00-11:00,大掃除|12/30@10:00-11:00,大掃除|' | sjis >"$work/edited" && mv "$work/edited" "$schedule"
+sync
+expect_summary "up 1, down 0, deleted 1, conflicts 0" "changed here"
+[[ "$(dav summaries "$calendar" | grep -c '^大掃除$')" == 1 ]] || fail "changed here: not one event left"
+dav get "$server$(dav href-of "$calendar" 大掃除)" | grep -q '^DTSTART:....1230T100000' || fail "changed here: the server's event is not the new line's"
+
+# A record lost or cut short is a first sync: matched by UID and content, nothing twice, nothing
+# deleted.
+cp "$schedule" "$work/before"
+dav hrefs "$calendar" >"$work/hrefs.before"
+for damage in "rm -f $work/yotei.dav" "truncate -s 200 $work/yotei.dav"; do
+  $damage
+  sync
+  expect_summary "up 0, down 0, deleted 0, conflicts 0" "a record after $damage"
+  cmp -s "$schedule" "$work/before" || fail "a record after $damage: the schedule was changed"
+  dav hrefs "$calendar" | diff -u "$work/hrefs.before" - || fail "a record after $damage: the server was changed"
+done
+
 # A wrong password, a .netrc others may read, plain http to another machine: one line, exit 1,
 # nothing changed here.
 cp "$schedule" "$work/before"
