@@ -172,3 +172,32 @@ TEST(PlantedLinks, TheEditorOnADanglingScheduleLinkMakesNoFileAtItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// In the editor, every command that rewrites names the planted lock on line 25 and changes nothing.
+TEST(PlantedLinks, TheEditorNamesALockThatIsNotAPlainFile) {
+  const struct {
+    const char* story;
+    std::initializer_list<KeyCode> keys;
+  } kCases[] = {
+      {"delete", {'d', KC_RETURN}},
+      {"sort", {'s', KC_RETURN}},
+      {"move old entries", {'o', KC_RETURN}},
+  };
+  for (const auto& c : kCases) {
+    TempDir dir;
+    const std::string schedule = Dos("mon,a\n1997/03/01,old b\n");
+    dir.Write("yotei.dat", schedule);
+    std::filesystem::create_directory(dir.File("yotei.lck"));
+    StartHeadless();
+    SetFakeTime(1997, 3, 10, 9, 0, 0);
+    PushKeys(c.keys);
+    EXPECT_THROW(RunPlanEditor(dir.File("yotei.dat")), ScriptExhausted);
+    EXPECT_NE(ScreenRowUtf8(25).find("yotei.lck が通常のファイルではありません。"), std::string::npos) << c.story;
+    EXPECT_EQ(dir.Read("yotei.dat"), schedule) << c.story;
+    EXPECT_FALSE(dir.Exists("yotei.old")) << c.story;
+  }
+}
+
+}  // namespace
