@@ -19,6 +19,7 @@
 #include "machine/clock.h"
 #include "machine/dos_text.h"
 #include "machine/sjis.h"
+#include "machine/visible_text.h"
 #include "planedt/line_find.h"
 #include "planedt/schedule_path.h"
 #include "planedt/temp_rewrite.h"
@@ -31,7 +32,9 @@ int UsageError(const std::string& problem) {
   return EXIT_USAGE;
 }
 
-std::string ForTerminal(std::string_view utf8) { return LocaleIsShiftJis() ? Utf8ToSjis(utf8) : std::string(utf8); }
+std::string ForTerminal(std::string_view utf8) {
+  return VisibleControls(LocaleIsShiftJis() ? Utf8ToSjis(utf8) : std::string(utf8));
+}
 
 DateTime Now() { return SystemLocalTime(SystemClockMs() / 1000); }
 

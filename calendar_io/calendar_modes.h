@@ -19,7 +19,8 @@ int RunCalendarMode(const CommandLine& line);
 constexpr int EXIT_USAGE = 2;
 // Says the problem and where the help is, on standard error; EXIT_USAGE.
 int UsageError(const std::string& problem);
-// A message for the terminal from UTF-8, in the locale's encoding.
+// A message for the terminal from UTF-8, in the locale's encoding, with control characters (of a
+// schedule line or a server's text it repeats) as visible escapes.
 std::string ForTerminal(std::string_view utf8);
 CalendarDate Today();
 // The schedule a mode works on: the operand at `index`, else the one the editor opens without FILE.
