@@ -1,8 +1,9 @@
 // Fuzzes the terminal key decoder on random bytes cut into random reads: every input byte is used
 // exactly once, only whole Shift-JIS characters are handed over, no byte of a well-formed
 // sequence that names no key ever comes out as a key, an SGR mouse report is one report or
-// nothing and never a key, and no byte inside a paste ever comes out as anything but a pasted
-// character, whatever came before it.
+// nothing and never a key (with tracking on also when cut behind another, with a gap between the
+// reads), and no byte inside a paste ever comes out as anything but a pasted character, whatever
+// came before it.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -84,12 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string sequence = UnknownSequence(kind, rest.substr(rest.size() / 2));
 
   KeyDecoder decoder;
+  decoder.mouseTracking = (kind & 0x80) != 0;
   std::vector<InputEvent> events;
-  // Whatever the random bytes left open ends at the timeout; all of them are used once.
+  // Whatever the random bytes left open ends at the timeout (and, with tracking on, the wait for
+  // a report's rest after a lone ESC at the one after it); all of them are used once.
   size_t used = Feed(decoder, before, readSize, events);
   Check(used + decoder.pending == before.size());
   size_t first = events.size();
   DecodeTimeout(decoder, events);
+  if (DecoderWaitMs(decoder) >= 0) DecodeTimeout(decoder, events);
   for (size_t k = first; k < events.size(); ++k) used += events[k].bytes;
   Check(used == before.size() && decoder.pending == 0 && DecoderWaitMs(decoder) == -1);
 
@@ -106,6 +110,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(events.size() == first + 1);
   Check(events[first].kind == INPUT_MOUSE || events[first].kind == INPUT_DROPPED);
   Check(decoder.pending == 0);
+
+  // With tracking on, a report right behind another, cut anywhere with a gap of 100 ms in which
+  // the short waits run out, is still one report or nothing, and none of its bytes a key.
+  if (decoder.mouseTracking) {
+    size_t cut = 1 + kind % (report.size() - 1);
+    first = events.size();
+    DecodeInput(decoder, report + report.substr(0, cut), events);
+    for (int wait = DecoderWaitMs(decoder); wait >= 0 && wait <= 100; wait = DecoderWaitMs(decoder)) {
+      DecodeTimeout(decoder, events);
+    }
+    DecodeInput(decoder, report.substr(cut), events);
+    size_t fed = 0;
+    for (size_t k = first; k < events.size(); ++k) fed += events[k].bytes;
+    Check(fed == 2 * report.size() && events.size() == first + 2 && decoder.pending == 0);
+    for (size_t k = first; k < events.size(); ++k) Check(events[k].kind == INPUT_MOUSE || events[k].kind == INPUT_DROPPED);
+  }
 
   // Random bytes right after it, without a timeout in between, cannot reach back into it.
   events.clear();
