@@ -132,7 +132,7 @@ size_t InvalidSjisAt(std::string_view sjis) {
 }
 
 std::string SjisToLocaleText(std::string_view sjis) {
-  static const bool localeIsSjis = IsShiftJisCodeset(EnvironmentCodeset());
+  static const bool localeIsSjis = LocaleIsShiftJis();
   if (localeIsSjis) return std::string(sjis);
   size_t invalid = 0;
   std::string utf8 = Convert(ToUtf8(), sjis, "", &invalid);
