@@ -9,6 +9,8 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <strings.h>
+#include <unordered_map>
 
 #include "calendar_io/entry_text.h"
 #include "machine/clock.h"
@@ -182,18 +184,6 @@ bool RepeatsWithinADay(icalcomponent* event) {
 // The starts of instances that other VEVENTs of the same UID replace (RECURRENCE-ID).
 using ReplacedStarts = std::map<std::string, std::set<time_t>>;
 
-ReplacedStarts FindReplacedStarts(icalcomponent* calendar) {
-  ReplacedStarts replaced;
-  for (icalcomponent* event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event != nullptr;
-       event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-    icalproperty* id = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
-    const char* uid = icalcomponent_get_uid(event);
-    if (id == nullptr || uid == nullptr) continue;
-    replaced[uid].insert(SecondsOf(icalproperty_get_datetime_with_component(id, event)));
-  }
-  return replaced;
-}
-
 void CollectOccurrence(icalcomponent*, icaltime_span* span, void* data) {
   static_cast<std::vector<time_t>*>(data)->push_back(span->start);
 }
@@ -335,17 +325,20 @@ std::vector<std::string> RepeatingLines(const RuleShape& shape, const EventLines
   return {};
 }
 
-// The event as it came over, and its note where it did not come over as it was.
-void Settle(ImportedEvent&& event, IcsImport* result) {
-  if (event.form == EventForm::LEFT_OUT) {
-    result->notes.push_back(event.name + ": " + event.reason + "; left out");
-  } else if (event.form == EventForm::DATED) {
-    result->notes.push_back(event.name + ": " + event.reason + "; " + std::to_string(event.lines.size()) +
-                            (event.lines.size() == 1 ? " dated entry" : " dated entries") +
-                            " from today up to one year ahead");
-  } else if (!event.reason.empty()) {
-    result->notes.push_back(event.name + ": " + event.reason);
+// The note of an event that did not come over as it was; empty for one that did.
+std::string NoteOf(const ImportedEvent& event) {
+  if (event.form == EventForm::LEFT_OUT) return event.name + ": " + event.reason + "; left out";
+  if (event.form == EventForm::DATED) {
+    return event.name + ": " + event.reason + "; " + std::to_string(event.lines.size()) +
+           (event.lines.size() == 1 ? " dated entry" : " dated entries") + " from today up to one year ahead";
   }
+  return event.reason.empty() ? "" : event.name + ": " + event.reason;
+}
+
+// The event as it came over, and its note.
+void Settle(ImportedEvent&& event, IcsImport* result) {
+  std::string note = NoteOf(event);
+  if (!note.empty()) result->notes.push_back(std::move(note));
   result->events.push_back(std::move(event));
 }
 
@@ -492,25 +485,6 @@ bool TellParseErrors(icalcomponent* component, const std::string& where, IcsImpo
   return cutOff;
 }
 
-// The events of one VCALENDAR; `cutOff` when the file ended inside it.
-void ReadCalendar(icalcomponent* calendar, const CalendarDate& today, bool cutOff, IcsImport* result) {
-  TellParseErrors(calendar, "the calendar", result);
-  ReplacedStarts replaced = FindReplacedStarts(calendar);
-  for (icalcomponent* event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event != nullptr;
-       event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-    std::string name = Quoted(EntryTextOf(event));
-    if (TellParseErrors(event, name, result) && cutOff) {
-      ImportedEvent imported;
-      imported.name = name;
-      imported.form = EventForm::LEFT_OUT;
-      imported.reason = "the file ends inside it";
-      Settle(std::move(imported), result);
-      continue;
-    }
-    ReadEvent(event, today, replaced, result);
-  }
-}
-
 // The lines of the file for libical's parser, which unfolds them; counted for the note of a
 // file that ends too early.
 struct LineSource {
@@ -525,35 +499,157 @@ char* NextLine(char* buffer, size_t size, void* data) {
   return got;
 }
 
-IcsReadResult ReadIcsStream(std::FILE* file, const CalendarDate& today, IcsImport* result) {
-  // libical tells of what it cannot read in the components; it is never to end the program.
-  icalerror_set_errors_are_fatal(0);
+bool IsLine(const char* line, const char* name) { return strcasecmp(line, name) == 0; }
+bool Begins(const char* line) { return strncasecmp(line, "BEGIN:", 6) == 0; }
+bool Ends(const char* line) { return strncasecmp(line, "END:", 4) == 0; }
+
+// A VCALENDAR's events are read one at a time: libical's parser gets the lines inside the
+// VCALENDAR, so that each VEVENT and VTIMEZONE comes back whole by itself. Each event is read
+// inside `holder`, a VCALENDAR with the zones read so far, so that its TZIDs find them.
+struct StreamReading {
+  const CalendarDate& today;
+  IcsImport* result;
+  icalcomponent* holder = nullptr;
+  int calendar = -1;                       // the number of the VCALENDAR being read
+  std::vector<ReplacedStarts> replaced;    // of each VCALENDAR: the instances others replace
+  // Rules already read, by RuleKey: the event's index.
+  std::unordered_map<uint64_t, size_t> rules;
+  std::set<std::pair<int, std::string>> toReadAgain;   // rules read before an instance replaced one
+  bool again = false;                      // the second pass, which reads only those
+};
+
+// A rule's key among `rules`: its VCALENDAR and a hash of its UID.
+uint64_t RuleKey(int calendar, const char* uid) {
+  return std::hash<std::string_view>{}(uid) ^ (static_cast<uint64_t>(calendar) * 0x9E3779B97F4A7C15ULL);
+}
+
+void ReadComponent(StreamReading& reading, icalcomponent* component) {
+  icalcomponent_kind kind = icalcomponent_isa(component);
+  if (kind == ICAL_VTIMEZONE_COMPONENT) {
+    icalcomponent_add_component(reading.holder, component);
+    return;
+  }
+  if (kind != ICAL_VEVENT_COMPONENT) {
+    icalcomponent_free(component);
+    return;
+  }
+  icalcomponent_add_component(reading.holder, component);
+  const char* uid = icalcomponent_get_uid(component);
+  icalproperty* id = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY);
+  bool rule = id == nullptr && uid != nullptr &&
+              (icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY) != nullptr ||
+               icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY) != nullptr);
+  ReplacedStarts& replaced = reading.replaced[reading.calendar];
+  if (reading.again) {
+    // Only the rules to read again, each in the place of its first reading.
+    auto at = rule ? reading.rules.find(RuleKey(reading.calendar, uid)) : reading.rules.end();
+    if (at != reading.rules.end() && reading.toReadAgain.count({reading.calendar, uid}) != 0 &&
+        reading.result->events[at->second].uid == uid) {
+      IcsImport again;
+      ReadEvent(component, reading.today, replaced, &again);
+      std::vector<std::string>& notes = reading.result->notes;
+      auto stale = std::find(notes.begin(), notes.end(), NoteOf(reading.result->events[at->second]));
+      if (stale != notes.end()) notes.erase(stale);
+      std::string note = NoteOf(again.events.back());
+      if (!note.empty()) notes.push_back(note);
+      reading.result->events[at->second] = std::move(again.events.back());
+    }
+  } else {
+    if (id != nullptr && uid != nullptr) {
+      replaced[uid].insert(SecondsOf(icalproperty_get_datetime_with_component(id, component)));
+      // A rule read before this instance must be read again without the instance it replaces.
+      if (reading.rules.count(RuleKey(reading.calendar, uid)) != 0) reading.toReadAgain.insert({reading.calendar, uid});
+    }
+    if (rule) reading.rules[RuleKey(reading.calendar, uid)] = reading.result->events.size();
+    if (icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY) == nullptr) {
+      ReadEvent(component, reading.today, replaced, reading.result);
+    } else if (TellParseErrors(component, Quoted(EntryTextOf(component)), reading.result)) {
+      ImportedEvent imported;
+      imported.name = Quoted(EntryTextOf(component));
+      imported.form = EventForm::LEFT_OUT;
+      imported.reason = "the file ends inside it";
+      Settle(std::move(imported), reading.result);
+    } else {
+      ReadEvent(component, reading.today, replaced, reading.result);
+    }
+  }
+  icalcomponent_remove_component(reading.holder, component);
+  icalcomponent_free(component);
+}
+
+// A line of a VCALENDAR's own (not in one of its components): libical reads it as a property,
+// which this import does not use; one it cannot read is told.
+void ReadCalendarLine(StreamReading& reading, const char* line) {
+  icalproperty* property = icalproperty_new_from_string(line);
+  if (property == nullptr) {
+    reading.result->notes.push_back("the calendar: a line that cannot be read was ignored: \"" +
+                                    BlankControls(std::string(line).substr(0, 60)) + "\"");
+    return;
+  }
+  icalproperty_free(property);
+}
+
+void EndCalendar(StreamReading& reading) {
+  if (reading.holder != nullptr) icalcomponent_free(reading.holder);
+  reading.holder = nullptr;
+}
+
+// One pass over the file: the first reads every event, the second only the rules to read again.
+int ReadPass(std::FILE* file, StreamReading& reading) {
   LineSource source{file, 0};
   icalparser* parser = icalparser_new();
   icalparser_set_gen_data(parser, &source);
+  int depth = 0;   // 1 inside a VCALENDAR, 2 and more inside its components
   int calendars = 0;
-  char* line = nullptr;
-  do {
-    line = icalparser_get_line(parser, NextLine);
-    // One VCALENDAR at a time: each is read and freed as soon as it ends.
-    icalcomponent* component = icalparser_add_line(parser, line);
-    if (component == nullptr) continue;
-    if (icalcomponent_isa(component) == ICAL_VCALENDAR_COMPONENT) {
-      ReadCalendar(component, today, false, result);
-      calendars++;
+  reading.calendar = -1;
+  while (char* line = icalparser_get_line(parser, NextLine)) {
+    if (depth == 0 || (depth == 1 && !Begins(line))) {
+      if (depth == 0 && IsLine(line, "BEGIN:VCALENDAR")) {
+        depth = 1;
+        calendars++;
+        reading.calendar++;
+        if (!reading.again) reading.replaced.emplace_back();
+        reading.holder = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
+      } else if (depth == 1 && IsLine(line, "END:VCALENDAR")) {
+        depth = 0;
+        EndCalendar(reading);
+      } else if (depth == 1 && *line != '\0' && !reading.again) {
+        ReadCalendarLine(reading, line);
+      }
+      icalmemory_free_buffer(line);
+      continue;
     }
-    icalcomponent_free(component);
-  } while (line != nullptr);
-  // What the parser holds at the end of the file is a component the file did not end.
-  icalcomponent* rest = icalparser_clean(parser);
-  if (rest != nullptr && icalcomponent_isa(rest) == ICAL_VCALENDAR_COMPONENT) {
-    result->notes.push_back("the file ends at its line " + std::to_string(source.lines) +
-                            " inside a VCALENDAR (it has no END:VCALENDAR there); its complete events were read");
-    ReadCalendar(rest, today, true, result);
-    calendars++;
+    if (Begins(line)) depth++;
+    if (Ends(line)) depth--;
+    // The parser copies what it keeps of the line (its documentation says otherwise).
+    icalcomponent* component = icalparser_add_line(parser, line);
+    icalmemory_free_buffer(line);
+    if (component != nullptr) ReadComponent(reading, component);
   }
-  // The parser still owns it, and frees it with itself.
+  if (depth > 0 && !reading.again) {
+    reading.result->notes.push_back("the file ends at its line " + std::to_string(source.lines) +
+                                    " inside a VCALENDAR (it has no END:VCALENDAR there); its complete events were read");
+  }
+  // What the parser holds at the end of the file is a component the file did not end.
+  icalcomponent* rest = depth > 1 ? icalparser_clean(parser) : nullptr;
+  if (rest != nullptr) {
+    // The parser still owns it and frees it with itself: it is read from a copy.
+    ReadComponent(reading, icalcomponent_new_clone(rest));
+  }
+  EndCalendar(reading);
   icalparser_free(parser);
+  return calendars;
+}
+
+IcsReadResult ReadIcsStream(std::FILE* file, const CalendarDate& today, IcsImport* result) {
+  // libical tells of what it cannot read in the components; it is never to end the program.
+  icalerror_set_errors_are_fatal(0);
+  StreamReading reading{today, result, nullptr, -1, {}, {}, {}, false};
+  int calendars = ReadPass(file, reading);
+  if (!reading.toReadAgain.empty() && std::fseek(file, 0, SEEK_SET) == 0) {
+    reading.again = true;
+    ReadPass(file, reading);
+  }
   return calendars > 0 ? ICS_READ : ICS_NOT_ICALENDAR;
 }
 

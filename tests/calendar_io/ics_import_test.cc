@@ -192,6 +192,16 @@ TEST_F(IcsRealFiles, EventsComeOverWhole) {
       {"a monthly rule that starts in March",
        Vcalendar(Vevent("UID:m\r\nDTSTART;VALUE=DATE:20270310\r\nRRULE:FREQ=MONTHLY\r\nSUMMARY:m\r\n")),
        10, {"2027/03/10,m\n", "2027/12/10,m\n"}, {"it starts on 2027/03/10"}},
+      {"an instance moved by an event before its rule's",
+       Vcalendar(Vevent("UID:d\r\nRECURRENCE-ID:20261229T100000\r\nDTSTART:20261230T110000\r\nSUMMARY:d\r\n") +
+                 Vevent("UID:d\r\nDTSTART:20261222T100000\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\nSUMMARY:d\r\n")),
+       3, {"2026/12/30@11:00,d\n", "2026/12/22@10:00,d\n", "2027/01/05@10:00,d\n"}, {"\"d\": its repetition has no form"}},
+      {"a weekly rule whose instance another event moves, in the second calendar of two",
+       Vcalendar(Vevent("UID:d\r\nDTSTART:20261222T100000\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:other calendar\r\n")) +
+           Vcalendar(Vevent("UID:d\r\nDTSTART:20261222T100000\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:d\r\n") +
+                     Vevent("UID:d\r\nRECURRENCE-ID:20261229T100000\r\nDTSTART:20261230T110000\r\nSUMMARY:d\r\n")),
+       53, {"tue@10:00,other calendar\n", "2026/12/22@10:00,d\n", "2027/01/05@10:00,d\n", "2026/12/30@11:00,d\n"},
+       {"\"d\": its repetition has no form in the schedule; 51 dated entries"}},
       {"a timed event over several days",
        Vcalendar(Vevent("UID:s\r\nDTSTART:20261230T100000\r\nDTEND:20270102T120000\r\nSUMMARY:trip\r\n")),
        4, {"2026/12/30@10:00,trip\n", "2026/12/31,trip\n", "2027/01/01,trip\n", "2027/01/02@00:00-12:00,trip\n"}, {}},
