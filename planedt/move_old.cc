@@ -34,35 +34,82 @@ bool IsOldScheduleLine(std::string_view line, int year, int month, int day) {
   return parsed.day < day;
 }
 
+namespace {
+
+// The file's lines (its end mark left out) and which of them are old.
+struct SplitSchedule {
+  std::string bytes;
+  std::vector<bool> old;
+};
+
+// Notes which lines are old; the old lines' text, each with CR LF: the archive grows run after
+// run, so its last line ends too and the next run's lines start anew.
+std::string OldLinesText(SplitSchedule& file, int year, int month, int day) {
+  size_t oldBytes = 0;
+  std::string piece;
+  for (size_t at = 0; at < file.bytes.size();) {
+    TextSpan line = NextTextLine(file.bytes, at);
+    at = line.next;
+    piece.assign(file.bytes, line.start, line.length);
+    if (line.ended) piece.push_back('\n');
+    bool isOld = IsOldScheduleLine(piece, year, month, day);
+    file.old.push_back(isOld);
+    if (isOld) oldBytes += line.length + 2;
+  }
+  // Made to its size at once: grown by doubling, it could take twice the file.
+  std::string oldText;
+  oldText.reserve(oldBytes);
+  size_t k = 0;
+  for (size_t at = 0; at < file.bytes.size(); k++) {
+    TextSpan line = NextTextLine(file.bytes, at);
+    at = line.next;
+    if (file.old[k]) oldText.append(file.bytes, line.start, line.length).append("\r\n");
+  }
+  return oldText;
+}
+
+// The lines that stay, each with CR LF when it had a line end, in large writes.
+bool WriteKeptLines(const SplitSchedule& file, const ContentPut& put) {
+  constexpr size_t kChunk = 1 << 20;
+  std::string chunk;
+  size_t k = 0;
+  for (size_t at = 0; at < file.bytes.size(); k++) {
+    TextSpan line = NextTextLine(file.bytes, at);
+    at = line.next;
+    if (file.old[k]) continue;
+    chunk.append(file.bytes, line.start, line.length);
+    if (line.ended) chunk += "\r\n";
+    if (chunk.size() >= kChunk) {
+      if (!put(chunk)) return false;
+      chunk.clear();
+    }
+  }
+  return put(chunk);
+}
+
+}  // namespace
+
 RewriteResult MoveOldEntriesFile(const std::string& path, int year, int month, int day) {
   FileLock lock;
   RewriteResult begun = BeginScheduleRewrite(path, lock);
   if (begun != RewriteResult::OK) return begun;
   MoveJournal journal;
   journal.schedule = IdentityOfPath(path);
-  std::vector<std::string> pieces;
-  if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) return RewriteResult::NOT_READ;
-  std::vector<std::string> kept, old;
-  bool keptFollows = true, oldFollows = true;
-  for (std::string& piece : pieces) {
-    bool isOld = IsOldScheduleLine(piece, year, month, day);
-    AppendPiece(isOld ? old : kept, std::move(piece), isOld ? oldFollows : keptFollows);
-    keptFollows = !isOld;
-    oldFollows = isOld;
-  }
-  // The archive grows run after run; its last line ends, so the next run's lines start anew.
-  if (!old.empty() && !EndsLine(old.back())) old.back().push_back('\n');
+  // The file once in memory, its lines written from there: no copy of each line is held.
+  SplitSchedule file;
+  if (ReadFileBytes(path, file.bytes) != 0) return RewriteResult::NOT_READ;
+  file.bytes.resize(TextLength(file.bytes));
+  std::string oldText = OldLinesText(file, year, month, day);
   std::string archive = ArchivePath(path);
-  std::string oldText;
-  for (const std::string& line : old) AppendCrLfText(oldText, line);
   FileIdentity archiveBefore = IdentityOfPath(archive);
   journal.archiveLength = archiveBefore.known ? static_cast<long>(archiveBefore.size) : 0;
   // From here until the journal is gone, a kill leaves what the next editor takes back or finishes.
   if (WriteMoveJournal(path, journal) != 0) return RewriteResult::NOT_WRITTEN;
   long lengthBefore = -1;
-  RewriteResult result = AppendFlushed(archive, oldText, lengthBefore, PermissionBitsOf(path)) == 0
-                             ? ReplaceScheduleFile(path, kept)
-                             : RewriteResult::NOT_WRITTEN;
+  RewriteResult result =
+      AppendFlushed(archive, oldText, lengthBefore, PermissionBitsOf(path)) == 0
+          ? ReplaceScheduleFileWith(path, [&file](const ContentPut& put) { return WriteKeptLines(file, put); })
+          : RewriteResult::NOT_WRITTEN;
   // The lines stayed in the schedule file, so the archive gives them back. Should even the cut
   // back fail, the journal stays and the next editor tries again.
   if (result != RewriteResult::OK && lengthBefore >= 0 && TruncateBack(archive, lengthBefore) != 0) return result;

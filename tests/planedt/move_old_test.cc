@@ -63,6 +63,27 @@ TEST(MoveOld, AnOldLastLineWithoutLineEndEndsItsLineInTheArchive) {
   EXPECT_EQ(ReadBytes(dir.File("yotei.old")), "1990/01/01,z\r\n1991/01/01,w\r\n");
 }
 
+// Every line end a file may hold comes out as it did: CR LF for a line that had an end, none for
+// a last line that had none, a lone CR as a byte of its line, the DOS end mark dropped.
+TEST(MoveOld, LineEndsOfEveryKindComeOutAsTheyWent) {
+  const struct { const char* file; const char* kept; const char* archived; } kCases[] = {
+      {"1990/01/01,a\nfri,b\n", "fri,b\r\n", "1990/01/01,a\r\n"},
+      {"fri,a\r1990/01/01,b\r\n1990/01/02,c\r", "fri,a\r1990/01/01,b\r\n", "1990/01/02,c\r\r\n"},
+      {"1990/01/01,a\r\nfri,b\x1a", "fri,b", "1990/01/01,a\r\n"},
+      {"fri,b\r\n1990/01/01,a\r\n\x1a", "fri,b\r\n", "1990/01/01,a\r\n"},
+      {"fri,\x1a\r\n1990/01/01\x1a", "fri,\x1a\r\n", "1990/01/01\r\n"},
+      {"\r\n\n1990/01/01,a\r\n", "\r\n\r\n", "1990/01/01,a\r\n"},
+  };
+  for (const auto& c : kCases) {
+    TempDir dir;
+    std::string path = dir.File("yotei.dat");
+    WriteBytes(path, c.file);
+    ASSERT_EQ(MoveOldEntriesFile(path, 1997, 3, 10), RewriteResult::OK) << c.file;
+    EXPECT_EQ(ReadBytes(path), c.kept) << c.file;
+    EXPECT_EQ(ReadBytes(dir.File("yotei.old")), c.archived) << c.file;
+  }
+}
+
 TEST(MoveOld, LongLinesMoveOrStayWhole) {
   TempDir dir;
   std::string path = dir.File("yotei.dat");
