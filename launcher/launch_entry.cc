@@ -95,8 +95,9 @@ LaunchResult WriteLaunchBatch(const std::string& directory, const std::string& c
   if (force25) restart += " " + std::to_string(savedMode);
   AppendLine(batch, restart);
 
+  // The schedule cache stays: the launcher that qx starts after the launch takes it as it is
+  // when it is still today's and the schedule has not changed.
   if (WriteWholeFile(home + LAUNCH_BATCH_FILE, batch) != 0) return LaunchResult::CANNOT_WRITE;
-  std::remove((home + SCHEDULE_CACHE_FILE).c_str());
   return LaunchResult::LAUNCHED;
 }
 

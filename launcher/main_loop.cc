@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "home/home_files.h"
+#include "launcher/cache_stamp.h"
 #include "launcher/calendar.h"
 #include "launcher/entry_editor.h"
 #include "launcher/entry_operations.h"
@@ -50,9 +51,10 @@ bool FileReadable(const std::string& path) {
 }
 
 // A schedule that is there but could not be cached (a full disk, a read-only home) would show
-// as an empty panel, as if nothing were planned; 1 when the user must be told.
+// as an empty panel, as if nothing were planned; 1 when the user must be told. The cache a start
+// earlier today left of the same schedule (as after every launch through qx) is taken as it is.
 int LoadScheduleCache(const std::string& home) {
-  return BuildScheduleCache(home) != 0 && FileReadable(home + HOME_SCHEDULE_FILE) ? 1 : 0;
+  return BuildScheduleCache(home, CACHE_KEEP_TODAYS) != 0 && FileReadable(home + HOME_SCHEDULE_FILE) ? 1 : 0;
 }
 
 void WarnScheduleNotShown() { ShowMessage(14, 11, SJ("予定を読み込めませんでした")); }
@@ -400,6 +402,7 @@ int QuitLauncher(LoopState& state) {
   if (state.dirty) WarnUnsavedChanges();
   std::remove((state.home + LAUNCH_BATCH_FILE).c_str());
   std::remove((state.home + SCHEDULE_CACHE_FILE).c_str());
+  RemoveCacheStamp(state.home);
   SetCursorShape(CURSOR_UNDERLINE);
   FullScreenWindow();
   ClearWindow();

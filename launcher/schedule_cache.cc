@@ -8,8 +8,10 @@
 #include <cstring>
 
 #include "home/home_files.h"
+#include "launcher/cache_stamp.h"
 #include "machine/clock.h"
 #include "machine/dos_text.h"
+#include "system/file_identity.h"
 #include "system/file_lock.h"
 #include "system/file_replace.h"
 #include "machine/sjis.h"
@@ -89,8 +91,9 @@ bool WriteRecords(PieceReader& schedule, std::FILE* cache, const DayTable& days)
 
 }  // namespace
 
-int BuildScheduleCache(const std::string& home) {
-  DayTable days = BuildDayTable(ReadDateTime());
+int BuildScheduleCache(const std::string& home, CacheReuse reuse) {
+  DateTime today = ReadDateTime();
+  DayTable days = BuildDayTable(today);
   std::string cachePath = home + SCHEDULE_CACHE_FILE;
   std::string schedulePath = home + HOME_SCHEDULE_FILE;
   // The editor's rewrites hold the lock alone. Where no lock can be had (a read-only home), no
@@ -101,8 +104,16 @@ int BuildScheduleCache(const std::string& home) {
   // by as today's.
   if (LockScheduleForReading(schedulePath, lock) == LOCK_BUSY || OpenPieceReader(schedulePath, schedule) != 0) {
     std::remove(cachePath.c_str());
+    RemoveCacheStamp(home);
     return 1;
   }
+  // The same day and the same file give the same records: those already written stand.
+  if (reuse == CACHE_KEEP_TODAYS && CacheStampHolds(home, today)) {
+    ClosePieceReader(schedule);
+    return 0;
+  }
+  RemoveCacheStamp(home);
+  FileIdentity read = IdentityOfOpenFile(fileno(schedule.file));
   // Written beside the cache and renamed over it, so no reader ever sees half a cache; a cache
   // that cannot be written leaves none, as if the schedule were missing.
   std::string partPath = home + SCHEDULE_CACHE_PART;
@@ -119,6 +130,7 @@ int BuildScheduleCache(const std::string& home) {
     std::remove(cachePath.c_str());
     return 1;
   }
+  WriteCacheStamp(home, today, read);
   return 0;
 }
 

@@ -23,10 +23,14 @@ struct ScheduleRecord {
   int16_t importance = 0;
 };
 
-// Reads QX3YOTEI.CFG under its lock, shared with other readers. 0 when the cache was written, 1
-// when QX3YOTEI.CFG cannot be opened or read, the editor kept the lock through the whole wait, or
-// the cache could not be written; there is no cache afterwards then.
-int BuildScheduleCache(const std::string& home);
+// Whether a cache that the stamp beside it (cache_stamp.h) shows to be built today from the
+// schedule as it is now is kept as it is, or the cache is built anew whatever stands there.
+enum CacheReuse { CACHE_BUILD_ANEW, CACHE_KEEP_TODAYS };
+
+// Reads QX3YOTEI.CFG under its lock, shared with other readers. 0 when the cache was written (or
+// kept), 1 when QX3YOTEI.CFG cannot be opened or read, the editor kept the lock through the whole
+// wait, or the cache could not be written; there is no cache afterwards then.
+int BuildScheduleCache(const std::string& home, CacheReuse reuse = CACHE_BUILD_ANEW);
 // The record as its 94 bytes in the file (little-endian numbers), and back.
 void EncodeScheduleRecord(const ScheduleRecord& record, uint8_t* bytes);
 ScheduleRecord DecodeScheduleRecord(const uint8_t* bytes);

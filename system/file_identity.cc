@@ -21,6 +21,11 @@ FileIdentity FromStat(const struct stat& info) {
 
 }  // namespace
 
+FileIdentity IdentityOfOpenFile(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 ? FromStat(info) : FileIdentity{};
+}
+
 FileIdentity IdentityOfPath(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 ? FromStat(info) : FileIdentity{};

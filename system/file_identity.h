@@ -13,7 +13,8 @@ struct FileIdentity {
   int64_t modifiedNanoseconds = 0;
 };
 
-// The identity of the file a path names now.
+// The identity of an open file (as it was read) and of the file a path names now.
+FileIdentity IdentityOfOpenFile(int fd);
 FileIdentity IdentityOfPath(const std::string& path);
 
 // Whether anything has the name: a file, a directory, or a link even to nothing.

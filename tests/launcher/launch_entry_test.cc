@@ -128,9 +128,10 @@ TEST_F(LaunchEntryTest, BatchFileThatCannotBeCreatedRefusesTheLaunch) {
   EXPECT_EQ(home.Read("QX3YOTEI.TMP"), "cache");
 }
 
-TEST_F(LaunchEntryTest, SuccessfulLaunchDeletesTheScheduleCache) {
+// The launcher qx starts after the launch decides whether the cache is still good.
+TEST_F(LaunchEntryTest, SuccessfulLaunchLeavesTheScheduleCacheForTheNextStart) {
   ASSERT_EQ(Write("", "game"), LaunchResult::LAUNCHED);
-  EXPECT_FALSE(home.Exists("QX3YOTEI.TMP"));
+  EXPECT_EQ(home.Read("QX3YOTEI.TMP"), "cache");
 }
 
 TEST_F(LaunchEntryTest, LaunchGivesTheScreenBackWithTheUsersLineMode) {

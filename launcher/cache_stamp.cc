@@ -1,0 +1,44 @@
+// The stamp as three lines of text: the day, the schedule's identity, the cache's identity.
+#include "launcher/cache_stamp.h"
+
+#include <cstdio>
+
+#include "home/home_files.h"
+#include "machine/dos_text.h"
+#include "system/file_replace.h"
+
+namespace {
+
+// Two seconds between the schedule's last change and the build: a file system keeps modification
+// times in steps that can be that coarse, and a change within the same step would go unseen.
+constexpr int64_t SETTLED_SECONDS = 2;
+
+std::string StampPath(const std::string& home) { return home + SCHEDULE_CACHE_STAMP; }
+
+std::string DayText(const DateTime& day) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d/%02d/%02d", day.year, day.month, day.day);
+  return text;
+}
+
+}  // namespace
+
+void WriteCacheStamp(const std::string& home, const DateTime& today, const FileIdentity& schedule) {
+  FileIdentity cache = IdentityOfPath(home + SCHEDULE_CACHE_FILE);
+  bool settled = schedule.known && schedule.modifiedSeconds + SETTLED_SECONDS <= SystemClockMs() / 1000;
+  if (!settled || !cache.known ||
+      WriteWholeFile(StampPath(home), DayText(today) + "\n" + IdentityText(schedule) + "\n" + IdentityText(cache) + "\n") != 0) {
+    RemoveCacheStamp(home);
+  }
+}
+
+bool CacheStampHolds(const std::string& home, const DateTime& today) {
+  std::vector<TextLine> lines;
+  if (ReadTextLines(StampPath(home), lines) != 0 || lines.size() != 3) return false;
+  FileIdentity schedule, cache;
+  return lines[0].text == DayText(today) && ParseIdentityText(lines[1].text, schedule) &&
+         ParseIdentityText(lines[2].text, cache) && SameFileState(schedule, IdentityOfPath(home + HOME_SCHEDULE_FILE)) &&
+         SameFileState(cache, IdentityOfPath(home + SCHEDULE_CACHE_FILE));
+}
+
+void RemoveCacheStamp(const std::string& home) { std::remove(StampPath(home).c_str()); }
