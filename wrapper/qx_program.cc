@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "home/launcher_home.h"
+#include "terminal/ambiguous_handover.h"
 #include "wrapper/qx_wrapper.h"
 
 namespace {
@@ -24,7 +25,9 @@ std::string WrapperHelp(const std::string& programPath) {
          + DescribeLauncherHome(home) +
          "Files there:\n"
          "  QX3_TEMP.BAT  the launch the launcher wrote\n"
-         "Environment: QX_HOME, XDG_CONFIG_HOME, QX_MOUSE (as for qxmenu).\n"
+         "Environment: QX_HOME, XDG_CONFIG_HOME, QX_MOUSE (as for qxmenu);\n"
+         "QX_AMBIGUOUS wide or narrow, else qx asks the terminal once how wide it\n"
+         "draws ambiguous characters and sets it for the programs it starts.\n"
          "Exit status: 0 after the launcher was quit, 1 when the launcher failed or\n"
          "QX3_TEMP.BAT could not be run, 2 on a usage error.\n";
 }
@@ -43,6 +46,8 @@ int RunWrapperProgram(const CommandLine& line) {
   if (home.kind == HOME_FROM_QX_HOME) setenv("QX_HOME", home.directory.c_str(), 1);
   // Through the environment the option reaches every launcher qx starts, and the editor too.
   if (line.Option("no-mouse") != nullptr) setenv("QX_MOUSE", "0", 1);
+  // Asked here once, the terminal's answer reaches them all the same way: no start waits for it.
+  HandAmbiguousWidthOn();
   std::vector<const char*> argv = line.ProgramAndOperands();
   return RunWrapper(static_cast<int>(argv.size()), argv.data());
 }
