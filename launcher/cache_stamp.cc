@@ -1,4 +1,5 @@
-// The stamp as three lines of text: the day, the schedule's identity, the cache's identity.
+// The stamp as three lines of text: the day and the schedule's permission bits, the schedule's
+// identity, the cache's identity.
 #include "launcher/cache_stamp.h"
 
 #include <cstdio>
@@ -15,19 +16,20 @@ constexpr int64_t SETTLED_SECONDS = 2;
 
 std::string StampPath(const std::string& home) { return home + SCHEDULE_CACHE_STAMP; }
 
-std::string DayText(const DateTime& day) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d/%02d/%02d", day.year, day.month, day.day);
+std::string DayAndPermissions(const DateTime& day, mode_t permissions) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d/%02d/%02d %04o", day.year, day.month, day.day, static_cast<unsigned>(permissions));
   return text;
 }
 
 }  // namespace
 
-void WriteCacheStamp(const std::string& home, const DateTime& today, const FileIdentity& schedule) {
+void WriteCacheStamp(const std::string& home, const DateTime& today, const FileIdentity& schedule, mode_t permissions) {
   FileIdentity cache = IdentityOfPath(home + SCHEDULE_CACHE_FILE);
   bool settled = schedule.known && schedule.modifiedSeconds + SETTLED_SECONDS <= SystemClockMs() / 1000;
   if (!settled || !cache.known ||
-      WriteWholeFile(StampPath(home), DayText(today) + "\n" + IdentityText(schedule) + "\n" + IdentityText(cache) + "\n") != 0) {
+      WriteWholeFile(StampPath(home), DayAndPermissions(today, permissions) + "\n" + IdentityText(schedule) + "\n" +
+                                          IdentityText(cache) + "\n") != 0) {
     RemoveCacheStamp(home);
   }
 }
@@ -36,8 +38,10 @@ bool CacheStampHolds(const std::string& home, const DateTime& today) {
   std::vector<TextLine> lines;
   if (ReadTextLines(StampPath(home), lines) != 0 || lines.size() != 3) return false;
   FileIdentity schedule, cache;
-  return lines[0].text == DayText(today) && ParseIdentityText(lines[1].text, schedule) &&
-         ParseIdentityText(lines[2].text, cache) && SameFileState(schedule, IdentityOfPath(home + HOME_SCHEDULE_FILE)) &&
+  std::string schedulePath = home + HOME_SCHEDULE_FILE;
+  return lines[0].text == DayAndPermissions(today, PermissionBitsOf(schedulePath)) &&
+         ParseIdentityText(lines[1].text, schedule) &&
+         ParseIdentityText(lines[2].text, cache) && SameFileState(schedule, IdentityOfPath(schedulePath)) &&
          SameFileState(cache, IdentityOfPath(home + SCHEDULE_CACHE_FILE));
 }
 

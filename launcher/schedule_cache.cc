@@ -118,7 +118,8 @@ int BuildScheduleCache(const std::string& home, CacheReuse reuse) {
   // that cannot be written leaves none, as if the schedule were missing.
   std::string partPath = home + SCHEDULE_CACHE_PART;
   // It holds the schedule's texts, so it is no more open to others than the schedule.
-  int fd = CreateExclusive(partPath, PermissionBitsOf(schedulePath));
+  mode_t permissions = PermissionBitsOf(schedulePath);
+  int fd = CreateExclusive(partPath, permissions);
   std::FILE* cache = fd >= 0 ? fdopen(fd, "wb") : nullptr;
   if (fd >= 0 && cache == nullptr) close(fd);
   bool written = cache != nullptr && WriteRecords(schedule, cache, days);
@@ -130,7 +131,7 @@ int BuildScheduleCache(const std::string& home, CacheReuse reuse) {
     std::remove(cachePath.c_str());
     return 1;
   }
-  WriteCacheStamp(home, today, read);
+  WriteCacheStamp(home, today, read, permissions);
   return 0;
 }
 

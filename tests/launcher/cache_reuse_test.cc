@@ -23,6 +23,12 @@ ino_t Inode(const std::string& path) {
   return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
+mode_t CurrentUmask() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
 // The file's modification time set `seconds` into the past, as for a schedule edited earlier.
 void AgeFile(const std::string& path, int seconds) {
   struct timespec times[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
@@ -97,6 +103,7 @@ TEST_F(CacheReuseTest, AnyDoubtBuildsTheCacheAnew) {
          utimensat(AT_FDCWD, t.home.File("copy").c_str(), times, 0);
          std::rename(t.home.File("copy").c_str(), t.home.File("QX3YOTEI.CFG").c_str());
        }},
+      {"the schedule closed to others", [](CacheReuseTest& t) { chmod(t.home.File("QX3YOTEI.CFG").c_str(), 0600); }},
       {"the stamp gone", [](CacheReuseTest& t) { std::remove(t.home.File("QX3YOTEI.STP").c_str()); }},
       {"the stamp cut short",
        [](CacheReuseTest& t) {
@@ -121,7 +128,12 @@ TEST_F(CacheReuseTest, AnyDoubtBuildsTheCacheAnew) {
     EXPECT_EQ(BuildScheduleCache(home.path, CACHE_KEEP_TODAYS), 0) << c.doubt;
     if (cacheStands) EXPECT_NE(Inode(home.File("QX3YOTEI.TMP")), before) << c.doubt;
     EXPECT_EQ(home.Read("QX3YOTEI.TMP"), FreshBuild()) << c.doubt;
+    struct stat cache {}, schedule {};
+    stat(home.File("QX3YOTEI.TMP").c_str(), &cache);
+    stat(home.File("QX3YOTEI.CFG").c_str(), &schedule);
+    EXPECT_EQ(cache.st_mode & 0777, schedule.st_mode & 0777 & ~CurrentUmask()) << c.doubt;
     std::filesystem::remove_all(home.File("QX3YOTEI.STP"));
+    chmod(home.File("QX3YOTEI.CFG").c_str(), 0644);
   }
 }
 
