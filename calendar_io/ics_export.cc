@@ -3,8 +3,11 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
+#include <deque>
 #include <functional>
-#include <unordered_map>
+#include <future>
+#include <thread>
 
 #include "calendar_io/entry_text.h"
 #include "calendar_io/event_uid.h"
@@ -68,12 +71,9 @@ bool ReadExportedEntry(std::string_view line, ScheduleEntry* entry) {
   return entry->times < 2 || (InRange(d.endHour, 0, 23) && InRange(d.endMinute, 0, 59));
 }
 
-// The first day the entry falls on from which its rule repeats, and the rule; false when the
-// entry falls on no day.
-bool FirstDayAndRule(const ScheduleEntry& entry, const CalendarDate& today, CalendarDate* first,
-                     icalrecurrencetype* rule) {
+// The first day the entry falls on from which its rule repeats; false when it falls on no day.
+bool FirstDay(const ScheduleEntry& entry, const CalendarDate& today, CalendarDate* first) {
   const DateSpec& d = entry.when.date;
-  icalrecurrencetype_clear(rule);
   switch (entry.when.group) {
     case FULL_DATE_FORMS:
       if (d.month != EVERY_MONTH) {
@@ -83,53 +83,91 @@ bool FirstDayAndRule(const ScheduleEntry& entry, const CalendarDate& today, Cale
       }
       // "**" within a full date: that day of every month of its year.
       *first = DatePlusDays(d.year, 1, d.day, 0);
-      rule->freq = ICAL_MONTHLY_RECURRENCE;
-      rule->by_month_day[0] = static_cast<short>(d.day);
-      rule->until = icaltime_null_date();
-      rule->until.year = d.year;
-      rule->until.month = 12;
-      rule->until.day = 31;
       return true;
     case MONTH_DAY_FORMS:
       if (d.month == EVERY_MONTH) {
         *first = DatePlusDays(today.year, 1, d.day, 0);
-        rule->freq = ICAL_MONTHLY_RECURRENCE;
-        rule->by_month_day[0] = static_cast<short>(d.day);
         return true;
       }
       for (int year = today.year; year < today.year + YEARS_TO_FIND_DAY; year++) {
         if (!DayExists(year, d.month, d.day)) continue;
         *first = DatePlusDays(year, d.month, d.day, 0);
-        rule->freq = ICAL_YEARLY_RECURRENCE;
         return true;
       }
       return false;
     default:
       *first = DatePlusDays(today.year, today.month, today.day, (d.weekday - today.weekday + 7) % 7);
-      rule->freq = ICAL_WEEKLY_RECURRENCE;
-      // libical counts weekdays from 1 = Sunday.
-      rule->by_day[0] = static_cast<short>(d.weekday + 1);
       return true;
   }
 }
 
-// How many lines equal to each line came before it. A line is known by two independent 64-bit
-// hashes of its bytes instead of its bytes, so that the note stays a small part of the schedule.
+// How the entry repeats from its first day.
+icalrecurrencetype RepeatRule(const ScheduleEntry& entry) {
+  const DateSpec& d = entry.when.date;
+  icalrecurrencetype rule;
+  icalrecurrencetype_clear(&rule);
+  if (entry.when.group == WEEKDAY_FORMS) {
+    rule.freq = ICAL_WEEKLY_RECURRENCE;
+    // libical counts weekdays from 1 = Sunday.
+    rule.by_day[0] = static_cast<short>(d.weekday + 1);
+  } else if (d.month == EVERY_MONTH) {
+    rule.freq = ICAL_MONTHLY_RECURRENCE;
+    rule.by_month_day[0] = static_cast<short>(d.day);
+    if (entry.when.group == FULL_DATE_FORMS) {
+      rule.until = icaltime_null_date();
+      rule.until.year = d.year;
+      rule.until.month = 12;
+      rule.until.day = 31;
+    }
+  } else if (entry.when.group == MONTH_DAY_FORMS) {
+    rule.freq = ICAL_YEARLY_RECURRENCE;
+  }
+  return rule;
+}
+
+// How many lines equal to each line came before it. A line is known by 96 bits of two
+// independent hashes of its bytes instead of by its bytes, in one open table of 16-byte slots,
+// so that the note stays well below the schedule's own size.
 class EqualLinesSeen {
  public:
   int CountBefore(std::string_view line) {
-    return seen_[Key{UidHash(line), std::hash<std::string_view>{}(line)}]++;
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    uint64_t first = std::hash<std::string_view>{}(line);
+    // 0 marks a free slot.
+    uint32_t second = static_cast<uint32_t>(UidHash(line)) | 1;
+    Slot& slot = Find(first, second);
+    if (slot.second == 0) {
+      slot = Slot{first, second, 0};
+      used_++;
+    }
+    return static_cast<int>(slot.count++);
   }
 
  private:
-  struct Key {
-    uint64_t first, second;
-    bool operator==(const Key&) const = default;
+  struct Slot {
+    uint64_t first = 0;
+    uint32_t second = 0;
+    uint32_t count = 0;
   };
-  struct KeyHash {
-    size_t operator()(const Key& key) const { return static_cast<size_t>(key.first); }
-  };
-  std::unordered_map<Key, int, KeyHash> seen_;
+
+  Slot& Find(uint64_t first, uint32_t second) {
+    size_t mask = slots_.size() - 1;
+    for (size_t at = first & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.second == 0 || (slot.first == first && slot.second == second)) return slot;
+    }
+  }
+
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(1024, old.size() * 2), Slot{});
+    for (const Slot& slot : old) {
+      if (slot.second != 0) Find(slot.first, slot.second) = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
 };
 
 // libical's text of a component, which it escapes, folds and ends with CR LF.
@@ -140,11 +178,27 @@ std::string ComponentText(icalcomponent* component) {
   return copy;
 }
 
-// The VEVENT of an entry, or null when it falls on no day.
-icalcomponent* EntryEvent(const ScheduleEntry& entry, const CalendarDate& today) {
+// An entry's line that falls on a day, counted in the file's order; the rest is read from the
+// line again where its event is made.
+struct EventSource {
+  std::string line;      // as read
+  int sameBefore = 0;    // equal lines before it
+};
+
+std::string SourceUid(const EventSource& source, std::string_view fileIdentity) {
+  std::string_view line = source.line;
+  if (line.ends_with('\n')) line.remove_suffix(1);
+  return EventUid(line, source.sameBefore, fileIdentity);
+}
+
+// The entry's VEVENT, with its UID and DTSTAMP; the caller's to free.
+icalcomponent* EntryEvent(const EventSource& source, std::string_view fileIdentity, const CalendarDate& today,
+                          const icaltimetype& stamp) {
+  ScheduleEntry entry;
+  ReadExportedEntry(source.line, &entry);
   CalendarDate first;
-  icalrecurrencetype rule;
-  if (!FirstDayAndRule(entry, today, &first, &rule)) return nullptr;
+  FirstDay(entry, today, &first);
+  icalrecurrencetype rule = RepeatRule(entry);
   const DateSpec& d = entry.when.date;
   icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
   int times = entry.times;
@@ -169,17 +223,43 @@ icalcomponent* EntryEvent(const ScheduleEntry& entry, const CalendarDate& today)
   }
   if (d.importance == 1) icalcomponent_add_property(event, icalproperty_new_priority(1));
   icalcomponent_add_property(event, icalproperty_new_summary(SummaryFromEntryText(entry.text).c_str()));
+  icalcomponent_add_property(event, icalproperty_new_uid(SourceUid(source, fileIdentity).c_str()));
+  icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
   return event;
 }
 
-// Reads the lines from `next` and hands `take` the UID and VEVENT (its own to free) of each
-// that is an entry, in order, until `take` is false; the number of lines that are none. The
-// entries whose text had control characters blanked are counted in `controlsBlanked`, when given.
+// libical's text of the entry's VEVENT.
+std::string EventText(const EventSource& source, std::string_view fileIdentity, const CalendarDate& today,
+                      const icaltimetype& stamp) {
+  icalcomponent* event = EntryEvent(source, fileIdentity, today, stamp);
+  std::string text = ComponentText(event);
+  icalcomponent_free(event);
+  return text;
+}
+
+// The events of a run of entries, one after the other.
+std::string EventsText(std::vector<EventSource> sources, std::string_view fileIdentity, CalendarDate today,
+                       icaltimetype stamp) {
+  std::string text;
+  for (const EventSource& source : sources) text += EventText(source, fileIdentity, today, stamp);
+  return text;
+}
+
+// Entries are read and counted here in the file's order; libical makes and writes their events a
+// run at a time on other threads, which is most of the work, and the runs go out in order. Only a
+// few runs wait at a time, one for each core up to a dozen, so the memory held stays small
+// whatever the file.
+constexpr size_t EVENTS_PER_RUN = 1024;
+
+size_t RunsAhead() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 12); }
+
+// Reads the lines from `next` and hands `take` each that is an entry falling on some day, with
+// its count among equal lines before it, in order, until `take` is false; the number of lines
+// that are none. The entries whose text had control characters blanked are counted in
+// `controlsBlanked`, when given.
 template <typename Take>
-int ForEachEntryEvent(const ScheduleLineSource& next, std::string_view fileIdentity, const CalendarDate& today,
-                      int64_t stampSeconds, Take take, int* controlsBlanked = nullptr) {
-  icaltimetype stamp =
-      icaltime_from_timet_with_zone(static_cast<time_t>(stampSeconds), 0, icaltimezone_get_utc_timezone());
+int ForEachEntrySource(const ScheduleLineSource& next, const CalendarDate& today, Take take,
+                       int* controlsBlanked = nullptr) {
   EqualLinesSeen seen;
   int leftOut = 0;
   std::string raw;
@@ -187,18 +267,19 @@ int ForEachEntryEvent(const ScheduleLineSource& next, std::string_view fileIdent
     std::string_view line = raw;
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     ScheduleEntry entry;
-    icalcomponent* event = ReadExportedEntry(raw, &entry) ? EntryEvent(entry, today) : nullptr;
-    if (event == nullptr) {
+    CalendarDate first;
+    if (!ReadExportedEntry(raw, &entry) || !FirstDay(entry, today, &first)) {
       leftOut++;
       continue;
     }
     if (controlsBlanked != nullptr && HasControls(entry.text)) ++*controlsBlanked;
-    std::string uid = EventUid(line, seen.CountBefore(line), fileIdentity);
-    icalcomponent_add_property(event, icalproperty_new_uid(uid.c_str()));
-    icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
-    if (!take(uid, event)) break;
+    if (!take(EventSource{raw, seen.CountBefore(line)})) break;
   }
   return leftOut;
+}
+
+icaltimetype StampValue(int64_t stampSeconds) {
+  return icaltime_from_timet_with_zone(static_cast<time_t>(stampSeconds), 0, icaltimezone_get_utc_timezone());
 }
 
 icalcomponent* NewCalendar() {
@@ -220,13 +301,29 @@ IcsStreamed StreamSchedule(const ScheduleLineSource& next, std::string_view file
   constexpr std::string_view END = "END:VCALENDAR\r\n";
   head.resize(head.size() - END.size());
   if (!put(head)) return result;
+  icaltimetype stamp = StampValue(stampSeconds);
+  std::deque<std::future<std::string>> runs;
   bool taken = true;
-  auto putEvent = [&](const std::string&, icalcomponent* event) {
-    taken = put(ComponentText(event));
-    icalcomponent_free(event);
+  // The oldest run out; `taken` false once a piece was not taken.
+  auto putOldest = [&] {
+    taken = taken && put(runs.front().get());
+    runs.pop_front();
+  };
+  std::vector<EventSource> run;
+  auto startRun = [&] {
+    runs.push_back(
+        std::async(std::launch::async | std::launch::deferred, EventsText, std::move(run), fileIdentity, today, stamp));
+    run.clear();
+    if (runs.size() > RunsAhead()) putOldest();
+  };
+  auto addToRun = [&](EventSource&& source) {
+    run.push_back(std::move(source));
+    if (run.size() == EVENTS_PER_RUN) startRun();
     return taken;
   };
-  result.leftOut = ForEachEntryEvent(next, fileIdentity, today, stampSeconds, putEvent, &result.controlsBlanked);
+  result.leftOut = ForEachEntrySource(next, today, addToRun, &result.controlsBlanked);
+  if (taken && !run.empty()) startRun();
+  while (!runs.empty()) putOldest();
   result.written = taken && put(END);
   return result;
 }
@@ -245,14 +342,15 @@ IcsExport ExportSchedule(const std::vector<std::string>& lines, std::string_view
 std::vector<ExportedEvent> ExportEvents(const std::vector<std::string>& lines, std::string_view fileIdentity,
                                         const CalendarDate& today, int64_t stampSeconds) {
   std::vector<ExportedEvent> events;
+  icaltimetype stamp = StampValue(stampSeconds);
   // The lines are counted as they are read, to tell each event's line.
   size_t index = 0;
   ScheduleLineSource from = LinesFrom(lines);
   ScheduleLineSource counted = [&](std::string& line) { return from(line) && ++index > 0; };
-  ForEachEntryEvent(counted, fileIdentity, today, stampSeconds, [&](const std::string& uid, icalcomponent* event) {
+  ForEachEntrySource(counted, today, [&](EventSource&& source) {
     icalcomponent* calendar = NewCalendar();
-    icalcomponent_add_component(calendar, event);
-    events.push_back(ExportedEvent{index - 1, uid, ComponentText(calendar)});
+    icalcomponent_add_component(calendar, EntryEvent(source, fileIdentity, today, stamp));
+    events.push_back(ExportedEvent{index - 1, SourceUid(source, fileIdentity), ComponentText(calendar)});
     icalcomponent_free(calendar);
     return true;
   });

@@ -29,8 +29,9 @@ struct IcsStreamed {
   bool written = false;   // every piece was taken by `put`
 };
 
-// The same calendar, one entry read, turned into its VEVENT and handed to `put` at a time, so
-// that no more than one event and a note of the lines seen are held, whatever the schedule's size.
+// The same calendar, streamed: the entries read one at a time, their VEVENTs made by libical a
+// run of entries at a time (on other threads) and handed to `put` in the file's order, so that
+// no more than a few runs and a note of the lines seen are held, whatever the schedule's size.
 IcsStreamed StreamSchedule(const ScheduleLineSource& next, std::string_view fileIdentity, const CalendarDate& today,
                            int64_t stampSeconds, const ContentPut& put);
 

@@ -35,12 +35,12 @@ TEST_F(StreamedExport, GivesTheBytesOfTheWholeCalendarBuiltAtOnce) {
   EXPECT_TRUE(result.written);
   EXPECT_EQ(result.leftOut, 2);
   EXPECT_EQ(streamed, before);
-  // The calendar's head, one piece per event (13 lines of a form), its end.
-  EXPECT_EQ(pieces, 1 + 13 + 1);
+  // The calendar's head, its events (13 lines of a form) in one run, its end.
+  EXPECT_EQ(pieces, 3);
 }
 
 TEST_F(StreamedExport, StopsAtTheFirstPieceThatCannotBeWritten) {
-  for (int taken : {0, 1, 5}) {
+  for (int taken : {0, 1, 2}) {
     int offered = 0;
     IcsStreamed result = Stream([&](std::string_view) { return offered++ < taken; });
     EXPECT_FALSE(result.written) << taken;
