@@ -3,8 +3,6 @@
 // (a 412 starts the whole round again once), and last the local rewrite with the record.
 #include "caldav/calendar_sync.h"
 
-#include <libical/ical.h>
-
 #include <filesystem>
 #include <unordered_map>
 
@@ -32,26 +30,15 @@ std::string WithoutLineEnd(std::string line) {
   return line;
 }
 
-std::string UidOf(std::string_view ics) {
-  icalcomponent* root = icalcomponent_new_from_string(std::string(ics).c_str());
-  if (root == nullptr) return "";
-  icalcomponent* event = icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT
-                             ? root
-                             : icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
-  const char* uid = event != nullptr ? icalcomponent_get_uid(event) : nullptr;
-  std::string result = uid != nullptr ? uid : "";
-  icalcomponent_free(root);
-  return result;
-}
-
 // A member's event as the import reads it; its notes go to the report when it is new or changed.
 RemoteEvent ReadMember(const DavMember& member, const CalendarDate& today, SyncReport* report) {
   RemoteEvent event{member.href, member.etag, false, "", {}};
   IcsImport import;
   if (member.calendarData.empty() || ReadIcsEvents(member.calendarData, today, &import) != ICS_READ) return event;
   event.readable = true;
-  event.uid = UidOf(member.calendarData);
   for (ImportedEvent& imported : import.events) {
+    // A resource holds one event: its rule and the instances that replace some of its dates.
+    if (event.uid.empty()) event.uid = imported.uid;
     for (std::string& line : imported.lines) event.lines.push_back(WithoutLineEnd(std::move(line)));
   }
   report->messages.insert(report->messages.end(), import.notes.begin(), import.notes.end());

@@ -31,7 +31,7 @@ const char* const CALENDAR_MODES_HELP =
     "      either way; where both sides changed an entry both versions are kept.\n"
     "      The user and password come from ~/.netrc (not readable by others);\n"
     "      https, or http to this machine only. yotei.dav beside SCHEDULE records\n"
-    "      the last sync. A summary line, or what failed, on standard error\n"
+    "      the last sync. A summary line, or what failed, on standard error.\n"
     "  planedt --add LINE [SCHEDULE]\n"
     "      adds LINE (in the locale's encoding) at the schedule's end when it is a\n"
     "      line of one of the forms, e.g. \"2027/01/05@10:00-11:00,meeting\",\n"

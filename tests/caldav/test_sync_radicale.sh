@@ -160,6 +160,23 @@ for damage in "rm -f $work/yotei.dav" "truncate -s 200 $work/yotei.dav"; do
   dav hrefs "$calendar" | diff -u "$work/hrefs.before" - || fail "a record after $damage: the server was changed"
 done
 
+# An event imported from a file before is known on a first sync by the lines its import made:
+# changed on the server since, it replaces them, and nothing is doubled.
+mkdir "$work/second"
+second="$server/$user/second/"
+dav mkcalendar "$second"
+event web-1 "webinar" "20990301T100000"
+env HOME="$home" "$bin/planedt" --import-ics "$work/event.ics" "$work/second/yotei.dat" >/dev/null 2>&1 ||
+  fail "import before a first sync: planedt --import-ics failed"
+event web-1 "webinar moved" "20990302T100000"
+dav put "${second}web-1.ics" "$work/event.ics"
+env HOME="$home" "$bin/planedt" --sync "$second" "$work/second/yotei.dat" >"$work/out" 2>"$work/err"
+status=$?
+expect_summary "up 0, down 1, deleted 0, conflicts 0" "import before a first sync"
+[[ "$(shown "$work/second/yotei.dat")" == "2099/03/02@10:00,webinar moved" ]] ||
+  { fail "import before a first sync: the schedule differs"; shown "$work/second/yotei.dat"; }
+[[ "$(dav summaries "$second")" == "webinar moved" ]] || fail "import before a first sync: the server differs"
+
 # A wrong password, a .netrc others may read, plain http to another machine: one line, exit 1,
 # nothing changed here.
 cp "$schedule" "$work/before"
