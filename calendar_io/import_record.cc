@@ -75,8 +75,9 @@ int WriteImportRecord(const std::string& schedulePath, const ImportRecord& recor
   };
   std::error_code missing;
   if (!std::filesystem::exists(path, missing)) {
-    // A record cut short by a crash here is empty, and so of no form: it counts as none.
-    if (WriteNewFile(path, "") != 0) return 1;
+    // A record cut short by a crash here is empty, and so of no form: it counts as none. It
+    // holds the schedule's lines, so it is no more open to others than the schedule.
+    if (WriteNewFile(path, "", PermissionBitsOf(schedulePath)) != 0) return 1;
   }
   return ReplaceThroughUniqueTemporaryWith(path, SiblingPath(schedulePath, SCHEDULE_TEMPORARY_PREFIX), writer);
 }

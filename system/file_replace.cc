@@ -188,9 +188,9 @@ int WriteWholeFile(const std::string& path, const std::string& content) {
   return WriteAndClose(CreateExclusive(path, 0666), path, WriterOf(content), length);
 }
 
-int WriteNewFile(const std::string& path, const std::string& content) {
+int WriteNewFile(const std::string& path, const std::string& content, mode_t mode) {
   off_t length = 0;
-  return WriteAndClose(OpenNew(path, 0666), path, WriterOf(content), length);
+  return WriteAndClose(OpenNew(path, mode), path, WriterOf(content), length);
 }
 
 namespace {

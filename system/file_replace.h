@@ -18,8 +18,8 @@ int CreateExclusive(const std::string& path, mode_t mode);
 // flushed to the disk; 0 ok, 1 failed (a partly written file is removed again).
 int WriteWholeFile(const std::string& path, const std::string& content);
 // The same for a name that must not exist yet: anything standing there (a dangling link
-// included) is kept and the write fails.
-int WriteNewFile(const std::string& path, const std::string& content);
+// included) is kept and the write fails. The file gets permission bits `mode` less the umask.
+int WriteNewFile(const std::string& path, const std::string& content, mode_t mode = 0666);
 
 // Puts `content` in the place of the existing file `path` names in the end (through any symbolic
 // links, which stay links), written first to `temporary`'s file name in that file's directory and

@@ -229,4 +229,13 @@ run --import-ics "$work/one.ics" "$work/dangling/yotei.dat"
 [[ -L "$work/dangling/yotei.dat" ]] || fail "the dangling link was replaced by a file"
 [[ -e "$work/dangling/gone.dat" ]] && fail "the dangling link's target was made"
 
+# The import's record beside a schedule only its owner may read is no more open than the schedule.
+mkdir "$work/private"
+printf 'mon,kept\r\n' >"$work/private/yotei.dat"
+chmod 600 "$work/private/yotei.dat"
+(umask 022; at 2026-12-20 08:00:00 "$bin/planedt" --import-ics "$work/one.ics" "$work/private/yotei.dat") >/dev/null 2>&1 ||
+  fail "the import into a private schedule failed"
+[[ "$(stat -c %a "$work/private/yotei.uid" 2>/dev/null)" == 600 ]] ||
+  fail "the import record of a 0600 schedule: $(stat -c %a "$work/private/yotei.uid" 2>&1)"
+
 exit $((failures > 0))
