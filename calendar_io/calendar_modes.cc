@@ -147,17 +147,17 @@ std::string DryRunLine(const ImportedEvent& event, const EventOutcome& outcome) 
   }
   switch (outcome.action) {
     case ImportAction::ADDED:
-      return "added " + event.name + how + ": " + ShownLines(outcome.added);
+      return "added " + EventName(event) + how + ": " + ShownLines(outcome.added);
     case ImportAction::UPDATED:
-      return "updated (same UID) " + event.name + how + ": " + ShownLines(outcome.removed) + " -> " +
+      return "updated (same UID) " + EventName(event) + how + ": " + ShownLines(outcome.removed) + " -> " +
              ShownLines(outcome.added);
     case ImportAction::UPDATED_KEPT_OLD:
-      return "updated (same UID) " + event.name + how + ", the line made before kept beside (changed since): " +
+      return "updated (same UID) " + EventName(event) + how + ", the line made before kept beside (changed since): " +
              ShownLines(outcome.added);
     case ImportAction::ALREADY_THERE:
-      return "already there " + event.name + how;
+      return "already there " + EventName(event) + how;
     case ImportAction::LEFT_OUT:
-      return "left out " + event.name + ": " + event.reason;
+      return "left out " + EventName(event) + ": " + event.reason;
   }
   return "";
 }
@@ -196,7 +196,7 @@ int ImportMode(const CommandLine& line) {
     if (outcome.action == ImportAction::UPDATED || outcome.action == ImportAction::UPDATED_KEPT_OLD) updated++;
     if (!dryRun && outcome.action == ImportAction::UPDATED_KEPT_OLD) {
       std::fprintf(stderr, "planedt: %s: %s\n", path.c_str(),
-                   ForTerminal(event.name + ": the line an earlier import made of it was changed since; it stays "
+                   ForTerminal(EventName(event) + ": the line an earlier import made of it was changed since; it stays "
                                "beside the updated one").c_str());
     }
   }

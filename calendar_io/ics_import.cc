@@ -327,12 +327,12 @@ std::vector<std::string> RepeatingLines(const RuleShape& shape, const EventLines
 
 // The note of an event that did not come over as it was; empty for one that did.
 std::string NoteOf(const ImportedEvent& event) {
-  if (event.form == EventForm::LEFT_OUT) return event.name + ": " + event.reason + "; left out";
+  if (event.form == EventForm::LEFT_OUT) return EventName(event) + ": " + event.reason + "; left out";
   if (event.form == EventForm::DATED) {
-    return event.name + ": " + event.reason + "; " + std::to_string(event.lines.size()) +
+    return EventName(event) + ": " + event.reason + "; " + std::to_string(event.lines.size()) +
            (event.lines.size() == 1 ? " dated entry" : " dated entries") + " from today up to one year ahead";
   }
-  return event.reason.empty() ? "" : event.name + ": " + event.reason;
+  return event.reason.empty() ? "" : EventName(event) + ": " + event.reason;
 }
 
 // The event as it came over, and its note.
@@ -344,14 +344,14 @@ void Settle(ImportedEvent&& event, IcsImport* result) {
 
 // A note for each time zone the event names that neither the file nor the system knows: its
 // times are then taken as local time.
-void TellUnknownZones(icalcomponent* event, const std::string& name, IcsImport* result) {
+void TellUnknownZones(icalcomponent* event, const ImportedEvent& imported, IcsImport* result) {
   for (icalproperty_kind kind : {ICAL_DTSTART_PROPERTY, ICAL_DTEND_PROPERTY}) {
     icalproperty* p = icalcomponent_get_first_property(event, kind);
     icalparameter* tzid = p != nullptr ? icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER) : nullptr;
     if (tzid == nullptr) continue;
     icaltimetype t = icalproperty_get_datetime_with_component(p, event);
     if (t.zone != nullptr || t.is_date) continue;
-    result->notes.push_back(name + ": its time zone \"" + BlankControls(icalparameter_get_tzid(tzid)) +
+    result->notes.push_back(EventName(imported) + ": its time zone \"" + BlankControls(icalparameter_get_tzid(tzid)) +
                             "\" is in neither the file nor the system's zone database; its times are taken as local time");
     return;
   }
@@ -362,7 +362,7 @@ void ReadEvent(icalcomponent* event, const CalendarDate& today, const ReplacedSt
   EventLines lines;
   ImportedEvent imported;
   lines.text = EntryTextOf(event);
-  imported.name = Quoted(lines.text);
+  imported.text = lines.text;
   const char* uid = icalcomponent_get_uid(event);
   if (uid != nullptr) imported.uid = uid;
   icalproperty* recurrenceId = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
@@ -375,7 +375,7 @@ void ReadEvent(icalcomponent* event, const CalendarDate& today, const ReplacedSt
   if (icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY) == nullptr) {
     return leaveOut("an event without a readable start (DTSTART)");
   }
-  TellUnknownZones(event, imported.name, result);
+  TellUnknownZones(event, imported, result);
   icaltimetype start = icalcomponent_get_dtstart(event);
   icalproperty* priority = icalcomponent_get_first_property(event, ICAL_PRIORITY_PROPERTY);
   if (priority != nullptr) {
@@ -565,7 +565,7 @@ void ReadComponent(StreamReading& reading, icalcomponent* component) {
       ReadEvent(component, reading.today, replaced, reading.result);
     } else if (TellParseErrors(component, Quoted(EntryTextOf(component)), reading.result)) {
       ImportedEvent imported;
-      imported.name = Quoted(EntryTextOf(component));
+      imported.text = EntryTextOf(component);
       imported.form = EventForm::LEFT_OUT;
       imported.reason = "the file ends inside it";
       Settle(std::move(imported), reading.result);
@@ -654,6 +654,8 @@ IcsReadResult ReadIcsStream(std::FILE* file, const CalendarDate& today, IcsImpor
 }
 
 }  // namespace
+
+std::string EventName(const ImportedEvent& event) { return Quoted(event.text); }
 
 IcsReadResult ReadIcsEvents(std::string_view ics, const CalendarDate& today, IcsImport* result) {
   if (ics.empty()) return ICS_NOT_ICALENDAR;

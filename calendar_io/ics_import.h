@@ -16,7 +16,7 @@ enum class EventForm {
 struct ImportedEvent {
   std::string uid;                  // empty when it has none
   std::string recurrenceId;         // for an instance that replaces one occurrence of a rule
-  std::string name;                 // UTF-8, its text quoted as the schedule gets it, for messages
+  std::string text;                 // Shift-JIS, its text as the schedule gets it
   std::vector<std::string> lines;   // Shift-JIS schedule lines with their line ends
   EventForm form = EventForm::AS_IS;
   std::string reason;               // UTF-8; for DATED and LEFT_OUT
@@ -28,6 +28,9 @@ struct IcsImport {
   // file (where a cut-off file ended, what could not be read, a time zone not found).
   std::vector<std::string> notes;
 };
+
+// The event for a message: its text in UTF-8, quoted.
+std::string EventName(const ImportedEvent& event);
 
 // Results of reading a calendar.
 enum IcsReadResult { ICS_READ = 0, ICS_NOT_ICALENDAR = 1, ICS_NOT_READ = 2 };

@@ -83,7 +83,7 @@ int WriteImportRecord(const std::string& schedulePath, const ImportRecord& recor
 }
 
 const RecordedEvent* FindRecordedEvent(const ImportRecord& record, std::string_view uid) {
-  auto found = record.byUid.find(std::string(uid));
+  auto found = record.byUid.find(uid);
   return found == record.byUid.end() ? nullptr : &record.events[found->second];
 }
 

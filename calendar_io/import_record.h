@@ -3,6 +3,7 @@
 // only: a line it names counts only while the schedule still holds that line as it was made.
 #pragma once
 #include <string>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -16,10 +17,16 @@ struct RecordedEvent {
   std::vector<std::string> lines;
 };
 
+// The index's hash, which looks a UID up without a copy of it.
+struct RecordUidHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view uid) const { return std::hash<std::string_view>{}(uid); }
+};
+
 // Every recorded event, in the order first recorded, with an index by UID.
 struct ImportRecord {
   std::vector<RecordedEvent> events;
-  std::unordered_map<std::string, size_t> byUid;   // index into events
+  std::unordered_map<std::string, size_t, RecordUidHash, std::equal_to<>> byUid;   // index into events
 };
 
 std::string ImportRecordPath(const std::string& schedulePath);
