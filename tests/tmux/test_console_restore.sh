@@ -1,6 +1,7 @@
 #!/bin/bash
-# The terminal back end gives the terminal back on every way out (Ctrl-C while waiting for a key,
-# SIGTERM while busy, SIGHUP, a crash) and around a command that it runs through the shell.
+# The terminal back end gives the terminal back on every way out (Ctrl-C and Ctrl-\ while waiting
+# for a key, SIGTERM while busy, SIGHUP, a crash, every other signal that ends a program) and
+# around a command that it runs through the shell.
 set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
@@ -40,6 +41,17 @@ expect_end "SIGHUP while waiting" 129
 start_demo
 tmx_keys a
 expect_end "abort" 134
+
+start_demo
+tmx_keys 'C-\'
+expect_end "Ctrl-\\ while waiting for a key" 131
+
+# Signals whose default action ends a program: each ends it so, after the terminal is back.
+for signal in QUIT ILL TRAP SYS XCPU PIPE ALRM USR1 USR2 VTALRM; do
+  start_demo
+  kill -s "$signal" "$(demo_pid)"
+  expect_end "SIG$signal" "$((128 + $(kill -l "$signal")))"
+done
 
 # A command gets the normal screen with the cursor shown; afterwards the grid is back.
 start_demo
