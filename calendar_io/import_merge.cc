@@ -128,6 +128,7 @@ MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, 
     const RecordedEvent* recorded = event.uid.empty() ? nullptr : FindRecordedEvent(record, key);
     uint32_t place = NONE;
     bool replacing = false;
+    bool oldLineChanged = false;
     if (recorded != nullptr && recorded->lines != lines) {
       // Moved or renamed since the last import: its old lines go where they are still as made.
       replacing = true;
@@ -136,7 +137,7 @@ MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, 
         if (wanted.count(old) != 0 || IsPast(old, today)) continue;
         uint32_t at = index.Find(old);
         if (at == NONE) {
-          outcome.action = ImportAction::UPDATED_KEPT_OLD;
+          oldLineChanged = true;
           continue;
         }
         index.removed[at] = true;
@@ -163,9 +164,14 @@ MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, 
       outcome.added.push_back(line);
       (place != NONE ? insertedAt[place] : appended).push_back(line + "\n");
     }
-    if (replacing && outcome.action != ImportAction::UPDATED_KEPT_OLD) {
-      outcome.action = outcome.added.empty() && outcome.removed.empty() ? ImportAction::ALREADY_THERE : ImportAction::UPDATED;
-    } else if (!replacing) {
+    if (replacing) {
+      // An old line gone while the new ones are all there: the update was made before (by an
+      // import stopped before its record was written), not a line the user changed.
+      bool keptOld = oldLineChanged && !outcome.added.empty();
+      outcome.action = keptOld ? ImportAction::UPDATED_KEPT_OLD
+                       : outcome.added.empty() && outcome.removed.empty() ? ImportAction::ALREADY_THERE
+                                                                            : ImportAction::UPDATED;
+    } else {
       outcome.action = outcome.added.empty() ? ImportAction::ALREADY_THERE : ImportAction::ADDED;
     }
     merged.scheduleChanged |= !outcome.added.empty() || !outcome.removed.empty();

@@ -5,12 +5,7 @@
 # written (a file-size limit, a planted lock link, a link to nothing).
 set -u
 bin="$1"
-source "$(dirname "$0")/fixed_clock.sh"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export TZ=JST-9 LC_ALL=C.UTF-8
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/calendar_script.sh"
 
 # run DATE ARGS...: planedt on that day; stdout in $work/out, stderr in $work/err, status in $status.
 run() {
