@@ -58,9 +58,9 @@ timed() {
   echo "$(tr ' ' '\n' <<<"$ms" | grep . | median) $(tr ' ' '\n' <<<"$kb" | grep . | median)"
 }
 
-# The launcher started on a pseudo-terminal (80 x 25) until it has drawn its screen (the first
-# burst of output followed by 0.3 s of quiet), then killed as a launch leaves it: cache and
-# stamp stay. Prints the milliseconds to the drawn screen and the peak kB.
+# The launcher started on a pseudo-terminal (80 x 25) until it has drawn its screen (its title
+# sent, then 0.3 s of quiet), then killed as a launch leaves it: cache and stamp stay. Prints the
+# milliseconds to the drawn screen and the peak kB.
 launcher_start() {
   python3 - "$bin/qxmenu" "$1" <<'PY'
 import fcntl, os, pty, select, signal, struct, sys, termios, time
@@ -71,18 +71,21 @@ if pid == 0:
     os.environ.update(TERM="xterm-256color", LANG="C.UTF-8", QX_HOME=home, QX_AMBIGUOUS="narrow")
     os.execv(program, [program])
 fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-last = None
+last, sent, titled = None, b"", False
 while True:
-    wait = 5.0 if last is None else 0.3
-    ready, _, _ = select.select([fd], [], [], wait)
+    ready, _, _ = select.select([fd], [], [], 0.3 if titled else 60.0)
     if not ready:
         break
     try:
-        if not os.read(fd, 65536):
-            break
+        chunk = os.read(fd, 65536)
     except OSError:
         break
+    if not chunk:
+        break
     last = time.monotonic()
+    if not titled:
+        sent += chunk
+        titled = b"Quix MENU" in sent
 peak = 0
 with open(f"/proc/{pid}/status") as status:
     for line in status:
@@ -90,7 +93,7 @@ with open(f"/proc/{pid}/status") as status:
             peak = int(line.split()[1])
 os.kill(pid, signal.SIGKILL)
 os.waitpid(pid, 0)
-print(f"{(last - started) * 1000:.1f} {peak}" if last else "failed failed")
+print(f"{(last - started) * 1000:.1f} {peak}" if titled else "failed failed")
 PY
 }
 
