@@ -14,7 +14,7 @@ printf '%s\r\n' '[Config]' '' '[Program]' 'MenuTitle[1]=Round trip' 'Title[11]=M
   "Directory[11]=$home/work" 'Program[11]=pwd > marker.txt && echo ran && sleep 1' '' >"$home/QX3_MENU.CFG"
 
 # An entry on every day, in a schedule last changed a minute ago.
-for day in sun mon tue wed thu fri sat; do printf '%s@07:00,Daily round\r\n' "$day"; done >"$home/QX3YOTEI.CFG"
+for day in sun mon tue wed thu fri sat; do printf '%s,Daily round\r\n' "$day"; done >"$home/QX3YOTEI.CFG"
 touch -d '-1 minute' "$home/QX3YOTEI.CFG"
 
 tmx_start_shell
