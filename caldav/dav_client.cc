@@ -47,7 +47,8 @@ std::string UrlPart(CURLU* url, CURLUPart part) {
 }
 
 DavFault FaultOfStatus(long status) {
-  if (status == 401 || status == 403) return DavFault::REFUSED_LOGIN;
+  if (status == 401) return DavFault::REFUSED_LOGIN;
+  if (status == 403) return DavFault::FORBIDDEN;
   if (status == 412) return DavFault::CHANGED;
   if (status >= 500) return DavFault::SERVER_ERROR;
   if (status >= 400) return DavFault::UNEXPECTED;
@@ -211,6 +212,8 @@ std::string DavFaultMessage(DavFault fault, const std::string& detail) {
       return "the server's certificate was not accepted (" + detail + ")";
     case DavFault::REFUSED_LOGIN:
       return "the server refused the user or password from ~/.netrc (" + detail + ")";
+    case DavFault::FORBIDDEN:
+      return "the server does not let the user of ~/.netrc at this calendar (" + detail + ")";
     case DavFault::CHANGED:
       return "the calendar kept changing on the server during the sync (" + detail + ")";
     case DavFault::SERVER_ERROR:

@@ -15,7 +15,8 @@ enum class DavFault {
   UNREACHABLE,      // no connection (the server is down, the name unknown)
   TIMEOUT,          // connected, but no answer within DAV_TIMEOUT_SECONDS
   TLS,              // the server's certificate did not verify
-  REFUSED_LOGIN,    // 401 or 403
+  REFUSED_LOGIN,    // 401: the user or password
+  FORBIDDEN,        // 403: a user the calendar is not open to
   CHANGED,          // 412: the resource changed since it was read
   SERVER_ERROR,     // 5xx
   UNEXPECTED,       // any other status where another was wanted

@@ -188,6 +188,10 @@ printf 'machine 127.0.0.1 login %s password wrong\n' "$user" >"$home/.netrc"
 sync
 expect_failure "refused the user or password" "wrong password"
 cp "$work/netrc" "$home/.netrc"
+# Another user's calendar: Radicale answers 403.
+status=0
+env HOME="$home" "$bin/planedt" --sync "$server/bob/calendar/" "$schedule" 2>"$work/err" || status=$?
+expect_failure "does not let the user of ~/.netrc at this calendar" "another user's calendar"
 chmod 644 "$home/.netrc"
 sync
 expect_failure "may be read by others" ".netrc readable by others"
