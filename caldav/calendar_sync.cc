@@ -152,10 +152,8 @@ bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
 // The plan's lines here, the import record and the sync's record, written under one hold of the
 // schedule's lock in that order: each record names only lines already written.
 SyncOutcome WriteHere(const std::string& path, const SyncPlan& plan, const SyncState& state) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error) && !error && WriteWholeFile(path, "") != 0) {
-    return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
-  }
+  // A link that leads nowhere is a failed write, as for every other change of the schedule.
+  if (MakeMissingSchedule(path) != RewriteResult::OK) return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
   FileLock lock;
   RewriteResult begun = BeginScheduleRewrite(path, lock);
   if (begun == RewriteResult::BUSY) return SyncOutcome{SyncFailure::SCHEDULE_BUSY, DavFault::NONE, path};

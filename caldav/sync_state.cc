@@ -116,8 +116,9 @@ int WriteSyncState(const std::string& schedulePath, const SyncState& state) {
   std::string path = SyncStatePath(schedulePath);
   std::error_code missing;
   // ReplaceThroughUniqueTemporary replaces a file that is there; a first record starts empty,
-  // which reads as none, so a kill right after leaves a first sync to come.
-  if (!std::filesystem::exists(path, missing) && WriteWholeFile(path, "") != 0) return 1;
+  // which reads as none, so a kill right after leaves a first sync to come. It holds the
+  // schedule's lines, so it is no more open to others than the schedule.
+  if (!std::filesystem::exists(path, missing) && WriteNewFile(path, "", PermissionBitsOf(schedulePath)) != 0) return 1;
   return ReplaceThroughUniqueTemporary(path, SiblingPath(schedulePath, SCHEDULE_TEMPORARY_PREFIX),
                                        SyncStateText(FileName(schedulePath), state));
 }

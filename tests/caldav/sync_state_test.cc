@@ -1,6 +1,7 @@
 // The sync record: written and read back with every field that needs escaping, and read as a
 // first sync (no record) whenever it is cut short, damaged, or of another schedule or URL.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "../temp_dir.h"
 #include "caldav/sync_state.h"
@@ -41,6 +42,21 @@ TEST(SyncState, WrittenAndReadBack) {
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path)) files++;
   EXPECT_EQ(files, 1);
+}
+
+TEST(SyncState, IsNoMoreOpenToOthersThanTheSchedule) {
+  mode_t saved = umask(022);
+  for (mode_t mode : {0600, 0640, 0644, 0666}) {
+    TempDir dir;
+    std::string schedule = dir.path + "yotei.dat";
+    dir.Write("yotei.dat", "mon,x\r\n");
+    ASSERT_EQ(chmod(schedule.c_str(), mode), 0);
+    ASSERT_EQ(WriteSyncState(schedule, Sample()), 0);
+    struct stat info {};
+    ASSERT_EQ(stat(SyncStatePath(schedule).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, mode & ~022) << std::oct << mode;
+  }
+  umask(saved);
 }
 
 TEST(SyncState, EveryFieldOnOneLine) {

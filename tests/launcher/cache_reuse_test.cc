@@ -126,7 +126,9 @@ TEST_F(CacheReuseTest, AnyDoubtBuildsTheCacheAnew) {
     // A cache that is gone may leave its inode to the new one; there the new bytes tell.
     bool cacheStands = home.Exists("QX3YOTEI.TMP");
     EXPECT_EQ(BuildScheduleCache(home.path, CACHE_KEEP_TODAYS), 0) << c.doubt;
-    if (cacheStands) EXPECT_NE(Inode(home.File("QX3YOTEI.TMP")), before) << c.doubt;
+    if (cacheStands) {
+      EXPECT_NE(Inode(home.File("QX3YOTEI.TMP")), before) << c.doubt;
+    }
     EXPECT_EQ(home.Read("QX3YOTEI.TMP"), FreshBuild()) << c.doubt;
     struct stat cache {}, schedule {};
     stat(home.File("QX3YOTEI.TMP").c_str(), &cache);
