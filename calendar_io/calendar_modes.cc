@@ -169,7 +169,9 @@ int ImportMode(const CommandLine& line) {
   const std::string& icsPath = line.operands[0];
   std::string path = SchedulePath(line, 1);
   IcsImport events;
-  switch (ReadIcsFile(icsPath, Today(), &events)) {
+  // Events an earlier import read are known by the record without parsing them again.
+  ImportRecord known = ReadImportRecord(path);
+  switch (ReadIcsFile(icsPath, Today(), &events, &known)) {
     case ICS_READ:
       break;
     case ICS_NOT_READ:
@@ -183,7 +185,7 @@ int ImportMode(const CommandLine& line) {
   for (const std::string& note : events.notes) {
     std::fprintf(stderr, "planedt: %s: %s\n", icsPath.c_str(), ForTerminal(note).c_str());
   }
-  ScheduleImport done = ImportIntoSchedule(path, ScheduleIdentity(path), events, Today(), dryRun);
+  ScheduleImport done = ImportIntoSchedule(path, ScheduleIdentity(path), events, Today(), dryRun, std::move(known));
   if (done.result != RewriteResult::OK) return ReportRewriteFailure(done.result, path);
   int added = 0, lines = 0, updated = 0;
   std::string told;

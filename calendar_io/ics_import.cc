@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "calendar_io/entry_text.h"
+#include "calendar_io/read_key.h"
 #include "machine/clock.h"
 #include "machine/sjis.h"
 #include "schedule/entry_days.h"
@@ -516,7 +517,67 @@ struct StreamReading {
   std::unordered_map<uint64_t, size_t> rules;
   std::set<std::pair<int, std::string>> toReadAgain;   // rules read before an instance replaced one
   bool again = false;                      // the second pass, which reads only those
+  // The recorded events by their keys as read (made at the first key out of the record's order),
+  // the record event after the last one found, and the key of the VEVENT being read.
+  const ImportRecord* known = nullptr;
+  std::unordered_map<std::string_view, const RecordedEvent*> byKey;
+  size_t nextKnown = 0;
+  std::string key;
 };
+
+// Whether the lines of `event`, just read from `component`, depend on nothing but its key: one
+// occurrence, read with no note, whose time zones are the file's own (a system zone may change
+// with the system's zone data), its lines as the record holds them.
+bool ReadByKeyAlone(icalcomponent* component, icalcomponent* holder, const ImportedEvent& event, bool noted) {
+  if (noted || event.uid.empty() || !event.recurrenceId.empty() || event.form != EventForm::AS_IS ||
+      !event.reason.empty() || event.lines.empty()) {
+    return false;
+  }
+  for (icalproperty_kind kind : {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_XLICERROR_PROPERTY}) {
+    if (icalcomponent_get_first_property(component, kind) != nullptr) return false;
+  }
+  for (icalproperty_kind kind : {ICAL_DTSTART_PROPERTY, ICAL_DTEND_PROPERTY}) {
+    for (icalproperty* p = icalcomponent_get_first_property(component, kind); p != nullptr;
+         p = icalcomponent_get_next_property(component, kind)) {
+      icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+      if (tzid != nullptr && icalcomponent_get_timezone(holder, icalparameter_get_tzid(tzid)) == nullptr) return false;
+    }
+  }
+  for (const std::string& line : event.lines) {
+    if (line.empty() || line.back() != '\n') return false;
+  }
+  const std::string& first = event.lines.front();
+  size_t comma = first.find(',');
+  return comma != std::string::npos && std::string_view(first).substr(comma + 1, first.size() - comma - 2) == event.text;
+}
+
+// The event the record holds for a VEVENT read before by the same key; false when it holds none.
+bool KnownEvent(StreamReading& reading, const std::string& key, ImportedEvent* event) {
+  const std::vector<RecordedEvent>& events = reading.known->events;
+  const RecordedEvent* found = nullptr;
+  // A file read again mostly holds its events in the order the record has them.
+  if (reading.nextKnown < events.size() && events[reading.nextKnown].readKey == key) {
+    found = &events[reading.nextKnown];
+  } else {
+    if (reading.byKey.empty()) {
+      for (const RecordedEvent& recorded : events) {
+        if (!recorded.readKey.empty()) reading.byKey.emplace(recorded.readKey, &recorded);
+      }
+    }
+    auto at = reading.byKey.find(key);
+    if (at != reading.byKey.end()) found = at->second;
+  }
+  if (found == nullptr || found->lines.empty()) return false;
+  reading.nextKnown = static_cast<size_t>(found - events.data()) + 1;
+  const RecordedEvent& recorded = *found;
+  size_t comma = recorded.lines.front().find(',');
+  if (comma == std::string::npos) return false;
+  event->uid = recorded.uid;
+  event->text = recorded.lines.front().substr(comma + 1);
+  for (const std::string& line : recorded.lines) event->lines.push_back(line + "\n");
+  event->readKey = key;
+  return true;
+}
 
 // A rule's key among `rules`: its VCALENDAR and a hash of its UID.
 uint64_t RuleKey(int calendar, const char* uid) {
@@ -562,7 +623,12 @@ void ReadComponent(StreamReading& reading, icalcomponent* component) {
     }
     if (rule) reading.rules[RuleKey(reading.calendar, uid)] = reading.result->events.size();
     if (icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY) == nullptr) {
+      size_t notes = reading.result->notes.size();
       ReadEvent(component, reading.today, replaced, reading.result);
+      ImportedEvent& read = reading.result->events.back();
+      if (!reading.key.empty() && ReadByKeyAlone(component, reading.holder, read, reading.result->notes.size() != notes)) {
+        read.readKey = reading.key;
+      }
     } else if (TellParseErrors(component, Quoted(EntryTextOf(component)), reading.result)) {
       ImportedEvent imported;
       imported.text = EntryTextOf(component);
@@ -594,6 +660,44 @@ void EndCalendar(StreamReading& reading) {
   reading.holder = nullptr;
 }
 
+// The lines gathered to the parser, in order, and what it makes of them read.
+void GiveToParser(StreamReading& reading, icalparser* parser, std::vector<char*>& gathered) {
+  for (char* line : gathered) {
+    // The parser copies what it keeps of the line (its documentation says otherwise).
+    icalcomponent* component = icalparser_add_line(parser, line);
+    icalmemory_free_buffer(line);
+    if (component != nullptr) ReadComponent(reading, component);
+  }
+  gathered.clear();
+  reading.key.clear();
+}
+
+// A component of the VCALENDAR gathered whole: a VEVENT read before by the same key comes from
+// the record; the others go to the parser. A VTIMEZONE's lines go into the key of what follows.
+void EndComponent(StreamReading& reading, icalparser* parser, std::vector<char*>& gathered, ReadKey& zones) {
+  bool event = IsLine(gathered.front(), "BEGIN:VEVENT");
+  bool zone = IsLine(gathered.front(), "BEGIN:VTIMEZONE");
+  ReadKey key = zones;
+  if (event || zone) {
+    for (char* line : gathered) {
+      key.Add(line);
+      key.Add("\n");
+    }
+  }
+  if (zone) zones = key;
+  if (event) reading.key = key.Text();
+  ImportedEvent known;
+  if (event && reading.known != nullptr && KnownEvent(reading, reading.key, &known)) {
+    // The second pass reads only rules, which are never known.
+    if (!reading.again) reading.result->events.push_back(std::move(known));
+    for (char* line : gathered) icalmemory_free_buffer(line);
+    gathered.clear();
+    reading.key.clear();
+    return;
+  }
+  GiveToParser(reading, parser, gathered);
+}
+
 // One pass over the file: the first reads every event, the second only the rules to read again.
 int ReadPass(std::FILE* file, StreamReading& reading) {
   LineSource source{file, 0};
@@ -601,6 +705,9 @@ int ReadPass(std::FILE* file, StreamReading& reading) {
   icalparser_set_gen_data(parser, &source);
   int depth = 0;   // 1 inside a VCALENDAR, 2 and more inside its components
   int calendars = 0;
+  std::vector<char*> gathered;   // the lines of the component being read
+  ReadKey localZone = LocalZoneKey();
+  ReadKey zones = localZone;     // and of the VCALENDAR's VTIMEZONEs read so far
   reading.calendar = -1;
   while (char* line = icalparser_get_line(parser, NextLine)) {
     if (depth == 0 || (depth == 1 && !Begins(line))) {
@@ -610,6 +717,7 @@ int ReadPass(std::FILE* file, StreamReading& reading) {
         reading.calendar++;
         if (!reading.again) reading.replaced.emplace_back();
         reading.holder = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
+        zones = localZone;
       } else if (depth == 1 && IsLine(line, "END:VCALENDAR")) {
         depth = 0;
         EndCalendar(reading);
@@ -619,13 +727,13 @@ int ReadPass(std::FILE* file, StreamReading& reading) {
       icalmemory_free_buffer(line);
       continue;
     }
+    // A component of the VCALENDAR is gathered whole before the parser gets it.
     if (Begins(line)) depth++;
     if (Ends(line)) depth--;
-    // The parser copies what it keeps of the line (its documentation says otherwise).
-    icalcomponent* component = icalparser_add_line(parser, line);
-    icalmemory_free_buffer(line);
-    if (component != nullptr) ReadComponent(reading, component);
+    gathered.push_back(line);
+    if (depth == 1) EndComponent(reading, parser, gathered, zones);
   }
+  GiveToParser(reading, parser, gathered);
   if (depth > 0 && !reading.again) {
     reading.result->notes.push_back("the file ends at its line " + std::to_string(source.lines) +
                                     " inside a VCALENDAR (it has no END:VCALENDAR there); its complete events were read");
@@ -641,10 +749,10 @@ int ReadPass(std::FILE* file, StreamReading& reading) {
   return calendars;
 }
 
-IcsReadResult ReadIcsStream(std::FILE* file, const CalendarDate& today, IcsImport* result) {
+IcsReadResult ReadIcsStream(std::FILE* file, const CalendarDate& today, IcsImport* result, const ImportRecord* known) {
   // libical tells of what it cannot read in the components; it is never to end the program.
   icalerror_set_errors_are_fatal(0);
-  StreamReading reading{today, result, nullptr, -1, {}, {}, {}, false};
+  StreamReading reading{today, result, nullptr, -1, {}, {}, {}, false, known, {}, 0, {}};
   int calendars = ReadPass(file, reading);
   if (!reading.toReadAgain.empty() && std::fseek(file, 0, SEEK_SET) == 0) {
     reading.again = true;
@@ -657,19 +765,21 @@ IcsReadResult ReadIcsStream(std::FILE* file, const CalendarDate& today, IcsImpor
 
 std::string EventName(const ImportedEvent& event) { return Quoted(event.text); }
 
-IcsReadResult ReadIcsEvents(std::string_view ics, const CalendarDate& today, IcsImport* result) {
+IcsReadResult ReadIcsEvents(std::string_view ics, const CalendarDate& today, IcsImport* result,
+                            const ImportRecord* known) {
   if (ics.empty()) return ICS_NOT_ICALENDAR;
   std::FILE* file = fmemopen(const_cast<char*>(ics.data()), ics.size(), "r");
   if (file == nullptr) return ICS_NOT_READ;
-  IcsReadResult read = ReadIcsStream(file, today, result);
+  IcsReadResult read = ReadIcsStream(file, today, result, known);
   std::fclose(file);
   return read;
 }
 
-IcsReadResult ReadIcsFile(const std::string& path, const CalendarDate& today, IcsImport* result) {
+IcsReadResult ReadIcsFile(const std::string& path, const CalendarDate& today, IcsImport* result,
+                          const ImportRecord* known) {
   std::FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) return ICS_NOT_READ;
-  IcsReadResult read = ReadIcsStream(file, today, result);
+  IcsReadResult read = ReadIcsStream(file, today, result, known);
   bool failed = std::ferror(file) != 0;
   std::fclose(file);
   return failed ? ICS_NOT_READ : read;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar_io/import_record.h"
 #include "schedule/day_table.h"
 
 // How an event came over.
@@ -20,6 +21,8 @@ struct ImportedEvent {
   std::vector<std::string> lines;   // Shift-JIS schedule lines with their line ends
   EventForm form = EventForm::AS_IS;
   std::string reason;               // UTF-8; for DATED and LEFT_OUT
+  // Its key as read (read_key.h) when its lines depend on nothing but that: no rule, no note.
+  std::string readKey;
 };
 
 struct IcsImport {
@@ -37,7 +40,11 @@ enum IcsReadResult { ICS_READ = 0, ICS_NOT_ICALENDAR = 1, ICS_NOT_READ = 2 };
 
 // The events of every VCALENDAR in `ics`. A rule the schedule's forms cannot hold gives its dated
 // occurrences from `today` up to one year ahead; zoned and UTC times are taken to the local time
-// zone. ICS_NOT_ICALENDAR when it holds no VCALENDAR.
-IcsReadResult ReadIcsEvents(std::string_view ics, const CalendarDate& today, IcsImport* result);
+// zone. ICS_NOT_ICALENDAR when it holds no VCALENDAR. A VEVENT whose key as read is one that
+// `known` holds (an earlier import's record) is not parsed again: its event is made of the lines
+// recorded with the key, which are what its reading gave.
+IcsReadResult ReadIcsEvents(std::string_view ics, const CalendarDate& today, IcsImport* result,
+                            const ImportRecord* known = nullptr);
 // The same from the file `path`; ICS_NOT_READ when it cannot be opened or read.
-IcsReadResult ReadIcsFile(const std::string& path, const CalendarDate& today, IcsImport* result);
+IcsReadResult ReadIcsFile(const std::string& path, const CalendarDate& today, IcsImport* result,
+                          const ImportRecord* known = nullptr);

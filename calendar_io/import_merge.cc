@@ -175,8 +175,8 @@ MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, 
       outcome.action = outcome.added.empty() ? ImportAction::ALREADY_THERE : ImportAction::ADDED;
     }
     merged.scheduleChanged |= !outcome.added.empty() || !outcome.removed.empty();
-    if (!event.uid.empty() && (recorded == nullptr || recorded->lines != lines)) {
-      RecordEventLines(record, key, std::move(lines));
+    if (!event.uid.empty() && (recorded == nullptr || recorded->lines != lines || recorded->readKey != event.readKey)) {
+      RecordEventLines(record, key, std::move(lines), event.readKey);
       merged.recordChanged = true;
     }
     merged.outcomes.push_back(std::move(outcome));
@@ -202,7 +202,7 @@ MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, 
 }
 
 ScheduleImport ImportIntoSchedule(const std::string& path, std::string_view fileIdentity, const IcsImport& events,
-                                  const CalendarDate& today, bool dryRun) {
+                                  const CalendarDate& today, bool dryRun, ImportRecord readBefore) {
   ScheduleImport done;
   std::error_code error;
   bool exists = std::filesystem::exists(path, error);
@@ -224,7 +224,12 @@ ScheduleImport ImportIntoSchedule(const std::string& path, std::string_view file
     done.result = RewriteResult::NOT_READ;
     return done;
   }
-  ImportRecord record = exists ? ReadImportRecord(path) : ImportRecord{};
+  ImportRecord record = std::move(readBefore);
+  if (exists) {
+    ReadImportRecordAgain(path, record);
+  } else {
+    record = ImportRecord{};
+  }
   MergedImport merged = MergeImport(std::move(pieces), record, events, fileIdentity, today);
   done.outcomes = std::move(merged.outcomes);
   if (dryRun) return done;

@@ -48,6 +48,7 @@ struct ScheduleImport {
 // The import into the schedule file `path` (made when it is missing) in one rewrite of it and of
 // its record under its lock; with `dryRun` only what it would do, with nothing changed.
 // RewriteResult::BUSY while an editor holds the lock; RewriteResult::NOT_READ for a schedule that is there but
-// cannot be read.
+// cannot be read. `readBefore`, the record as read before the lock, is used when the file
+// still holds what it was read from.
 ScheduleImport ImportIntoSchedule(const std::string& path, std::string_view fileIdentity, const IcsImport& events,
-                                  const CalendarDate& today, bool dryRun);
+                                  const CalendarDate& today, bool dryRun, ImportRecord readBefore = {});

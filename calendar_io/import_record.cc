@@ -1,7 +1,10 @@
 // The import record as a text file: a first line naming its schedule, then one line per schedule
-// line an event made, "UID<TAB>LINE", with "%", TAB, CR and LF in either written as %XX.
+// line an event made, "UID<TAB>LINE", with "%", TAB, CR and LF in either written as %XX. The form
+// 2 adds "<TAB>KEY" to the first line of an event read by a key; the form 1, which older
+// programs read, is written while no event has one.
 #include "calendar_io/import_record.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "calendar_io/record_field.h"
@@ -10,60 +13,97 @@
 #include "system/file_replace.h"
 #include "system/sibling_path.h"
 
+std::string ImportRecordPath(const std::string& schedulePath) { return SiblingPath(schedulePath, IMPORT_RECORD_NAME); }
+
 namespace {
 
-constexpr std::string_view RECORD_HEADER = "planedt import record 1\t";
+constexpr std::string_view RECORD_HEADER = "planedt import record ";
+constexpr std::string_view PLAIN_FORM = "1\t";
+constexpr std::string_view KEYED_FORM = "2\t";
 
 std::string FileName(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
-
-std::string ImportRecordPath(const std::string& schedulePath) { return SiblingPath(schedulePath, IMPORT_RECORD_NAME); }
-
-ImportRecord ReadImportRecord(const std::string& schedulePath) {
+// The record held in `bytes`.
+ImportRecord RecordOf(const std::string& bytes, const std::string& schedulePath) {
   ImportRecord record;
-  std::string bytes;
-  if (ReadFileBytes(ImportRecordPath(schedulePath), bytes) != 0) return record;
-  std::string header = std::string(RECORD_HEADER) + FileName(schedulePath);
+  size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  record.events.reserve(lines);
+  record.byUid.reserve(lines);
+  std::string name = FileName(schedulePath);
   size_t at = 0;
   bool first = true;
+  bool keyed = false;
   while (at < bytes.size()) {
     TextSpan span = NextTextLine(bytes, at);
     std::string_view line(bytes.data() + span.start, span.length);
     at = span.next;
     if (first) {
       first = false;
-      if (line != header) return ImportRecord{};
+      keyed = line == std::string(RECORD_HEADER) + std::string(KEYED_FORM) + name;
+      if (!keyed && line != std::string(RECORD_HEADER) + std::string(PLAIN_FORM) + name) return ImportRecord{};
       continue;
     }
     size_t tab = line.find('\t');
+    size_t keyTab = keyed && tab != std::string_view::npos ? line.find('\t', tab + 1) : std::string_view::npos;
     std::string uid, text;
     if (tab == std::string_view::npos || !ReadRecordField(line.substr(0, tab), &uid) ||
-        !ReadRecordField(line.substr(tab + 1), &text)) {
+        !ReadRecordField(line.substr(tab + 1, keyTab == std::string_view::npos ? std::string_view::npos : keyTab - tab - 1), &text)) {
       return ImportRecord{};
+    }
+    // An event's lines follow each other: the index is looked at only when a new one begins.
+    if (!record.events.empty() && record.events.back().uid == uid) {
+      record.events.back().lines.push_back(std::move(text));
+      continue;
     }
     auto found = record.byUid.find(uid);
     if (found == record.byUid.end()) {
       found = record.byUid.emplace(uid, record.events.size()).first;
       record.events.push_back(RecordedEvent{uid, {}});
+      if (keyTab != std::string_view::npos) record.events.back().readKey = line.substr(keyTab + 1);
     }
     record.events[found->second].lines.push_back(std::move(text));
   }
   return record;
 }
 
+}  // namespace
+
+ImportRecord ReadImportRecord(const std::string& schedulePath) {
+  std::string bytes;
+  if (ReadFileBytes(ImportRecordPath(schedulePath), bytes) != 0) return ImportRecord{};
+  ImportRecord record = RecordOf(bytes, schedulePath);
+  record.readFrom = std::move(bytes);
+  return record;
+}
+
+void ReadImportRecordAgain(const std::string& schedulePath, ImportRecord& record) {
+  std::string bytes;
+  if (ReadFileBytes(ImportRecordPath(schedulePath), bytes) != 0) {
+    record = ImportRecord{};
+    return;
+  }
+  if (bytes == record.readFrom) return;
+  record = RecordOf(bytes, schedulePath);
+  record.readFrom = std::move(bytes);
+}
+
 int WriteImportRecord(const std::string& schedulePath, const ImportRecord& record) {
   std::string path = ImportRecordPath(schedulePath);
   ContentWriter writer = [&](const ContentPut& put) {
-    std::string out = std::string(RECORD_HEADER) + FileName(schedulePath) + "\n";
+    bool keyed = std::any_of(record.events.begin(), record.events.end(),
+                             [](const RecordedEvent& event) { return !event.readKey.empty(); });
+    std::string out = std::string(RECORD_HEADER) + std::string(keyed ? KEYED_FORM : PLAIN_FORM) +
+                      FileName(schedulePath) + "\n";
     for (const RecordedEvent& event : record.events) {
       for (const std::string& line : event.lines) {
         PutRecordField(out, event.uid);
         out.push_back('\t');
         PutRecordField(out, line);
+        // The key is hex digits, which need no escape.
+        if (&line == &event.lines.front() && !event.readKey.empty()) out += "\t" + event.readKey;
         out.push_back('\n');
         if (out.size() >= 65536) {
           if (!put(out)) return false;
@@ -87,16 +127,18 @@ const RecordedEvent* FindRecordedEvent(const ImportRecord& record, std::string_v
   return found == record.byUid.end() ? nullptr : &record.events[found->second];
 }
 
-void RecordEventLines(ImportRecord& record, const std::string& uid, std::vector<std::string> lines) {
+void RecordEventLines(ImportRecord& record, const std::string& uid, std::vector<std::string> lines,
+                      std::string readKey) {
   auto found = record.byUid.find(uid);
   if (found == record.byUid.end()) {
     if (lines.empty()) return;
     record.byUid.emplace(uid, record.events.size());
-    record.events.push_back(RecordedEvent{uid, std::move(lines)});
+    record.events.push_back(RecordedEvent{uid, std::move(lines), std::move(readKey)});
     return;
   }
   if (!lines.empty()) {
     record.events[found->second].lines = std::move(lines);
+    record.events[found->second].readKey = std::move(readKey);
     return;
   }
   // Taken out: the last event moves into its place, so no index but its own changes.

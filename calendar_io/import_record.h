@@ -15,6 +15,9 @@ constexpr char IMPORT_RECORD_NAME[] = "yotei.uid";
 struct RecordedEvent {
   std::string uid;
   std::vector<std::string> lines;
+  // The key of the VEVENT as read (see read_key.h) when the lines are what its reading gives
+  // whatever the day; empty when they may not be (a rule, a sync's change): it is read again.
+  std::string readKey = {};
 };
 
 // The index's hash, which looks a UID up without a copy of it.
@@ -27,6 +30,7 @@ struct RecordUidHash {
 struct ImportRecord {
   std::vector<RecordedEvent> events;
   std::unordered_map<std::string, size_t, RecordUidHash, std::equal_to<>> byUid;   // index into events
+  std::string readFrom;   // the file's bytes as read, by which a later read tells it unchanged
 };
 
 std::string ImportRecordPath(const std::string& schedulePath);
@@ -34,6 +38,8 @@ std::string ImportRecordPath(const std::string& schedulePath);
 // The record of the schedule `schedulePath`. A record that is missing, cannot be read, is of
 // another schedule (it names the schedule's file name) or is not of this form is an empty one.
 ImportRecord ReadImportRecord(const std::string& schedulePath);
+// The same, but `record` as it is when the file still holds what it was read from.
+void ReadImportRecordAgain(const std::string& schedulePath, ImportRecord& record);
 
 // Writes the record whole in the place of the old one, through a temporary file beside it (named
 // as the schedule's temporaries, so the next rewrite removes it when the write is cut
@@ -45,5 +51,7 @@ int WriteImportRecord(const std::string& schedulePath, const ImportRecord& recor
 // The event of `uid`, or null.
 const RecordedEvent* FindRecordedEvent(const ImportRecord& record, std::string_view uid);
 
-// Sets the lines of `uid` (a new event goes at the end); no lines takes the event out.
-void RecordEventLines(ImportRecord& record, const std::string& uid, std::vector<std::string> lines);
+// Sets the lines of `uid` and the key they were read from (a new event goes at the end); no
+// lines takes the event out.
+void RecordEventLines(ImportRecord& record, const std::string& uid, std::vector<std::string> lines,
+                      std::string readKey = {});

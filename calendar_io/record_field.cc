@@ -27,6 +27,10 @@ void PutRecordField(std::string& out, std::string_view text) {
 }
 
 bool ReadRecordField(std::string_view field, std::string* out) {
+  if (field.find('%') == std::string_view::npos) {
+    out->append(field);
+    return true;
+  }
   for (size_t i = 0; i < field.size(); i++) {
     if (field[i] != '%') {
       out->push_back(field[i]);

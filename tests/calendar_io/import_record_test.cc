@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "../temp_dir.h"
 
 namespace {
@@ -26,6 +28,55 @@ TEST(ImportRecord, WrittenAndReadBackWithAnyBytesInUidsAndLines) {
   }
   EXPECT_EQ(read.events[0].uid, "a%20b\tc\r\nd@x");   // in the order recorded
   EXPECT_EQ(FindRecordedEvent(read, "missing"), nullptr);
+}
+
+// Keys of readings are written in the form 2 and read back; a record without any is written
+// in the form 1 that older programs read, and setting lines without a key takes the key away.
+TEST(ImportRecord, KeysOfReadingsKeptInTheSecondFormOnly) {
+  TempDir dir;
+  std::string schedule = dir.File("yotei.dat");
+  ImportRecord record;
+  RecordEventLines(record, "k", {"mon,a", "tue,a"}, "0123456789abcdef0123456789abcdef");
+  RecordEventLines(record, "plain", {"wed,b"});
+  ASSERT_EQ(WriteImportRecord(schedule, record), 0);
+  EXPECT_EQ(dir.Read("yotei.uid"), "planedt import record 2\tyotei.dat\nk\tmon,a\t0123456789abcdef0123456789abcdef\n"
+                                   "k\ttue,a\nplain\twed,b\n");
+  ImportRecord read = ReadImportRecord(schedule);
+  ASSERT_EQ(read.events.size(), 2u);
+  EXPECT_EQ(read.events[0].lines, (std::vector<std::string>{"mon,a", "tue,a"}));
+  EXPECT_EQ(read.events[0].readKey, "0123456789abcdef0123456789abcdef");
+  EXPECT_EQ(read.events[1].readKey, "");
+  RecordEventLines(read, "k", {"mon,a", "tue,a"});
+  ASSERT_EQ(WriteImportRecord(schedule, read), 0);
+  EXPECT_EQ(dir.Read("yotei.uid"), "planedt import record 1\tyotei.dat\nk\tmon,a\nk\ttue,a\nplain\twed,b\n");
+  // In the form 1 a tab in a line's field is no key.
+  dir.Write("yotei.uid", "planedt import record 1\tyotei.dat\nk\tmon,a\tx\n");
+  read = ReadImportRecord(schedule);
+  ASSERT_EQ(read.events.size(), 1u);
+  EXPECT_EQ(read.events[0].lines, std::vector<std::string>{"mon,a\tx"});
+  EXPECT_EQ(read.events[0].readKey, "");
+}
+
+// Read again, the record is the one read before while the file is unchanged, and the file's
+// when it changed.
+TEST(ImportRecord, ReadAgainOnlyWhenChanged) {
+  TempDir dir;
+  std::string schedule = dir.File("yotei.dat");
+  ImportRecord record;
+  RecordEventLines(record, "a", {"mon,a"});
+  ASSERT_EQ(WriteImportRecord(schedule, record), 0);
+  ImportRecord before = ReadImportRecord(schedule);
+  RecordEventLines(before, "b", {"tue,b"});   // not in the file: seen only if it is kept
+  ReadImportRecordAgain(schedule, before);
+  EXPECT_NE(FindRecordedEvent(before, "b"), nullptr);
+  RecordEventLines(record, "c", {"wed,c"});
+  ASSERT_EQ(WriteImportRecord(schedule, record), 0);
+  ReadImportRecordAgain(schedule, before);
+  EXPECT_EQ(FindRecordedEvent(before, "b"), nullptr);
+  EXPECT_NE(FindRecordedEvent(before, "c"), nullptr);
+  std::filesystem::remove(dir.File("yotei.uid"));
+  ReadImportRecordAgain(schedule, before);
+  EXPECT_TRUE(before.events.empty());
 }
 
 TEST(ImportRecord, LinesReplacedAndEventsTakenOut) {
