@@ -19,26 +19,27 @@ int StartKey(const AgendaEntry& entry) {
   return d.startHour == -1 ? -1 : d.startHour * 60 + d.startMinute;
 }
 
-// "hh:mm-hh:mm", "hh:mm" or nothing, padded to the width of the first.
-std::string TimesText(const DateSpec& d) {
-  char buffer[32];
-  if (d.startHour == -1) {
-    std::snprintf(buffer, sizeof buffer, "%11s", "");
-  } else if (d.endHour == -1) {
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d      ", d.startHour, d.startMinute);
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d-%02d:%02d", d.startHour, d.startMinute, d.endHour, d.endMinute);
-  }
-  return buffer;
+// "hh:mm" of a time the date part gave (at most two digits each, as its forms read them).
+void AppendTime(std::string& out, int hour, int minute) {
+  char text[6];
+  std::snprintf(text, sizeof text, "%02d:%02d", hour, minute);
+  out += text;
 }
 
-// "2027/01/01(金)祝" or "2026/12/31(木)  ".
-std::string DateText(const CalendarDate& day) {
-  static const char* const kWeekdays[7] = {"日", "月", "火", "水", "木", "金", "土"};
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d", day.year, day.month, day.day);
-  bool holiday = IsJapaneseHoliday(day.year, day.month, day.day);
-  return buffer + std::string("(") + SJ(kWeekdays[day.weekday]) + ")" + (holiday ? SJ("祝") : "  ");
+// "hh:mm-hh:mm", "hh:mm" or nothing, padded to the width of the first; most lines of a large
+// agenda have a time, so it is put together without a format of its own for the whole.
+void AppendTimes(std::string& out, const DateSpec& d) {
+  if (d.startHour == -1) {
+    out.append(11, ' ');
+    return;
+  }
+  AppendTime(out, d.startHour, d.startMinute);
+  if (d.endHour == -1) {
+    out.append(6, ' ');
+    return;
+  }
+  out += '-';
+  AppendTime(out, d.endHour, d.endMinute);
 }
 
 bool FallsInWindow(const EntryDate& when, const std::vector<CalendarDate>& window) {
@@ -54,11 +55,28 @@ AgendaEntry TakeAgendaEntry(const EntryDate& when, std::string_view line) {
   return AgendaEntry{when, BlankControls(SplitScheduleLine(line).text)};
 }
 
-std::string AgendaLine(const CalendarDate& day, const AgendaEntry& entry) {
-  std::string line = DateText(day) + " " + TimesText(entry.when.date) + " ";
-  if (entry.when.date.importance == 1) line += std::string(SJ("重要")) + " ";
-  return line + entry.text + "\n";
+// "2027/01/01(金)祝" or "2026/12/31(木)  ".
+std::string AgendaDayText(const CalendarDate& day) {
+  static const char* const kWeekdays[7] = {"日", "月", "火", "水", "木", "金", "土"};
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d", day.year, day.month, day.day);
+  bool holiday = IsJapaneseHoliday(day.year, day.month, day.day);
+  return buffer + std::string("(") + SJ(kWeekdays[day.weekday]) + ")" + (holiday ? SJ("祝") : "  ");
 }
+
+std::string AgendaLine(std::string_view dayText, const AgendaEntry& entry) {
+  static const std::string important = std::string(SJ("重要")) + " ";
+  std::string line(dayText);
+  line += ' ';
+  AppendTimes(line, entry.when.date);
+  line += ' ';
+  if (entry.when.date.importance == 1) line += important;
+  line += entry.text;
+  line += '\n';
+  return line;
+}
+
+std::string AgendaLine(const CalendarDate& day, const AgendaEntry& entry) { return AgendaLine(AgendaDayText(day), entry); }
 
 std::vector<std::string> AgendaLines(const std::vector<std::string>& lines, const CalendarDate& today, int days) {
   std::vector<std::string> agenda;
@@ -78,6 +96,7 @@ size_t PutAgenda(const ScheduleLineSource& next, const CalendarDate& today, int 
   size_t count = 0;
   std::vector<const AgendaEntry*> ofDay;
   for (const CalendarDate& day : window) {
+    const std::string dayText = AgendaDayText(day);
     ofDay.clear();
     for (const AgendaEntry& entry : entries) {
       if (FallsOn(entry.when, day)) ofDay.push_back(&entry);
@@ -85,7 +104,7 @@ size_t PutAgenda(const ScheduleLineSource& next, const CalendarDate& today, int 
     std::stable_sort(ofDay.begin(), ofDay.end(),
                      [](const AgendaEntry* a, const AgendaEntry* b) { return StartKey(*a) < StartKey(*b); });
     for (const AgendaEntry* entry : ofDay) {
-      put(AgendaLine(day, *entry));
+      put(AgendaLine(dayText, *entry));
       count++;
     }
   }

@@ -21,6 +21,9 @@ struct AgendaEntry {
 AgendaEntry TakeAgendaEntry(const EntryDate& when, std::string_view line);
 // The agenda's line of the entry on `day` (Shift-JIS, with "\n"), as described below.
 std::string AgendaLine(const CalendarDate& day, const AgendaEntry& entry);
+// The same from the day's part of it, AgendaDayText(day), made once for all the day's entries.
+std::string AgendaDayText(const CalendarDate& day);
+std::string AgendaLine(std::string_view dayText, const AgendaEntry& entry);
 
 // The agenda's lines (Shift-JIS, each with "\n") for `days` days from `today`, from the schedule's
 // lines as read. A line: the date, the weekday, "祝" on a holiday of Japan, the times, "重要" for

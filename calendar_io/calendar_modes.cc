@@ -255,11 +255,24 @@ using ScheduleListing = std::function<size_t(const ScheduleLineSource& lines, co
 // The listing on standard output in the locale's encoding, the schedule read once line by line:
 // exit status 0 with lines, 1 without, 2 when the schedule could not be read or the lines not
 // written.
+constexpr size_t LISTING_BLOCK_BYTES = 64 * 1024;
+
 int ShowListing(const std::string& path, const char* what, const ScheduleListing& listing) {
   PieceReader schedule;
   if (!OpenSchedule(path, &schedule)) return EXIT_USAGE;
   bool sjis = LocaleIsShiftJis();
-  size_t shown = listing(LinesOf(schedule), [sjis](const std::string& line) { PutOut(sjis ? line : SjisToUtf8(line)); });
+  // Whole lines are gathered and converted a block at a time: one conversion per line was most
+  // of a large agenda's time.
+  std::string block;
+  auto putBlock = [&] {
+    PutOut(sjis ? block : SjisToUtf8(block));
+    block.clear();
+  };
+  size_t shown = listing(LinesOf(schedule), [&](const std::string& line) {
+    block += line;
+    if (block.size() >= LISTING_BLOCK_BYTES) putBlock();
+  });
+  putBlock();
   if (!CloseSchedule(path, &schedule) || !FlushOut(what)) return EXIT_USAGE;
   return shown == 0 ? 1 : 0;
 }

@@ -54,16 +54,19 @@ std::string Convert(Converter& converter, std::string_view in, const char* repla
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
   std::lock_guard<std::mutex> lock(converter.mutex);
   iconv(cd, nullptr, nullptr, nullptr, nullptr);   // each conversion starts in the initial state
-  std::string out;
-  out.reserve(in.size() * 2);
+  // The output goes straight into room for all of it (a Shift-JIS byte is at most three UTF-8
+  // ones): glibc works out what a call took again from its start each time the output runs out,
+  // which small pieces of output made quadratic in a large text.
+  std::string out(in.size() * 3 + 16, '\0');
+  size_t used = 0;
   char* src = const_cast<char*>(in.data());
   size_t srcLeft = in.size();
   while (srcLeft > 0) {
-    char buffer[64];
-    char* dst = buffer;
-    size_t dstLeft = sizeof buffer;
+    if (out.size() - used < 16) out.resize(out.size() * 2);
+    char* dst = out.data() + used;
+    size_t dstLeft = out.size() - used;
     size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    out.append(buffer, dst - buffer);
+    used = dst - out.data();
     if (r != static_cast<size_t>(-1)) continue;
     if (errno == E2BIG) continue;
     if (firstFailure && *firstFailure == std::string_view::npos) *firstFailure = src - in.data();
@@ -78,9 +81,11 @@ std::string Convert(Converter& converter, std::string_view in, const char* repla
     }
     src += skip;
     srcLeft -= skip;
-    out += replacement;
+    out.replace(used, std::strlen(replacement), replacement);
+    used += std::strlen(replacement);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
+  out.resize(used);
   return out;
 }
 

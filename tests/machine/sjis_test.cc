@@ -50,6 +50,21 @@ TEST(SjisTest, InvalidShiftJisShowsAsReplacementCharacters) {
 
 // Outside a Shift-JIS locale the names of a batch line reach the shell in UTF-8; a line that is
 // no Shift-JIS at all is left as its bytes are rather than turned into replacement characters.
+TEST(SjisTest, ALargeTextConvertsAsItsLinesDoOneByOne) {
+  // Half-width katakana (one byte to three), kanji, ASCII and a broken pair, over many lines.
+  const std::string line = "\xB6\xC0\xB6\xC5 " + std::string(SJ("漢字")) + " ascii \x81\x0A";
+  std::string text, lineByLine;
+  for (int k = 0; k < 20000; ++k) {
+    text += line;
+    lineByLine += SjisToUtf8(line);
+  }
+  EXPECT_EQ(SjisToUtf8(text), lineByLine);
+  // And back, a text that is all valid, whole.
+  std::string valid;
+  for (int k = 0; k < 20000; ++k) valid += "\xB6\xC0\xB6\xC5 " + std::string(SJ("漢字")) + " ascii\n";
+  EXPECT_EQ(Utf8ToSjis(SjisToUtf8(valid)), valid);
+}
+
 TEST(SjisTest, FileTextForTheShellIsInTheLocalesEncoding) {
   EXPECT_EQ(SjisToLocaleText(std::string("cd ") + SJ("/home/ゲーム/表示")), "cd /home/ゲーム/表示");
   EXPECT_EQ(SjisToLocaleText("touch C:\\x ~/y"), "touch C:\\x ~/y");
