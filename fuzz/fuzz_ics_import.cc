@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CalendarDate today = DatePlusDays(2026, 12, 20, 0);
   IcsImport imported;
   if (ReadIcsEvents(input, today, &imported) == ICS_READ) {
-    for (const std::string& line : imported.lines) CheckImportedLine(line);
+    for (const ImportedEvent& event : imported.events) {
+      for (const std::string& line : event.lines) CheckImportedLine(line);
+    }
   }
 
   std::vector<std::string> lines;
