@@ -115,6 +115,7 @@ MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, 
   // New lines that take the place of a line taken out stand where it stood; the others at the end.
   std::unordered_map<uint32_t, std::vector<std::string>> insertedAt;
   std::vector<std::string> appended;
+  size_t nextRecorded = 0;
   for (const ImportedEvent& event : events.events) {
     EventOutcome outcome;
     if (event.form == EventForm::LEFT_OUT) {
@@ -125,7 +126,7 @@ MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, 
     std::vector<std::string> lines;
     for (const std::string& line : event.lines) lines.emplace_back(WithoutLineEnd(line));
     std::string key = RecordKey(event);
-    const RecordedEvent* recorded = event.uid.empty() ? nullptr : FindRecordedEvent(record, key);
+    const RecordedEvent* recorded = event.uid.empty() ? nullptr : FindRecordedEventFrom(record, key, &nextRecorded);
     uint32_t place = NONE;
     bool replacing = false;
     bool oldLineChanged = false;

@@ -127,6 +127,13 @@ const RecordedEvent* FindRecordedEvent(const ImportRecord& record, std::string_v
   return found == record.byUid.end() ? nullptr : &record.events[found->second];
 }
 
+const RecordedEvent* FindRecordedEventFrom(const ImportRecord& record, std::string_view uid, size_t* next) {
+  const RecordedEvent* found = *next < record.events.size() && record.events[*next].uid == uid
+                                   ? &record.events[*next] : FindRecordedEvent(record, uid);
+  if (found != nullptr) *next = static_cast<size_t>(found - record.events.data()) + 1;
+  return found;
+}
+
 void RecordEventLines(ImportRecord& record, const std::string& uid, std::vector<std::string> lines,
                       std::string readKey) {
   auto found = record.byUid.find(uid);

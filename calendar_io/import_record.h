@@ -50,6 +50,9 @@ int WriteImportRecord(const std::string& schedulePath, const ImportRecord& recor
 
 // The event of `uid`, or null.
 const RecordedEvent* FindRecordedEvent(const ImportRecord& record, std::string_view uid);
+// The same, looked at first at `*next`, which is set after the event found: a file imported
+// again mostly holds its events in the record's order, which the index need not be asked for.
+const RecordedEvent* FindRecordedEventFrom(const ImportRecord& record, std::string_view uid, size_t* next);
 
 // Sets the lines of `uid` and the key they were read from (a new event goes at the end); no
 // lines takes the event out.
