@@ -7,6 +7,7 @@
 
 #include "calendar_io/entry_text.h"
 #include "machine/sjis.h"
+#include "machine/visible_text.h"
 #include "planedt/form_values.h"
 #include "schedule/date_spec.h"
 #include "schedule/line_text.h"
@@ -19,7 +20,7 @@ constexpr const char* FORM_PATTERNS[LINE_FORMS] = {
     "MM/DD@hh:mm-hh:mm", "www", "www@hh:mm", "www@hh:mm-hh:mm"};
 
 bool HoldsControl(std::string_view line) {
-  return std::any_of(line.begin(), line.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F; });
+  return std::any_of(line.begin(), line.end(), IsControlByte);
 }
 
 std::string Lowered(std::string_view text) {
