@@ -32,6 +32,7 @@ const char* const CALENDAR_MODES_HELP =
     "      The user and password come from ~/.netrc (not readable by others);\n"
     "      https, or http to this machine only. yotei.dav beside SCHEDULE records\n"
     "      the last sync. A summary line, or what failed, on standard error.\n"
+    "      Run by planedt-sync, which must lie beside planedt's file.\n"
     "  planedt --add LINE [SCHEDULE]\n"
     "      adds LINE (in the locale's encoding) at the schedule's end when it is a\n"
     "      line of one of the forms, e.g. \"2027/01/05@10:00-11:00,meeting\",\n"
@@ -49,7 +50,8 @@ const char* const CALENDAR_MODES_HELP =
     "Export, import and add end with 1 when a file cannot be read or written, is in\n"
     "use by an editor, or FILE.ics is no iCalendar file (the schedule is then not\n"
     "changed); the sync with 1 when the server cannot be reached, refuses the\n"
-    "login, fails or answers nonsense (nothing is lost on either side).\n";
+    "login, fails or answers nonsense (nothing is lost on either side), or when\n"
+    "planedt-sync cannot be run.\n";
 
 std::string PlanedtHelp(const std::string& programPath) {
   const char* argv[] = {programPath.c_str()};

@@ -1,4 +1,5 @@
-// Children with the terminal: forked, executed and waited for, and the one rule of their exit code.
+// Children with the terminal: forked, executed and waited for, and the one rule of their exit code;
+// the program that takes this process's place.
 #include "system/process.h"
 
 #include <fcntl.h>
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -66,6 +68,18 @@ int RunProcess(const std::string& path, const std::vector<std::string>& argument
   sigaction(SIGINT, &savedInterrupt, nullptr);
   sigaction(SIGQUIT, &savedQuit, nullptr);
   return code;
+}
+
+std::string RunningProgramFile() {
+  char path[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+  return length > 0 && length < static_cast<ssize_t>(sizeof path) ? std::string(path, length) : "";
+}
+
+int ReplaceProcess(const std::string& path, char* const* argv) {
+  std::fflush(nullptr);
+  execv(path.c_str(), argv);
+  return errno;
 }
 
 int StartDetachedProcess(const std::string& path, const std::vector<std::string>& arguments,

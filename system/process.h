@@ -1,5 +1,5 @@
-// Running another program as a child with the terminal, and what the two share: the terminal's
-// modes and the current directory.
+// Running another program as a child with the terminal, or in this process's place, and what the
+// two share: the terminal's modes and the current directory.
 #pragma once
 #include <termios.h>
 
@@ -15,6 +15,14 @@ constexpr int PROCESS_NOT_STARTED = -1;   // no child could be made
 // executed (said on standard error); PROCESS_NOT_STARTED.
 int RunProcess(const std::string& path, const std::vector<std::string>& arguments,
                int* endingSignal = nullptr);
+
+// The file this program runs from, symbolic links resolved, as the kernel tells it (/proc/self/exe);
+// empty when it does not.
+std::string RunningProgramFile();
+
+// Puts the program at `path` in this process's place with `argv` (argv[0] included, a null pointer
+// at its end) and the same environment; comes back only when that fails, with the errno.
+int ReplaceProcess(const std::string& path, char* const* argv);
 
 // Names and values put into a child's environment.
 using EnvironmentAdditions = std::vector<std::pair<std::string, std::string>>;

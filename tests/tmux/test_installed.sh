@@ -1,8 +1,9 @@
 #!/bin/bash
-# cmake --install into a prefix, then the installed programs as an ordinary user with a
-# read-only bin directory: the launcher's files appear in $XDG_CONFIG_HOME/qxmenu/, f·1 starts
-# the installed planedt on the schedule there, and a launch through the installed qx comes back,
-# also with a relative QX_HOME; a home that cannot be made stops the launcher with a message.
+# cmake --install into a prefix, where planedt --sync reaches the installed planedt-sync; then
+# the installed programs as an ordinary user with a read-only bin directory: the launcher's files
+# appear in $XDG_CONFIG_HOME/qxmenu/, f·1 starts the installed planedt on the schedule there, and
+# a launch through the installed qx comes back, also with a relative QX_HOME; a home that cannot
+# be made stops the launcher with a message.
 set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
@@ -21,6 +22,14 @@ for name in qxmenu qx planedt; do
   [[ -x "$prefix/bin/$name" ]] || tmx_fail "$name is not installed in bin"
   [[ -f "$prefix/share/man/man1/$name.1" ]] || tmx_fail "$name.1 is not installed in share/man/man1"
 done
+[[ -x "$prefix/bin/planedt-sync" ]] || tmx_fail "planedt-sync is not installed in bin"
+# The installed planedt hands --sync over to it: the sync gets as far as the server (port 1
+# refuses at once).
+sync_status=0
+HOME="$TMX_DIR" "$prefix/bin/planedt" --sync http://127.0.0.1:1/alice/calendar/ "$TMX_DIR/sync.dat" \
+  2>"$TMX_DIR/sync.err" || sync_status=$?
+[[ "$sync_status" == 1 ]] && grep -q "^planedt: sync failed: the server cannot be reached" "$TMX_DIR/sync.err" ||
+  tmx_fail "the installed planedt --sync: $sync_status, $(cat "$TMX_DIR/sync.err")"
 chmod 0755 "$TMX_DIR" "$prefix"
 chmod 0555 "$prefix/bin"
 config="$TMX_DIR/config"

@@ -31,7 +31,7 @@ user_env="env -u XDG_CONFIG_HOME -u QX_HOME HOME=$(printf '%q' "$user_home") PAT
 [[ -z "$as_user" ]] || chown -R nobody "$user_home"
 local_bin="$user_home/.local/bin"
 config="$user_home/.config/qxmenu"
-for name in qxmenu qx planedt; do [[ -x "$local_bin/$name" ]] || tmx_fail "$name is not in ~/.local/bin"; done
+for name in qxmenu qx planedt planedt-sync; do [[ -x "$local_bin/$name" ]] || tmx_fail "$name is not in ~/.local/bin"; done
 $as_user test -w "$local_bin" || tmx_fail "~/.local/bin is not the user's to write"
 bin_before="$(ls -la "$local_bin")"
 
