@@ -5,6 +5,7 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -660,6 +661,46 @@ void EndCalendar(StreamReading& reading) {
   reading.holder = nullptr;
 }
 
+// The properties of a VEVENT this import reads (and libical's marks of what it could not).
+constexpr const char* READ_PROPERTIES[] = {"UID",   "RECURRENCE-ID", "DTSTART", "DTEND",  "DURATION",
+                                           "SUMMARY", "PRIORITY",    "RRULE",   "RDATE",  "EXDATE",
+                                           "X-LIC-ERROR"};
+
+// Whether a VEVENT's line goes to the parser: libical looks each property's name up in its list of
+// all names, one after another, so the properties this import does not read, and the components
+// inside the event (alarms), are left out. A line of no property's name goes, so it is told.
+bool ReadHere(const char* line) {
+  size_t name = std::strcspn(line, ";:");
+  if (line[name] == '\0' || name == 0) return true;
+  for (size_t i = 0; i < name; i++) {
+    if (!std::isalnum(static_cast<unsigned char>(line[i])) && line[i] != '-') return true;
+  }
+  for (const char* read : READ_PROPERTIES) {
+    if (std::strlen(read) == name && strncasecmp(line, read, name) == 0) return true;
+  }
+  return false;
+}
+
+// The lines of a gathered VEVENT that go to the parser: its BEGIN and END, and the lines of its
+// own that ReadHere keeps.
+void KeepReadLines(std::vector<char*>& gathered) {
+  size_t kept = 0;
+  int depth = 0;   // 1 on the event's own lines, more inside a component of it
+  for (char* line : gathered) {
+    bool begins = Begins(line);
+    bool ends = Ends(line);
+    if (begins) depth++;
+    bool keep = depth == 1 && (begins || ends || ReadHere(line));
+    if (ends) depth--;
+    if (keep) {
+      gathered[kept++] = line;
+    } else {
+      icalmemory_free_buffer(line);
+    }
+  }
+  gathered.resize(kept);
+}
+
 // The lines gathered to the parser, in order, and what it makes of them read.
 void GiveToParser(StreamReading& reading, icalparser* parser, std::vector<char*>& gathered) {
   for (char* line : gathered) {
@@ -695,6 +736,7 @@ void EndComponent(StreamReading& reading, icalparser* parser, std::vector<char*>
     reading.key.clear();
     return;
   }
+  if (event) KeepReadLines(gathered);
   GiveToParser(reading, parser, gathered);
 }
 

@@ -2,6 +2,7 @@
 // by their text and by the export's UID, so each event costs a few look-ups.
 #include "calendar_io/import_merge.h"
 
+#include <deque>
 #include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
@@ -26,35 +27,45 @@ std::string_view WithoutLineEnd(std::string_view line) {
 
 int DateKey(const CalendarDate& d) { return d.year * 10000 + d.month * 100 + d.day; }
 
-// The schedule's lines by their text (equal lines chained in file order) and by the export's UID.
+// The schedule's lines by their text (equal lines chained in file order) and by the export's UID,
+// and the lines this import adds.
 struct LineIndex {
   const std::vector<std::string>* pieces = nullptr;
   std::unordered_map<std::string_view, uint32_t> firstOf;
   std::vector<uint32_t> nextEqual;
   std::vector<bool> removed;
-  std::unordered_map<uint64_t, uint32_t> byUid;   // a mix of line hash and count -> line
-  std::unordered_set<std::string> added;           // lines this import adds
+  // A mix of line hash and count -> line; made at the first look-up, as only an import of the
+  // file's own export without a record needs it.
+  std::unordered_map<uint64_t, uint32_t> byUid;
+  std::deque<std::string> newLines;               // lines this import adds (a deque keeps them in place)
+  std::unordered_set<std::string_view> added;      // the same, as looked up
 
   explicit LineIndex(const std::vector<std::string>& lines) : pieces(&lines) {
     size_t n = lines.size();
     firstOf.reserve(n);
-    byUid.reserve(n);
     nextEqual.assign(n, NONE);
     removed.assign(n, false);
     std::vector<uint32_t> lastOf(n, NONE);
-    std::vector<uint32_t> countOf(n, 0);
     for (uint32_t i = 0; i < n; i++) {
-      std::string_view line = WithoutLineEnd(lines[i]);
-      auto [at, isNew] = firstOf.emplace(line, i);
+      auto [at, isNew] = firstOf.emplace(Line(i), i);
       uint32_t first = at->second;
       if (!isNew) nextEqual[lastOf[first]] = i;
       lastOf[first] = i;
-      byUid.emplace(UidKey(UidHash(line), static_cast<int>(countOf[first]++)), i);
     }
   }
 
   static uint64_t UidKey(uint64_t lineHash, int sameBefore) {
     return lineHash ^ (static_cast<uint64_t>(sameBefore) * 0x9E3779B97F4A7C15ULL);
+  }
+
+  void IndexByUid() {
+    size_t n = pieces->size();
+    byUid.reserve(n);
+    std::vector<uint32_t> countOf(n, 0);
+    for (uint32_t i = 0; i < n; i++) {
+      std::string_view line = Line(i);
+      byUid.emplace(UidKey(UidHash(line), static_cast<int>(countOf[firstOf.at(line)]++)), i);
+    }
   }
 
   std::string_view Line(uint32_t i) const { return WithoutLineEnd((*pieces)[i]); }
@@ -66,12 +77,20 @@ struct LineIndex {
     while (i != NONE && removed[i]) i = nextEqual[i];
     return i;
   }
-  bool Holds(std::string_view line) const { return Find(line) != NONE || added.count(std::string(line)) != 0; }
+  bool Holds(std::string_view line) const { return Find(line) != NONE || added.count(line) != 0; }
+
+  // Takes `line` in as added; its number among the lines added.
+  uint32_t Add(std::string_view line) {
+    newLines.emplace_back(line);
+    added.insert(newLines.back());
+    return static_cast<uint32_t>(newLines.size() - 1);
+  }
 
   // The line an export of this file gave `uid`, or NONE.
-  uint32_t FindByUid(std::string_view uid, uint64_t fileHash, std::string_view fileIdentity) const {
+  uint32_t FindByUid(std::string_view uid, uint64_t fileHash, std::string_view fileIdentity) {
     UidLine named;
     if (!ReadEventUid(uid, fileHash, &named)) return NONE;
+    if (byUid.empty()) IndexByUid();
     auto at = byUid.find(UidKey(named.lineHash, named.sameBefore));
     if (at == byUid.end() || removed[at->second]) return NONE;
     // The key is a mix: the UID of the line found must be the UID given.
@@ -101,6 +120,9 @@ bool IsPast(std::string_view line, const CalendarDate& today) {
   return entry.date.year * 10000 + entry.date.month * 100 + entry.date.day < DateKey(today);
 }
 
+// An added line as a piece of the schedule, taken out of the index at the end of the merge.
+std::string TakeAdded(LineIndex& index, uint32_t added) { return std::move(index.newLines[added]) + "\n"; }
+
 std::string RecordKey(const ImportedEvent& event) {
   return event.recurrenceId.empty() ? event.uid : event.uid + "\n" + event.recurrenceId;
 }
@@ -113,8 +135,8 @@ MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, 
   LineIndex index(pieces);
   uint64_t fileHash = UidHash(fileIdentity);
   // New lines that take the place of a line taken out stand where it stood; the others at the end.
-  std::unordered_map<uint32_t, std::vector<std::string>> insertedAt;
-  std::vector<std::string> appended;
+  std::unordered_map<uint32_t, std::vector<uint32_t>> insertedAt;   // numbers of lines added
+  std::vector<uint32_t> appended;
   size_t nextRecorded = 0;
   for (const ImportedEvent& event : events.events) {
     EventOutcome outcome;
@@ -161,9 +183,8 @@ MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, 
     }
     for (const std::string& line : lines) {
       if (index.Holds(line)) continue;
-      index.added.insert(line);
       outcome.added.push_back(line);
-      (place != NONE ? insertedAt[place] : appended).push_back(line + "\n");
+      (place != NONE ? insertedAt[place] : appended).push_back(index.Add(line));
     }
     if (replacing) {
       // An old line gone while the new ones are all there: the update was made before (by an
@@ -188,7 +209,7 @@ MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, 
   for (uint32_t i = 0; i < pieces.size(); i++) {
     auto inserted = insertedAt.find(i);
     if (inserted != insertedAt.end()) {
-      for (std::string& line : inserted->second) AppendPiece(merged.pieces, std::move(line), false);
+      for (uint32_t added : inserted->second) AppendPiece(merged.pieces, TakeAdded(index, added), false);
       followsPrevious = false;
     }
     if (index.removed[i]) {
@@ -198,7 +219,7 @@ MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, 
     AppendPiece(merged.pieces, std::move(pieces[i]), followsPrevious);
     followsPrevious = true;
   }
-  for (std::string& line : appended) AppendPiece(merged.pieces, std::move(line), false);
+  for (uint32_t added : appended) AppendPiece(merged.pieces, TakeAdded(index, added), false);
   return merged;
 }
 

@@ -26,6 +26,29 @@ std::string FileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+uint64_t HashOfUid(std::string_view uid) { return std::hash<std::string_view>{}(uid); }
+
+// The index into record.events of the event of `uid`, or NONE.
+constexpr uint32_t NONE = UINT32_MAX;
+
+uint32_t IndexOf(const ImportRecord& record, std::string_view uid) {
+  auto [at, end] = record.byUid.equal_range(HashOfUid(uid));
+  for (; at != end; ++at) {
+    if (record.events[at->second].uid == uid) return at->second;
+  }
+  return NONE;
+}
+
+void Unindex(ImportRecord& record, std::string_view uid, uint32_t index) {
+  auto [at, end] = record.byUid.equal_range(HashOfUid(uid));
+  for (; at != end; ++at) {
+    if (at->second == index) {
+      record.byUid.erase(at);
+      return;
+    }
+  }
+}
+
 // The record held in `bytes`.
 ImportRecord RecordOf(const std::string& bytes, const std::string& schedulePath) {
   ImportRecord record;
@@ -58,13 +81,14 @@ ImportRecord RecordOf(const std::string& bytes, const std::string& schedulePath)
       record.events.back().lines.push_back(std::move(text));
       continue;
     }
-    auto found = record.byUid.find(uid);
-    if (found == record.byUid.end()) {
-      found = record.byUid.emplace(uid, record.events.size()).first;
-      record.events.push_back(RecordedEvent{uid, {}});
+    uint32_t index = IndexOf(record, uid);
+    if (index == NONE) {
+      index = static_cast<uint32_t>(record.events.size());
+      record.byUid.emplace(HashOfUid(uid), index);
+      record.events.push_back(RecordedEvent{std::move(uid), {}});
       if (keyTab != std::string_view::npos) record.events.back().readKey = line.substr(keyTab + 1);
     }
-    record.events[found->second].lines.push_back(std::move(text));
+    record.events[index].lines.push_back(std::move(text));
   }
   return record;
 }
@@ -72,22 +96,20 @@ ImportRecord RecordOf(const std::string& bytes, const std::string& schedulePath)
 }  // namespace
 
 ImportRecord ReadImportRecord(const std::string& schedulePath) {
+  std::string path = ImportRecordPath(schedulePath);
+  // Looked at before it is read: a record replaced in between then differs from what was read.
+  FileIdentity before = IdentityOfPath(path);
   std::string bytes;
-  if (ReadFileBytes(ImportRecordPath(schedulePath), bytes) != 0) return ImportRecord{};
+  if (!before.known || ReadFileBytes(path, bytes) != 0) return ImportRecord{};
   ImportRecord record = RecordOf(bytes, schedulePath);
-  record.readFrom = std::move(bytes);
+  record.readFrom = before;
   return record;
 }
 
 void ReadImportRecordAgain(const std::string& schedulePath, ImportRecord& record) {
-  std::string bytes;
-  if (ReadFileBytes(ImportRecordPath(schedulePath), bytes) != 0) {
-    record = ImportRecord{};
-    return;
-  }
-  if (bytes == record.readFrom) return;
-  record = RecordOf(bytes, schedulePath);
-  record.readFrom = std::move(bytes);
+  // A record is replaced whole through a new file, so one of the same identity is the one read.
+  if (SameFileState(IdentityOfPath(ImportRecordPath(schedulePath)), record.readFrom)) return;
+  record = ReadImportRecord(schedulePath);
 }
 
 int WriteImportRecord(const std::string& schedulePath, const ImportRecord& record) {
@@ -123,8 +145,8 @@ int WriteImportRecord(const std::string& schedulePath, const ImportRecord& recor
 }
 
 const RecordedEvent* FindRecordedEvent(const ImportRecord& record, std::string_view uid) {
-  auto found = record.byUid.find(uid);
-  return found == record.byUid.end() ? nullptr : &record.events[found->second];
+  uint32_t index = IndexOf(record, uid);
+  return index == NONE ? nullptr : &record.events[index];
 }
 
 const RecordedEvent* FindRecordedEventFrom(const ImportRecord& record, std::string_view uid, size_t* next) {
@@ -136,24 +158,25 @@ const RecordedEvent* FindRecordedEventFrom(const ImportRecord& record, std::stri
 
 void RecordEventLines(ImportRecord& record, const std::string& uid, std::vector<std::string> lines,
                       std::string readKey) {
-  auto found = record.byUid.find(uid);
-  if (found == record.byUid.end()) {
+  uint32_t index = IndexOf(record, uid);
+  if (index == NONE) {
     if (lines.empty()) return;
-    record.byUid.emplace(uid, record.events.size());
+    record.byUid.emplace(HashOfUid(uid), static_cast<uint32_t>(record.events.size()));
     record.events.push_back(RecordedEvent{uid, std::move(lines), std::move(readKey)});
     return;
   }
   if (!lines.empty()) {
-    record.events[found->second].lines = std::move(lines);
-    record.events[found->second].readKey = std::move(readKey);
+    record.events[index].lines = std::move(lines);
+    record.events[index].readKey = std::move(readKey);
     return;
   }
   // Taken out: the last event moves into its place, so no index but its own changes.
-  size_t index = found->second;
-  record.byUid.erase(found);
-  if (index + 1 != record.events.size()) {
-    record.events[index] = std::move(record.events.back());
-    record.byUid[record.events[index].uid] = index;
+  Unindex(record, uid, index);
+  uint32_t last = static_cast<uint32_t>(record.events.size() - 1);
+  if (index != last) {
+    Unindex(record, record.events[last].uid, last);
+    record.events[index] = std::move(record.events[last]);
+    record.byUid.emplace(HashOfUid(record.events[index].uid), index);
   }
   record.events.pop_back();
 }

@@ -3,10 +3,11 @@
 // only: a line it names counts only while the schedule still holds that line as it was made.
 #pragma once
 #include <string>
-#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "system/file_identity.h"
 
 // The record's name beside the schedule file (as yotei.lck and yotei.old are).
 constexpr char IMPORT_RECORD_NAME[] = "yotei.uid";
@@ -20,17 +21,12 @@ struct RecordedEvent {
   std::string readKey = {};
 };
 
-// The index's hash, which looks a UID up without a copy of it.
-struct RecordUidHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view uid) const { return std::hash<std::string_view>{}(uid); }
-};
-
 // Every recorded event, in the order first recorded, with an index by UID.
 struct ImportRecord {
   std::vector<RecordedEvent> events;
-  std::unordered_map<std::string, size_t, RecordUidHash, std::equal_to<>> byUid;   // index into events
-  std::string readFrom;   // the file's bytes as read, by which a later read tells it unchanged
+  // The hash of each event's UID -> its index into events; equal hashes are told apart by the UID.
+  std::unordered_multimap<uint64_t, uint32_t> byUid;
+  FileIdentity readFrom;   // the file as it was before it was read, by which a later read tells it unchanged
 };
 
 std::string ImportRecordPath(const std::string& schedulePath);

@@ -235,6 +235,10 @@ TEST_F(IcsRealFiles, EventsComeOverWhole) {
        Vcalendar(Vevent("UID:x\r\nDTSTART;TZID=Nowhere/Atlantis:20261222T100000\r\nSUMMARY:lost\r\n")),
        1, {"2026/12/22@10:00,lost\n"},
        {"\"lost\": its time zone \"Nowhere/Atlantis\" is in neither the file nor the system's zone database"}},
+      {"properties the import does not read, even unreadable ones, and an alarm inside the event",
+       Vcalendar(Vevent("UID:u\r\nDTSTAMP:garbage\r\nDESCRIPTION:a long\r\n  text\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+                        "SUMMARY:the alarm\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\nDTSTART:20261222T100000\r\nSUMMARY:kept\r\n")),
+       1, {"2026/12/22@10:00,kept\n"}, {}},
       {"what libical cannot read",
        Vcalendar(Vevent("UID:p\r\nDTSTART:20261222T100000\r\nDTEND:garbage\r\nBROKEN LINE\r\nSUMMARY:parse\r\n")),
        1, {"2026/12/22@10:00,parse\n"},
