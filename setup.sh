@@ -8,6 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config   # the build
   libncurses-dev                     # the terminal back end (ncursesw)
   libical-dev                        # planedt's iCalendar export and import
+  libmimalloc-dev                    # planedt's allocator (the calendar modes make many small strings)
   libcurl4-openssl-dev libxml2-dev   # planedt's CalDAV sync (HTTP and TLS, WebDAV's XML)
   libgtest-dev libgmock-dev          # unit and screen tests
   libbenchmark-dev                   # benchmarks
