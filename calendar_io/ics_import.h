@@ -1,5 +1,6 @@
 // The events of an iCalendar file as schedule lines, read one VCALENDAR at a time.
 #pragma once
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,8 @@ struct ImportedEvent {
 };
 
 struct IcsImport {
-  std::vector<ImportedEvent> events;   // in file order, every VCALENDAR's
+  // In file order, every VCALENDAR's; a deque, which grows without copying what it holds.
+  std::deque<ImportedEvent> events;
   // UTF-8, one line each: every event that did not come over as it was, and what was wrong in the
   // file (where a cut-off file ended, what could not be read, a time zone not found).
   std::vector<std::string> notes;

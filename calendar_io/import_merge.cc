@@ -138,6 +138,8 @@ MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, 
   std::unordered_map<uint32_t, std::vector<uint32_t>> insertedAt;   // numbers of lines added
   std::vector<uint32_t> appended;
   size_t nextRecorded = 0;
+  merged.outcomes.reserve(events.events.size());
+  record.events.reserve(record.events.size() + events.events.size());
   for (const ImportedEvent& event : events.events) {
     EventOutcome outcome;
     if (event.form == EventForm::LEFT_OUT) {
