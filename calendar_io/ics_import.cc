@@ -524,6 +524,7 @@ struct StreamReading {
   std::unordered_map<std::string_view, const RecordedEvent*> byKey;
   size_t nextKnown = 0;
   std::string key;
+  std::string componentText;   // the lines of the component being keyed (its room kept)
 };
 
 // Whether the lines of `event`, just read from `component`, depend on nothing but its key: one
@@ -720,10 +721,13 @@ void EndComponent(StreamReading& reading, icalparser* parser, std::vector<char*>
   bool zone = IsLine(gathered.front(), "BEGIN:VTIMEZONE");
   ReadKey key = zones;
   if (event || zone) {
+    std::string& text = reading.componentText;
+    text.clear();
     for (char* line : gathered) {
-      key.Add(line);
-      key.Add("\n");
+      text += line;
+      text += '\n';
     }
+    key = NextKey(zones, text);
   }
   if (zone) zones = key;
   if (event) reading.key = key.Text();
@@ -794,7 +798,7 @@ int ReadPass(std::FILE* file, StreamReading& reading) {
 IcsReadResult ReadIcsStream(std::FILE* file, const CalendarDate& today, IcsImport* result, const ImportRecord* known) {
   // libical tells of what it cannot read in the components; it is never to end the program.
   icalerror_set_errors_are_fatal(0);
-  StreamReading reading{today, result, nullptr, -1, {}, {}, {}, false, known, {}, 0, {}};
+  StreamReading reading{today, result, nullptr, -1, {}, {}, {}, false, known, {}, 0, {}, {}};
   int calendars = ReadPass(file, reading);
   if (!reading.toReadAgain.empty() && std::fseek(file, 0, SEEK_SET) == 0) {
     reading.again = true;

@@ -2,6 +2,7 @@
 // by their text and by the export's UID, so each event costs a few look-ups.
 #include "calendar_io/import_merge.h"
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <unordered_map>
@@ -123,10 +124,6 @@ bool IsPast(std::string_view line, const CalendarDate& today) {
 // An added line as a piece of the schedule, taken out of the index at the end of the merge.
 std::string TakeAdded(LineIndex& index, uint32_t added) { return std::move(index.newLines[added]) + "\n"; }
 
-std::string RecordKey(const ImportedEvent& event) {
-  return event.recurrenceId.empty() ? event.uid : event.uid + "\n" + event.recurrenceId;
-}
-
 }  // namespace
 
 MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, const IcsImport& events,
@@ -139,7 +136,7 @@ MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, 
   std::vector<uint32_t> appended;
   size_t nextRecorded = 0;
   merged.outcomes.reserve(events.events.size());
-  record.events.reserve(record.events.size() + events.events.size());
+  index.added.reserve(events.events.size());
   for (const ImportedEvent& event : events.events) {
     EventOutcome outcome;
     if (event.form == EventForm::LEFT_OUT) {
@@ -147,14 +144,18 @@ MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, 
       merged.outcomes.push_back(std::move(outcome));
       continue;
     }
-    std::vector<std::string> lines;
-    for (const std::string& line : event.lines) lines.emplace_back(WithoutLineEnd(line));
-    std::string key = RecordKey(event);
+    std::vector<std::string_view> lines;
+    lines.reserve(event.lines.size());
+    for (const std::string& line : event.lines) lines.push_back(WithoutLineEnd(line));
+    std::string rule;   // the record's key of an instance: its UID and its RECURRENCE-ID
+    if (!event.recurrenceId.empty()) rule = event.uid + "\n" + event.recurrenceId;
+    std::string_view key = event.recurrenceId.empty() ? std::string_view(event.uid) : rule;
     const RecordedEvent* recorded = event.uid.empty() ? nullptr : FindRecordedEventFrom(record, key, &nextRecorded);
+    bool sameLines = recorded != nullptr && std::equal(recorded->lines.begin(), recorded->lines.end(), lines.begin(), lines.end());
     uint32_t place = NONE;
     bool replacing = false;
     bool oldLineChanged = false;
-    if (recorded != nullptr && recorded->lines != lines) {
+    if (recorded != nullptr && !sameLines) {
       // Moved or renamed since the last import: its old lines go where they are still as made.
       replacing = true;
       std::unordered_set<std::string_view> wanted(lines.begin(), lines.end());
@@ -183,9 +184,9 @@ MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, 
         continue;
       }
     }
-    for (const std::string& line : lines) {
+    for (std::string_view line : lines) {
       if (index.Holds(line)) continue;
-      outcome.added.push_back(line);
+      outcome.added.emplace_back(line);
       (place != NONE ? insertedAt[place] : appended).push_back(index.Add(line));
     }
     if (replacing) {
@@ -199,8 +200,8 @@ MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, 
       outcome.action = outcome.added.empty() ? ImportAction::ALREADY_THERE : ImportAction::ADDED;
     }
     merged.scheduleChanged |= !outcome.added.empty() || !outcome.removed.empty();
-    if (!event.uid.empty() && (recorded == nullptr || recorded->lines != lines || recorded->readKey != event.readKey)) {
-      RecordEventLines(record, key, std::move(lines), event.readKey);
+    if (!event.uid.empty() && (recorded == nullptr || !sameLines || recorded->readKey != event.readKey)) {
+      RecordEventLines(record, std::string(key), std::vector<std::string>(lines.begin(), lines.end()), event.readKey);
       merged.recordChanged = true;
     }
     merged.outcomes.push_back(std::move(outcome));

@@ -1,18 +1,20 @@
-// The key of a VEVENT as read: two independent 64-bit hashes of its unfolded lines and of what
+// The key of a VEVENT as read: a 128-bit hash (XXH3) of its unfolded lines after the key of what
 // its reading depends on besides (the local time zone, the calendar's VTIMEZONEs before it).
 #pragma once
-#include <cstdint>
+#include <xxhash.h>
+
 #include <string>
 #include <string_view>
 
 struct ReadKey {
-  uint64_t fnv = 0xCBF29CE484222325ULL;   // FNV-1a
-  uint64_t mix = 0x243F6A8885A308D3ULL;   // a multiply-rotate hash of its own
+  XXH128_hash_t hash = {0, 0};
 
-  void Add(std::string_view bytes);
   // 32 lower-case hex digits.
   std::string Text() const;
 };
+
+// The key of `text` read after what `before` stands for.
+ReadKey NextKey(const ReadKey& before, std::string_view text);
 
 // The key every calendar's events start from: the local time zone in use (TZ and the bytes of
 // the zone file it names), which zoned and UTC times are taken to.

@@ -6,6 +6,7 @@
 #include <locale.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -49,6 +50,8 @@ struct Converter {
 std::string Convert(Converter& converter, std::string_view in, const char* replacement,
                     size_t* firstFailure = nullptr) {
   if (firstFailure) *firstFailure = std::string_view::npos;
+  // CP932 is ASCII in its first half, as UTF-8 is: a text of ASCII alone is the same in both.
+  if (std::all_of(in.begin(), in.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; })) return std::string(in);
   iconv_t cd = converter.cd;
   const char* from = converter.from;
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);

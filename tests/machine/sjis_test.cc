@@ -48,6 +48,18 @@ TEST(SjisTest, InvalidShiftJisShowsAsReplacementCharacters) {
   EXPECT_EQ(SjisToUtf8("\x93\xfa"), "日");
 }
 
+// A text of ASCII alone is taken as it stands; each of its characters must be what iconv makes of
+// it beside a character that needs converting (the backslash and the tilde stay themselves).
+TEST(SjisTest, AsciiAloneIsWhatTheConverterMakesOfIt) {
+  const std::string kanji = SJ("日");
+  for (int c = 1; c < 0x80; c++) {
+    std::string ascii(1, static_cast<char>(c));
+    EXPECT_EQ(Utf8ToSjis(ascii + "日"), Utf8ToSjis(ascii) + kanji) << c;
+    EXPECT_EQ(SjisToUtf8(ascii + kanji), SjisToUtf8(ascii) + "日") << c;
+    EXPECT_EQ(Utf8ToSjis(ascii), ascii) << c;
+  }
+}
+
 // Outside a Shift-JIS locale the names of a batch line reach the shell in UTF-8; a line that is
 // no Shift-JIS at all is left as its bytes are rather than turned into replacement characters.
 TEST(SjisTest, ALargeTextConvertsAsItsLinesDoOneByOne) {
