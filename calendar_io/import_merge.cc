@@ -78,12 +78,15 @@ struct LineIndex {
     while (i != NONE && removed[i]) i = nextEqual[i];
     return i;
   }
-  bool Holds(std::string_view line) const { return Find(line) != NONE || added.count(line) != 0; }
-
-  // Takes `line` in as added; its number among the lines added.
-  uint32_t Add(std::string_view line) {
+  // Takes `line` in as added unless the schedule or this import holds it already; its number
+  // among the lines added, or NONE.
+  uint32_t AddNew(std::string_view line) {
+    if (Find(line) != NONE) return NONE;
     newLines.emplace_back(line);
-    added.insert(newLines.back());
+    if (!added.insert(newLines.back()).second) {
+      newLines.pop_back();
+      return NONE;
+    }
     return static_cast<uint32_t>(newLines.size() - 1);
   }
 
@@ -185,9 +188,10 @@ MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, 
       }
     }
     for (std::string_view line : lines) {
-      if (index.Holds(line)) continue;
+      uint32_t added = index.AddNew(line);
+      if (added == NONE) continue;
       outcome.added.emplace_back(line);
-      (place != NONE ? insertedAt[place] : appended).push_back(index.Add(line));
+      (place != NONE ? insertedAt[place] : appended).push_back(added);
     }
     if (replacing) {
       // An old line gone while the new ones are all there: the update was made before (by an
