@@ -205,7 +205,12 @@ MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, 
     }
     merged.scheduleChanged |= !outcome.added.empty() || !outcome.removed.empty();
     if (!event.uid.empty() && (recorded == nullptr || !sameLines || recorded->readKey != event.readKey)) {
-      RecordEventLines(record, std::string(key), std::vector<std::string>(lines.begin(), lines.end()), event.readKey);
+      std::vector<std::string> made(lines.begin(), lines.end());
+      if (recorded == nullptr) {
+        RecordNewEvent(record, std::string(key), std::move(made), event.readKey);
+      } else {
+        RecordEventLines(record, std::string(key), std::move(made), event.readKey);
+      }
       merged.recordChanged = true;
     }
     merged.outcomes.push_back(std::move(outcome));

@@ -156,15 +156,16 @@ const RecordedEvent* FindRecordedEventFrom(const ImportRecord& record, std::stri
   return found;
 }
 
+void RecordNewEvent(ImportRecord& record, std::string uid, std::vector<std::string> lines, std::string readKey) {
+  if (lines.empty()) return;
+  record.byUid.emplace(HashOfUid(uid), static_cast<uint32_t>(record.events.size()));
+  record.events.push_back(RecordedEvent{std::move(uid), std::move(lines), std::move(readKey)});
+}
+
 void RecordEventLines(ImportRecord& record, const std::string& uid, std::vector<std::string> lines,
                       std::string readKey) {
   uint32_t index = IndexOf(record, uid);
-  if (index == NONE) {
-    if (lines.empty()) return;
-    record.byUid.emplace(HashOfUid(uid), static_cast<uint32_t>(record.events.size()));
-    record.events.push_back(RecordedEvent{uid, std::move(lines), std::move(readKey)});
-    return;
-  }
+  if (index == NONE) return RecordNewEvent(record, uid, std::move(lines), std::move(readKey));
   if (!lines.empty()) {
     record.events[index].lines = std::move(lines);
     record.events[index].readKey = std::move(readKey);

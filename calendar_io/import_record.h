@@ -50,6 +50,8 @@ const RecordedEvent* FindRecordedEvent(const ImportRecord& record, std::string_v
 // again mostly holds its events in the record's order, which the index need not be asked for.
 const RecordedEvent* FindRecordedEventFrom(const ImportRecord& record, std::string_view uid, size_t* next);
 
+// Adds the event of `uid`, which the record does not hold, at the end (no look-up first).
+void RecordNewEvent(ImportRecord& record, std::string uid, std::vector<std::string> lines, std::string readKey);
 // Sets the lines of `uid` and the key they were read from (a new event goes at the end); no
 // lines takes the event out.
 void RecordEventLines(ImportRecord& record, const std::string& uid, std::vector<std::string> lines,
