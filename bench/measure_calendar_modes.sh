@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Measures planedt's calendar modes, move-old and the launcher's start on generated schedules of
 # 10,000, 100,000, 300,000 and 1,000,000 lines (all nine line forms), each against
-# `LC_ALL=C sort -s` of the same file in the same run: the time (median of RUNS runs, default 3),
+# `LC_ALL=C sort -s` of the same file in the same run (the import, which reads the exported .ics,
+# against sort -s of that .ics, shown as "sort -s .ics"): the time (median of RUNS runs, default 3),
 # its ratio to sort -s, the peak memory (the largest resident size, from /usr/bin/time or
 # /proc) and its ratio to the schedule file's size. The operations:
 #   export      planedt --export-ics SCHEDULE > FILE.ics
 #   import      planedt --import-ics FILE.ics EMPTY   (into an empty schedule)
-#   re-import   planedt --import-ics FILE.ics SCHEDULE   (every event already there; a run
-#               that takes longer than CAP seconds, default 300, is stopped and shown as such)
+#   re-import   planedt --import-ics FILE.ics SCHEDULE   (every event already there: the export
+#               back into the schedule it came from, which knows each event by the UID the export
+#               gave it; a run that takes longer than CAP seconds, default 300, is stopped and
+#               shown as such; bench/measure_reimport.sh measures an import with its record)
 #   agenda 7    planedt --agenda 7 SCHEDULE
 #   start 1st   qxmenu on a pseudo-terminal until its first screen is drawn, no cache there
 #   start again the same once more, with the cache and stamp the first start left
@@ -76,8 +79,8 @@ timed_start() {
   echo "$(tr ' ' '\n' <<<"$ms" | grep . | median) $(tr ' ' '\n' <<<"$kb" | grep . | median)"
 }
 
-row() {   # row OPERATION MS KB
-  awk -v o="$1" -v m="$2" -v k="$3" -v g="$gnu" -v b="$bytes" -v l="$lines" 'BEGIN {
+row() {   # row OPERATION MS KB [REFERENCE_MS]
+  awk -v o="$1" -v m="$2" -v k="$3" -v g="${4:-$gnu}" -v b="$bytes" -v l="$lines" 'BEGIN {
     if (m == "cap") { printf "%-9d %-12s %10s %8s %9s %9s\n", l, o, "> '"$cap"' s", "-", "-", "-"; exit }
     mb = b / 1048576
     printf "%-9d %-12s %8.0fms %7.2fx %8.1fMB %8.2fx\n", l, o, m, m / g, k / 1024, k / 1024 / mb }'
@@ -96,11 +99,13 @@ for lines in "${sizes[@]}"; do
   cp "$work/out" "$work/export.ics"
   row export "$ms" "$kb"
 
+  read -r ics_sort ics_kb < <(timed "" env LC_ALL=C sort -s "$work/export.ics" -o "$work/sorted")
+  row "sort -s .ics" "$ics_sort" "$ics_kb" "$ics_sort"
   read -r ms kb < <(timed 'rm -f "$work"/empty*; : >"$work/empty.dat"' "$bin/planedt" --import-ics "$work/export.ics" "$work/empty.dat")
-  row import "$ms" "$kb"
+  row import "$ms" "$kb" "$ics_sort"
 
   read -r ms kb < <(timed 'rm -f "$work"/again*; cp "$schedule" "$work/again.dat"' "$bin/planedt" --import-ics "$work/export.ics" "$work/again.dat")
-  row re-import "$ms" "$kb"
+  row re-import "$ms" "$kb" "$ics_sort"
 
   read -r ms kb < <(timed "" "$bin/planedt" --agenda 7 "$schedule")
   row "agenda 7" "$ms" "$kb"
