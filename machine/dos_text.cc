@@ -1,4 +1,5 @@
-// Reading and writing DOS text through one character reader that sees CR LF as "\n".
+// Reading and writing DOS text with CR LF seen as "\n": a character reader for pieces, and whole
+// lines as the same rules read them.
 #include "machine/dos_text.h"
 
 #include <fcntl.h>
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -52,6 +54,30 @@ long ReadAt(int fd, uint64_t offset, char* bytes, size_t size) {
   return static_cast<long>(done);
 }
 
+// A whole line through getdelim, which finds its end in stdio's buffer rather than a byte at a
+// time: most readers want whole lines, and large schedules are read so. The same rules as
+// TakeChar's: CR LF as "\n", a lone CR kept, a Ctrl-Z that ends the file not read.
+int ReadWholeLine(PieceReader& reader, std::string& piece) {
+  ssize_t got = getdelim(&reader.line, &reader.room, '\n', reader.file);
+  if (got <= 0) {
+    if (std::ferror(reader.file)) reader.failed = true;
+    return 1;
+  }
+  size_t length = static_cast<size_t>(got);
+  const char* bytes = reader.line;
+  if (bytes[length - 1] == '\n') {
+    bool crlf = length >= 2 && bytes[length - 2] == '\r';
+    piece.assign(bytes, crlf ? length - 2 : length - 1);
+    piece.push_back('\n');
+    return 0;
+  }
+  // The last line, without a line end.
+  if (bytes[length - 1] == DOS_END_OF_FILE) length--;
+  if (std::ferror(reader.file)) reader.failed = true;
+  piece.assign(bytes, length);
+  return piece.empty() ? 1 : 0;
+}
+
 }  // namespace
 
 int OpenPieceReader(const std::string& path, PieceReader& reader) {
@@ -62,6 +88,7 @@ int OpenPieceReader(const std::string& path, PieceReader& reader) {
 
 int ReadPiece(PieceReader& reader, size_t limit, std::string& piece) {
   piece.clear();
+  if (limit == WHOLE_LINE && reader.ahead == -2) return ReadWholeLine(reader, piece);
   while (piece.size() < limit) {
     int c = TakeChar(reader);
     if (c == EOF) return piece.empty() ? 1 : 0;
@@ -77,6 +104,9 @@ int ClosePieceReader(PieceReader& reader) {
   bool failed = reader.failed || ferror(reader.file);
   std::fclose(reader.file);
   reader.file = nullptr;
+  std::free(reader.line);
+  reader.line = nullptr;
+  reader.room = 0;
   return failed ? 1 : 0;
 }
 

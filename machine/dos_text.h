@@ -17,6 +17,8 @@ struct PieceReader {
   std::FILE* file = nullptr;
   int ahead = -2;        // the next character in memory, -2 when none is held
   bool failed = false;   // a read error happened
+  char* line = nullptr;  // getdelim's room for a whole line, freed on closing
+  size_t room = 0;
 };
 
 // The piece limit that keeps every line whole, whatever its length.

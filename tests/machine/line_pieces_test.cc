@@ -38,6 +38,19 @@ TEST(ReadPiece, LongerLinesAreSeenAsTwo) {
   EXPECT_EQ(Pieces(std::string(300, 'z'), 127).size(), 3u);
 }
 
+// Whole lines are read by a faster way than pieces; a limit no line reaches reads them a byte at a
+// time, and both must give the same lines.
+TEST(ReadPiece, WholeLinesAreWhatTheCharacterReaderGives) {
+  const std::string cases[] = {
+      "mon,a\r\nfri,b\r\n", "a\rb\r\n\r",    "a\r\r\nb",          "last\x1A",       "\x1A",
+      "a\r\x1A",             "a\x1A\r\nb\x1A\x1A", "mid\x1A" "dle\r\n",    "\r\x1A\n",       "",
+      "no end",              "\n\n\r\n",          std::string("a\0b\r\n\0", 7), std::string(5000, 'x') + "\r\n",
+  };
+  for (const std::string& bytes : cases) {
+    EXPECT_EQ(Pieces(bytes, WHOLE_LINE), Pieces(bytes, 1 << 20)) << bytes;
+  }
+}
+
 TEST(ReadPiece, NulBytesAreKept) {
   EXPECT_EQ(Pieces(std::string("a\0b\r\n", 5), 127), (std::vector<std::string>{std::string("a\0b\n", 4)}));
 }
