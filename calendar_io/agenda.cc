@@ -2,6 +2,7 @@
 #include "calendar_io/agenda.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 
@@ -14,14 +15,43 @@
 namespace {
 
 // The order within a day: entries without a time first, then by start time.
-int StartKey(const AgendaEntry& entry) {
+int64_t StartKey(const AgendaEntry& entry) {
   const DateSpec& d = entry.when.date;
-  return d.startHour == -1 ? -1 : d.startHour * 60 + d.startMinute;
+  return d.startHour == -1 ? -1 : int64_t{d.startHour} * 60 + d.startMinute;
 }
 
-// "hh:mm" of a time the date part gave (at most two digits each, as its forms read them).
+// The keys a counting sort takes: no time, and the times of two-digit hours and minutes.
+constexpr int64_t COUNTED_KEYS = 1 + 99 * 60 + 99 + 1;
+
+// The entries of a day in that order, equal keys in file order: a counting sort, linear however
+// many entries a day has; a time of more digits (a line may hold any number) sorts them as a
+// stable sort does.
+void SortByStart(const std::vector<const AgendaEntry*>& ofDay, std::vector<const AgendaEntry*>& sorted) {
+  sorted = ofDay;
+  bool counted = std::all_of(ofDay.begin(), ofDay.end(), [](const AgendaEntry* entry) {
+    return StartKey(*entry) + 1 >= 0 && StartKey(*entry) + 1 < COUNTED_KEYS;
+  });
+  if (!counted) {
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const AgendaEntry* a, const AgendaEntry* b) { return StartKey(*a) < StartKey(*b); });
+    return;
+  }
+  std::vector<size_t> at(COUNTED_KEYS + 1, 0);
+  for (const AgendaEntry* entry : ofDay) at[StartKey(*entry) + 2]++;
+  for (int64_t k = 1; k <= COUNTED_KEYS; k++) at[k] += at[k - 1];
+  for (const AgendaEntry* entry : ofDay) sorted[at[StartKey(*entry) + 1]++] = entry;
+}
+
+// "hh:mm" of a time the date part gave: two digits each, as a format gives them; numbers of more
+// digits (a line may hold any) through the format itself.
 void AppendTime(std::string& out, int hour, int minute) {
-  char text[6];
+  if (hour >= 0 && hour <= 99 && minute >= 0 && minute <= 99) {
+    const char text[5] = {static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10), ':',
+                          static_cast<char>('0' + minute / 10), static_cast<char>('0' + minute % 10)};
+    out.append(text, sizeof text);
+    return;
+  }
+  char text[32];
   std::snprintf(text, sizeof text, "%02d:%02d", hour, minute);
   out += text;
 }
@@ -94,16 +124,15 @@ size_t PutAgenda(const ScheduleLineSource& next, const CalendarDate& today, int 
     if (ReadEntryDate(DatePartOf(line), &when) && FallsInWindow(when, window)) entries.push_back(TakeAgendaEntry(when, line));
   }
   size_t count = 0;
-  std::vector<const AgendaEntry*> ofDay;
+  std::vector<const AgendaEntry*> ofDay, sorted;
   for (const CalendarDate& day : window) {
     const std::string dayText = AgendaDayText(day);
     ofDay.clear();
     for (const AgendaEntry& entry : entries) {
       if (FallsOn(entry.when, day)) ofDay.push_back(&entry);
     }
-    std::stable_sort(ofDay.begin(), ofDay.end(),
-                     [](const AgendaEntry* a, const AgendaEntry* b) { return StartKey(*a) < StartKey(*b); });
-    for (const AgendaEntry* entry : ofDay) {
+    SortByStart(ofDay, sorted);
+    for (const AgendaEntry* entry : sorted) {
       put(AgendaLine(dayText, *entry));
       count++;
     }

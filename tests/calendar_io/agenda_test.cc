@@ -69,6 +69,16 @@ TEST(Agenda, EntriesOfADayByStartTime) {
                                }));
 }
 
+// A line may hold times of any number of digits, even negative ones: such a day sorts by the
+// minutes all the same, ties in the file's order.
+TEST(Agenda, NegativeTimesSortByTheirMinutes) {
+  std::vector<std::string> agenda =
+      AgendaLines(SjisLines({"sun@09:00,b", "sun,a", "sun@-2:59,early", "sun@09:00,b2", "sun@99:30,late"}), TestToday(), 1);
+  std::vector<std::string> order;
+  for (const std::string& line : Utf8Lines(agenda)) order.push_back(line.substr(line.rfind(' ') + 1));
+  EXPECT_EQ(order, (std::vector<std::string>{"early\n", "a\n", "b\n", "b2\n", "late\n"}));
+}
+
 TEST(Agenda, LineShowsDateWeekdayHolidayTimesAndMark) {
   std::vector<std::string> agenda =
       AgendaLines(SjisLines({"#01/01@09:00-10:30,初詣", "12/31@23:00,年越し", "thu,木曜"}), TestToday(), 14);
