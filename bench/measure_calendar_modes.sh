@@ -29,8 +29,8 @@ export LC_ALL=C.UTF-8 TZ=JST-9
 source "$repo/bench/timed_runs.sh"
 
 # The launcher started on a pseudo-terminal (80 x 25) until it has drawn its screen (its title
-# sent, then 0.3 s of quiet), then killed as a launch leaves it: cache and stamp stay. Prints the
-# milliseconds to the drawn screen and the peak kB.
+# sent, then 0.3 s of quiet or the clock's first tick), then killed as a launch leaves it: cache and
+# stamp stay. Prints the milliseconds to the drawn screen and the peak kB.
 launcher_start() {
   python3 - "$bin/qxmenu" "$1" <<'PY'
 import fcntl, os, pty, select, signal, struct, sys, termios, time
@@ -52,6 +52,9 @@ while True:
         break
     if not chunk:
         break
+    # Output more than 50 ms after the drawn screen is the clock's tick, not the screen.
+    if titled and time.monotonic() - last > 0.05:
+        break
     last = time.monotonic()
     if not titled:
         sent += chunk
@@ -67,8 +70,7 @@ print(f"{(last - started) * 1000:.1f} {peak}" if titled else "failed failed")
 PY
 }
 
-# The fastest of RUNS launcher starts; PREPARE runs before each. The clock's tick, when it falls
-# in the quiet time after the screen, counts as drawing and lengthens a run by up to a second.
+# The median of RUNS launcher starts; PREPARE runs before each.
 timed_start() {
   local prepare="$1" ms="" kb=""
   for _ in $(seq "$runs"); do
@@ -77,7 +79,7 @@ timed_start() {
     ms+="$m "
     kb+="$k "
   done
-  echo "$(tr ' ' '\n' <<<"$ms" | grep . | sort -n | head -1) $(tr ' ' '\n' <<<"$kb" | grep . | median)"
+  echo "$(tr ' ' '\n' <<<"$ms" | grep . | median) $(tr ' ' '\n' <<<"$kb" | grep . | median)"
 }
 
 row() {   # row OPERATION MS KB [REFERENCE_MS]
@@ -127,5 +129,5 @@ for lines in "${sizes[@]}"; do
     "$bin/move_old_driver" "$work/old/yotei.dat" $today)
   row move-old "$ms" "$kb"
 done
-echo "time: median of $runs runs (the launcher's starts: the fastest), wall clock; peak: largest resident size; /file: to the schedule's size"
+echo "time: median of $runs runs, wall clock; peak: largest resident size; /file: to the schedule's size"
 echo "start again: the launcher's second start of the day on the unchanged schedule (after a launch)"
