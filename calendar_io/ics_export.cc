@@ -242,6 +242,8 @@ std::string EventsText(std::vector<EventSource> sources, std::string_view fileId
                        icaltimetype stamp) {
   std::string text;
   for (const EventSource& source : sources) text += EventText(source, fileIdentity, today, stamp);
+  // libical keeps the last 2,500 of its temporary strings on each thread until they are freed.
+  icalmemory_free_ring();
   return text;
 }
 
