@@ -42,9 +42,19 @@ std::vector<std::string> ApplyRewriteRule(const std::vector<std::string>& pieces
 }
 
 RewriteResult ReplaceScheduleFile(const std::string& path, const std::vector<std::string>& pieces) {
-  std::string content;
-  for (const std::string& piece : pieces) AppendCrLfText(content, piece);
-  return ReplaceScheduleFileWith(path, WriterOf(content));
+  // The CR LF text goes out a block at a time: whole, it would be a second copy of a large schedule.
+  ContentWriter write = [&pieces](const ContentPut& put) {
+    std::string block;
+    for (const std::string& piece : pieces) {
+      AppendCrLfText(block, piece);
+      if (block.size() >= 65536) {
+        if (!put(block)) return false;
+        block.clear();
+      }
+    }
+    return put(block);
+  };
+  return ReplaceScheduleFileWith(path, write);
 }
 
 RewriteResult ReplaceScheduleFileWith(const std::string& path, const ContentWriter& write) {

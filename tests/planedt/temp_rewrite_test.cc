@@ -61,6 +61,21 @@ TEST(TempRewrite, EachRuleGivesItsNewFile) {
   }
 }
 
+// The new file is written a block at a time: a schedule of many blocks comes through byte for byte.
+TEST(TempRewrite, AScheduleOfManyWrittenBlocksComesThroughWhole) {
+  std::string before, after;
+  for (int k = 0; k < 20000; ++k) {
+    std::string line = "mon@10:00," + std::to_string(k) + " " + std::string(k % 40, 'q') + "\r\n";
+    before += line;
+    after += k == 12345 ? "new,x\r\n" : line;
+  }
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  WriteBytes(path, before + "last");
+  ASSERT_EQ(TempRewrite(path, RewriteRule{REWRITE_EDIT, 12345, "new,x\n"}), RewriteResult::OK);
+  EXPECT_EQ(ReadBytes(path), after + "last");
+}
+
 TEST(TempRewrite, CopyOfLineFourInTenLinesGivesElevenWithLinesFourAndFiveEqual) {
   std::vector<std::string> pieces;
   for (int k = 0; k < 10; ++k) pieces.push_back("line" + std::to_string(k) + "\n");
