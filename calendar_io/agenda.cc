@@ -94,15 +94,25 @@ std::string AgendaDayText(const CalendarDate& day) {
   return buffer + std::string("(") + SJ(kWeekdays[day.weekday]) + ")" + (holiday ? SJ("祝") : "  ");
 }
 
-std::string AgendaLine(std::string_view dayText, const AgendaEntry& entry) {
+namespace {
+
+// The agenda's line after what `line` holds: a large agenda makes its lines in one string.
+void AppendAgendaLine(std::string& line, std::string_view dayText, const AgendaEntry& entry) {
   static const std::string important = std::string(SJ("重要")) + " ";
-  std::string line(dayText);
+  line += dayText;
   line += ' ';
   AppendTimes(line, entry.when.date);
   line += ' ';
   if (entry.when.date.importance == 1) line += important;
   line += entry.text;
   line += '\n';
+}
+
+}  // namespace
+
+std::string AgendaLine(std::string_view dayText, const AgendaEntry& entry) {
+  std::string line;
+  AppendAgendaLine(line, dayText, entry);
   return line;
 }
 
@@ -125,6 +135,7 @@ size_t PutAgenda(const ScheduleLineSource& next, const CalendarDate& today, int 
   }
   size_t count = 0;
   std::vector<const AgendaEntry*> ofDay, sorted;
+  std::string shown;   // the line being handed over, its room kept from line to line
   for (const CalendarDate& day : window) {
     const std::string dayText = AgendaDayText(day);
     ofDay.clear();
@@ -133,7 +144,9 @@ size_t PutAgenda(const ScheduleLineSource& next, const CalendarDate& today, int 
     }
     SortByStart(ofDay, sorted);
     for (const AgendaEntry* entry : sorted) {
-      put(AgendaLine(dayText, *entry));
+      shown.clear();
+      AppendAgendaLine(shown, dayText, *entry);
+      put(shown);
       count++;
     }
   }
