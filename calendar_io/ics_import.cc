@@ -662,10 +662,10 @@ void EndCalendar(StreamReading& reading) {
   reading.holder = nullptr;
 }
 
-// The properties of a VEVENT this import reads (and libical's marks of what it could not).
-constexpr const char* READ_PROPERTIES[] = {"UID",   "RECURRENCE-ID", "DTSTART", "DTEND",  "DURATION",
-                                           "SUMMARY", "PRIORITY",    "RRULE",   "RDATE",  "EXDATE",
-                                           "X-LIC-ERROR"};
+// The properties of a VEVENT this import reads, with what libical's expansion of its rules may
+// look at (EXRULE), and libical's marks of what it could not read.
+constexpr const char* READ_PROPERTIES[] = {"UID",   "RECURRENCE-ID", "DTSTART", "DTEND",  "DURATION", "SUMMARY",
+                                           "PRIORITY", "RRULE",      "RDATE",   "EXDATE", "EXRULE",   "X-LIC-ERROR"};
 
 // Whether a VEVENT's line goes to the parser: libical looks each property's name up in its list of
 // all names, one after another, so the properties this import does not read, and the components

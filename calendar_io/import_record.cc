@@ -28,9 +28,9 @@ std::string FileName(const std::string& path) {
 
 uint64_t HashOfUid(std::string_view uid) { return std::hash<std::string_view>{}(uid); }
 
-// The index into record.events of the event of `uid`, or NONE.
 constexpr uint32_t NONE = UINT32_MAX;
 
+// The index into record.events of the event of `uid`, or NONE.
 uint32_t IndexOf(const ImportRecord& record, std::string_view uid) {
   auto [at, end] = record.byUid.equal_range(HashOfUid(uid));
   for (; at != end; ++at) {
@@ -39,6 +39,7 @@ uint32_t IndexOf(const ImportRecord& record, std::string_view uid) {
   return NONE;
 }
 
+// Takes the index's entry of `uid` at `index` out.
 void Unindex(ImportRecord& record, std::string_view uid, uint32_t index) {
   auto [at, end] = record.byUid.equal_range(HashOfUid(uid));
   for (; at != end; ++at) {
