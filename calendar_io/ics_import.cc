@@ -337,16 +337,22 @@ std::string NoteOf(const ImportedEvent& event) {
   return event.reason.empty() ? "" : EventName(event) + ": " + event.reason;
 }
 
+// One VEVENT as read: its event and the notes of its reading, until they are handed on.
+struct EventRead {
+  ImportedEvent event;
+  std::vector<std::string> notes;
+};
+
 // The event as it came over, and its note.
-void Settle(ImportedEvent&& event, IcsImport* result) {
+void Settle(ImportedEvent&& event, EventRead* result) {
   std::string note = NoteOf(event);
   if (!note.empty()) result->notes.push_back(std::move(note));
-  result->events.push_back(std::move(event));
+  result->event = std::move(event);
 }
 
 // A note for each time zone the event names that neither the file nor the system knows: its
 // times are then taken as local time.
-void TellUnknownZones(icalcomponent* event, const ImportedEvent& imported, IcsImport* result) {
+void TellUnknownZones(icalcomponent* event, const ImportedEvent& imported, EventRead* result) {
   for (icalproperty_kind kind : {ICAL_DTSTART_PROPERTY, ICAL_DTEND_PROPERTY}) {
     icalproperty* p = icalcomponent_get_first_property(event, kind);
     icalparameter* tzid = p != nullptr ? icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER) : nullptr;
@@ -360,7 +366,7 @@ void TellUnknownZones(icalcomponent* event, const ImportedEvent& imported, IcsIm
 }
 
 // The lines of one VEVENT.
-void ReadEvent(icalcomponent* event, const CalendarDate& today, const ReplacedStarts& replaced, IcsImport* result) {
+void ReadEvent(icalcomponent* event, const CalendarDate& today, const ReplacedStarts& replaced, EventRead* result) {
   EventLines lines;
   ImportedEvent imported;
   lines.text = EntryTextOf(event);
@@ -444,7 +450,7 @@ void ReadEvent(icalcomponent* event, const CalendarDate& today, const ReplacedSt
 
 // A line of ours for each thing libical could not read in `component` (it marks them with
 // X-LIC-ERROR properties); true when the component was cut off by the end of the file.
-bool TellParseErrors(icalcomponent* component, const std::string& where, IcsImport* result) {
+bool TellParseErrors(icalcomponent* component, const std::string& where, std::vector<std::string>* notes) {
   bool cutOff = false;
   for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY); p != nullptr;
        p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY)) {
@@ -463,7 +469,7 @@ bool TellParseErrors(icalcomponent* component, const std::string& where, IcsImpo
           cutOff = true;
           continue;
         }
-        result->notes.push_back(where + ": a line that is no property was ignored: \"" + data + "\"");
+        notes->push_back(where + ": a line that is no property was ignored: \"" + data + "\"");
         continue;
       case ICAL_XLICERRORTYPE_VALUEPARSEERROR: {
         // A property without a value ("SUMMARY:") loses nothing.
@@ -472,15 +478,15 @@ bool TellParseErrors(icalcomponent* component, const std::string& where, IcsImpo
         size_t property = text.find(" property", in);
         std::string name = in != std::string::npos && property != std::string::npos
                                ? text.substr(in + 10, property - in - 10) : "property";
-        result->notes.push_back(where + ": its " + name + " \"" + data + "\" cannot be read and was ignored");
+        notes->push_back(where + ": its " + name + " \"" + data + "\" cannot be read and was ignored");
         continue;
       }
       case ICAL_XLICERRORTYPE_PARAMETERNAMEPARSEERROR:
       case ICAL_XLICERRORTYPE_PARAMETERVALUEPARSEERROR:
-        result->notes.push_back(where + ": a parameter that cannot be read was ignored: \"" + data + "\"");
+        notes->push_back(where + ": a parameter that cannot be read was ignored: \"" + data + "\"");
         continue;
       default:
-        result->notes.push_back(where + ": a line that cannot be read was ignored: \"" + data + "\"");
+        notes->push_back(where + ": a line that cannot be read was ignored: \"" + data + "\"");
         continue;
     }
   }
@@ -510,18 +516,20 @@ bool Ends(const char* line) { return strncasecmp(line, "END:", 4) == 0; }
 // inside `holder`, a VCALENDAR with the zones read so far, so that its TZIDs find them.
 struct StreamReading {
   const CalendarDate& today;
-  IcsImport* result;
+  const IcsSink& to;
+  // The first pass, which reads only the zones and the instances that replace an occurrence of a
+  // rule (RECURRENCE-ID), so that a rule is read once, knowing every instance wherever it stands.
+  bool findingReplaced = false;
   icalcomponent* holder = nullptr;
   int calendar = -1;                       // the number of the VCALENDAR being read
   std::vector<ReplacedStarts> replaced;    // of each VCALENDAR: the instances others replace
-  // Rules already read, by RuleKey: the event's index.
-  std::unordered_map<uint64_t, size_t> rules;
-  std::set<std::pair<int, std::string>> toReadAgain;   // rules read before an instance replaced one
-  bool again = false;                      // the second pass, which reads only those
-  // The recorded events by their keys as read (made at the first key out of the record's order),
-  // the record event after the last one found, and the key of the VEVENT being read.
+  // The recorded events by a hash of their keys as read (made at the first key out of the
+  // record's order), the record event after the last one found, and the key of the VEVENT being
+  // read. The record may change while it is read (an import merges each event as it comes), so
+  // what is found is checked against its key.
   const ImportRecord* known = nullptr;
-  std::unordered_map<std::string_view, const RecordedEvent*> byKey;
+  std::unordered_map<uint64_t, uint32_t> byKey;
+  bool byKeyMade = false;
   size_t nextKnown = 0;
   std::string key;
   std::string componentText;   // the lines of the component being keyed (its room kept)
@@ -554,26 +562,34 @@ bool ReadByKeyAlone(icalcomponent* component, icalcomponent* holder, const Impor
 }
 
 // The event the record holds for a VEVENT read before by the same key; false when it holds none.
-bool KnownEvent(StreamReading& reading, const std::string& key, ImportedEvent* event) {
+
+uint64_t KeyHash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+// The index into the record of the event read before by `key`, or the record's size.
+size_t KnownIndex(StreamReading& reading, const std::string& key) {
   const std::vector<RecordedEvent>& events = reading.known->events;
-  const RecordedEvent* found = nullptr;
   // A file read again mostly holds its events in the order the record has them.
-  if (reading.nextKnown < events.size() && events[reading.nextKnown].readKey == key) {
-    found = &events[reading.nextKnown];
-  } else {
-    if (reading.byKey.empty()) {
-      for (const RecordedEvent& recorded : events) {
-        if (!recorded.readKey.empty()) reading.byKey.emplace(recorded.readKey, &recorded);
-      }
+  if (reading.nextKnown < events.size() && events[reading.nextKnown].readKey == key) return reading.nextKnown;
+  if (!reading.byKeyMade) {
+    reading.byKeyMade = true;
+    for (uint32_t i = 0; i < events.size(); i++) {
+      if (!events[i].readKey.empty()) reading.byKey.emplace(KeyHash(events[i].readKey), i);
     }
-    auto at = reading.byKey.find(key);
-    if (at != reading.byKey.end()) found = at->second;
   }
-  if (found == nullptr || found->lines.empty()) return false;
-  reading.nextKnown = static_cast<size_t>(found - events.data()) + 1;
-  const RecordedEvent& recorded = *found;
+  auto at = reading.byKey.find(KeyHash(key));
+  if (at == reading.byKey.end() || at->second >= events.size() || events[at->second].readKey != key) return events.size();
+  return at->second;
+}
+
+// The event the record holds for a VEVENT read before by the same key; false when it holds none.
+bool KnownEvent(StreamReading& reading, const std::string& key, ImportedEvent* event) {
+  size_t found = KnownIndex(reading, key);
+  if (found == reading.known->events.size()) return false;
+  const RecordedEvent& recorded = reading.known->events[found];
+  if (recorded.lines.empty()) return false;
   size_t comma = recorded.lines.front().find(',');
   if (comma == std::string::npos) return false;
+  reading.nextKnown = found + 1;
   event->uid = recorded.uid;
   event->text = recorded.lines.front().substr(comma + 1);
   for (const std::string& line : recorded.lines) event->lines.push_back(line + "\n");
@@ -581,9 +597,38 @@ bool KnownEvent(StreamReading& reading, const std::string& key, ImportedEvent* e
   return true;
 }
 
-// A rule's key among `rules`: its VCALENDAR and a hash of its UID.
-uint64_t RuleKey(int calendar, const char* uid) {
-  return std::hash<std::string_view>{}(uid) ^ (static_cast<uint64_t>(calendar) * 0x9E3779B97F4A7C15ULL);
+// The event and the notes of its reading handed on, the notes first.
+void HandOn(StreamReading& reading, EventRead&& read) {
+  for (std::string& note : read.notes) reading.to.note(std::move(note));
+  reading.to.event(std::move(read.event));
+}
+
+// The start an instance replaces in its rule (RECURRENCE-ID), kept for the rule's reading.
+void KeepReplacedStart(StreamReading& reading, icalcomponent* component) {
+  const char* uid = icalcomponent_get_uid(component);
+  icalproperty* id = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY);
+  if (id == nullptr || uid == nullptr) return;
+  reading.replaced[reading.calendar][uid].insert(SecondsOf(icalproperty_get_datetime_with_component(id, component)));
+}
+
+void ReadOneEvent(StreamReading& reading, icalcomponent* component) {
+  const ReplacedStarts& replaced = reading.replaced[reading.calendar];
+  EventRead read;
+  if (icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY) == nullptr) {
+    ReadEvent(component, reading.today, replaced, &read);
+    if (!reading.key.empty() && ReadByKeyAlone(component, reading.holder, read.event, !read.notes.empty())) {
+      read.event.readKey = reading.key;
+    }
+  } else if (TellParseErrors(component, Quoted(EntryTextOf(component)), &read.notes)) {
+    ImportedEvent imported;
+    imported.text = EntryTextOf(component);
+    imported.form = EventForm::LEFT_OUT;
+    imported.reason = "the file ends inside it";
+    Settle(std::move(imported), &read);
+  } else {
+    ReadEvent(component, reading.today, replaced, &read);
+  }
+  HandOn(reading, std::move(read));
 }
 
 void ReadComponent(StreamReading& reading, icalcomponent* component) {
@@ -597,49 +642,10 @@ void ReadComponent(StreamReading& reading, icalcomponent* component) {
     return;
   }
   icalcomponent_add_component(reading.holder, component);
-  const char* uid = icalcomponent_get_uid(component);
-  icalproperty* id = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY);
-  bool rule = id == nullptr && uid != nullptr &&
-              (icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY) != nullptr ||
-               icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY) != nullptr);
-  ReplacedStarts& replaced = reading.replaced[reading.calendar];
-  if (reading.again) {
-    // Only the rules to read again, each in the place of its first reading.
-    auto at = rule ? reading.rules.find(RuleKey(reading.calendar, uid)) : reading.rules.end();
-    if (at != reading.rules.end() && reading.toReadAgain.count({reading.calendar, uid}) != 0 &&
-        reading.result->events[at->second].uid == uid) {
-      IcsImport again;
-      ReadEvent(component, reading.today, replaced, &again);
-      std::vector<std::string>& notes = reading.result->notes;
-      auto stale = std::find(notes.begin(), notes.end(), NoteOf(reading.result->events[at->second]));
-      if (stale != notes.end()) notes.erase(stale);
-      std::string note = NoteOf(again.events.back());
-      if (!note.empty()) notes.push_back(note);
-      reading.result->events[at->second] = std::move(again.events.back());
-    }
+  if (reading.findingReplaced) {
+    KeepReplacedStart(reading, component);
   } else {
-    if (id != nullptr && uid != nullptr) {
-      replaced[uid].insert(SecondsOf(icalproperty_get_datetime_with_component(id, component)));
-      // A rule read before this instance must be read again without the instance it replaces.
-      if (reading.rules.count(RuleKey(reading.calendar, uid)) != 0) reading.toReadAgain.insert({reading.calendar, uid});
-    }
-    if (rule) reading.rules[RuleKey(reading.calendar, uid)] = reading.result->events.size();
-    if (icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY) == nullptr) {
-      size_t notes = reading.result->notes.size();
-      ReadEvent(component, reading.today, replaced, reading.result);
-      ImportedEvent& read = reading.result->events.back();
-      if (!reading.key.empty() && ReadByKeyAlone(component, reading.holder, read, reading.result->notes.size() != notes)) {
-        read.readKey = reading.key;
-      }
-    } else if (TellParseErrors(component, Quoted(EntryTextOf(component)), reading.result)) {
-      ImportedEvent imported;
-      imported.text = EntryTextOf(component);
-      imported.form = EventForm::LEFT_OUT;
-      imported.reason = "the file ends inside it";
-      Settle(std::move(imported), reading.result);
-    } else {
-      ReadEvent(component, reading.today, replaced, reading.result);
-    }
+    ReadOneEvent(reading, component);
   }
   icalcomponent_remove_component(reading.holder, component);
   icalcomponent_free(component);
@@ -650,7 +656,7 @@ void ReadComponent(StreamReading& reading, icalcomponent* component) {
 void ReadCalendarLine(StreamReading& reading, const char* line) {
   icalproperty* property = icalproperty_new_from_string(line);
   if (property == nullptr) {
-    reading.result->notes.push_back("the calendar: a line that cannot be read was ignored: \"" +
+    reading.to.note("the calendar: a line that cannot be read was ignored: \"" +
                                     BlankControls(std::string(line).substr(0, 60)) + "\"");
     return;
   }
@@ -714,11 +720,30 @@ void GiveToParser(StreamReading& reading, icalparser* parser, std::vector<char*>
   reading.key.clear();
 }
 
+void Discard(std::vector<char*>& gathered) {
+  for (char* line : gathered) icalmemory_free_buffer(line);
+  gathered.clear();
+}
+
+// Whether a gathered VEVENT is an instance that replaces an occurrence (it has a RECURRENCE-ID).
+bool ReplacesAnOccurrence(const std::vector<char*>& gathered) {
+  constexpr size_t NAME = sizeof "RECURRENCE-ID" - 1;
+  for (const char* line : gathered) {
+    if (strncasecmp(line, "RECURRENCE-ID", NAME) == 0 && (line[NAME] == ';' || line[NAME] == ':')) return true;
+  }
+  return false;
+}
+
 // A component of the VCALENDAR gathered whole: a VEVENT read before by the same key comes from
 // the record; the others go to the parser. A VTIMEZONE's lines go into the key of what follows.
+// The first pass gives the parser only the zones and the instances.
 void EndComponent(StreamReading& reading, icalparser* parser, std::vector<char*>& gathered, ReadKey& zones) {
   bool event = IsLine(gathered.front(), "BEGIN:VEVENT");
   bool zone = IsLine(gathered.front(), "BEGIN:VTIMEZONE");
+  if (reading.findingReplaced) {
+    if (zone || (event && ReplacesAnOccurrence(gathered))) return GiveToParser(reading, parser, gathered);
+    return Discard(gathered);
+  }
   ReadKey key = zones;
   if (event || zone) {
     std::string& text = reading.componentText;
@@ -733,10 +758,8 @@ void EndComponent(StreamReading& reading, icalparser* parser, std::vector<char*>
   if (event) reading.key = key.Text();
   ImportedEvent known;
   if (event && reading.known != nullptr && KnownEvent(reading, reading.key, &known)) {
-    // The second pass reads only rules, which are never known.
-    if (!reading.again) reading.result->events.push_back(std::move(known));
-    for (char* line : gathered) icalmemory_free_buffer(line);
-    gathered.clear();
+    reading.to.event(std::move(known));
+    Discard(gathered);
     reading.key.clear();
     return;
   }
@@ -744,7 +767,7 @@ void EndComponent(StreamReading& reading, icalparser* parser, std::vector<char*>
   GiveToParser(reading, parser, gathered);
 }
 
-// One pass over the file: the first reads every event, the second only the rules to read again.
+// One pass over the file: the first finds the instances, the second reads every event.
 int ReadPass(std::FILE* file, StreamReading& reading) {
   LineSource source{file, 0};
   icalparser* parser = icalparser_new();
@@ -761,13 +784,13 @@ int ReadPass(std::FILE* file, StreamReading& reading) {
         depth = 1;
         calendars++;
         reading.calendar++;
-        if (!reading.again) reading.replaced.emplace_back();
+        if (reading.findingReplaced) reading.replaced.emplace_back();
         reading.holder = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
         zones = localZone;
       } else if (depth == 1 && IsLine(line, "END:VCALENDAR")) {
         depth = 0;
         EndCalendar(reading);
-      } else if (depth == 1 && *line != '\0' && !reading.again) {
+      } else if (depth == 1 && *line != '\0' && !reading.findingReplaced) {
         ReadCalendarLine(reading, line);
       }
       icalmemory_free_buffer(line);
@@ -780,9 +803,9 @@ int ReadPass(std::FILE* file, StreamReading& reading) {
     if (depth == 1) EndComponent(reading, parser, gathered, zones);
   }
   GiveToParser(reading, parser, gathered);
-  if (depth > 0 && !reading.again) {
-    reading.result->notes.push_back("the file ends at its line " + std::to_string(source.lines) +
-                                    " inside a VCALENDAR (it has no END:VCALENDAR there); its complete events were read");
+  if (depth > 0 && !reading.findingReplaced) {
+    reading.to.note("the file ends at its line " + std::to_string(source.lines) +
+                    " inside a VCALENDAR (it has no END:VCALENDAR there); its complete events were read");
   }
   // What the parser holds at the end of the file is a component the file did not end.
   icalcomponent* rest = depth > 1 ? icalparser_clean(parser) : nullptr;
@@ -795,28 +818,62 @@ int ReadPass(std::FILE* file, StreamReading& reading) {
   return calendars;
 }
 
-IcsReadResult ReadIcsStream(std::FILE* file, const CalendarDate& today, IcsImport* result, const ImportRecord* known) {
+// Two passes over `file`, which can be read again from its start.
+IcsReadResult ReadIcsStream(std::FILE* file, const CalendarDate& today, const IcsSink& to, const ImportRecord* known) {
   // libical tells of what it cannot read in the components; it is never to end the program.
   icalerror_set_errors_are_fatal(0);
-  StreamReading reading{today, result, nullptr, -1, {}, {}, {}, false, known, {}, 0, {}, {}};
-  int calendars = ReadPass(file, reading);
-  if (!reading.toReadAgain.empty() && std::fseek(file, 0, SEEK_SET) == 0) {
-    reading.again = true;
-    ReadPass(file, reading);
+  StreamReading reading{today, to, true, nullptr, -1, {}, known, {}, false, 0, {}, {}};
+  ReadPass(file, reading);
+  if (std::fseek(file, 0, SEEK_SET) != 0) return ICS_NOT_READ;
+  reading.findingReplaced = false;
+  return ReadPass(file, reading) > 0 ? ICS_READ : ICS_NOT_ICALENDAR;
+}
+
+// The bytes of a file that cannot be read twice (a pipe) in a temporary file that can; null when
+// they cannot be copied.
+std::FILE* CopyToTemporary(std::FILE* file) {
+  std::FILE* copy = std::tmpfile();
+  if (copy == nullptr) return nullptr;
+  char block[65536];
+  size_t got;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+    if (std::fwrite(block, 1, got, copy) != got) break;
   }
-  return calendars > 0 ? ICS_READ : ICS_NOT_ICALENDAR;
+  if (std::ferror(file) != 0 || std::ferror(copy) != 0 || std::fflush(copy) != 0 || std::fseek(copy, 0, SEEK_SET) != 0) {
+    std::fclose(copy);
+    return nullptr;
+  }
+  return copy;
+}
+
+IcsSink CollectInto(IcsImport* result) {
+  return IcsSink{[result](ImportedEvent&& event) { result->events.push_back(std::move(event)); },
+                 [result](std::string&& note) { result->notes.push_back(std::move(note)); }};
 }
 
 }  // namespace
 
 std::string EventName(const ImportedEvent& event) { return Quoted(event.text); }
 
+IcsReadResult StreamIcsEvents(std::FILE* file, const CalendarDate& today, const IcsSink& to, const ImportRecord* known) {
+  std::FILE* copy = nullptr;
+  if (std::fseek(file, 0, SEEK_SET) != 0) {
+    copy = CopyToTemporary(file);
+    if (copy == nullptr) return ICS_NOT_READ;
+  }
+  std::FILE* read = copy != nullptr ? copy : file;
+  IcsReadResult result = ReadIcsStream(read, today, to, known);
+  if (std::ferror(read) != 0) result = ICS_NOT_READ;
+  if (copy != nullptr) std::fclose(copy);
+  return result;
+}
+
 IcsReadResult ReadIcsEvents(std::string_view ics, const CalendarDate& today, IcsImport* result,
                             const ImportRecord* known) {
   if (ics.empty()) return ICS_NOT_ICALENDAR;
   std::FILE* file = fmemopen(const_cast<char*>(ics.data()), ics.size(), "r");
   if (file == nullptr) return ICS_NOT_READ;
-  IcsReadResult read = ReadIcsStream(file, today, result, known);
+  IcsReadResult read = StreamIcsEvents(file, today, CollectInto(result), known);
   std::fclose(file);
   return read;
 }
@@ -825,8 +882,7 @@ IcsReadResult ReadIcsFile(const std::string& path, const CalendarDate& today, Ic
                           const ImportRecord* known) {
   std::FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) return ICS_NOT_READ;
-  IcsReadResult read = ReadIcsStream(file, today, result, known);
-  bool failed = std::ferror(file) != 0;
+  IcsReadResult read = StreamIcsEvents(file, today, CollectInto(result), known);
   std::fclose(file);
-  return failed ? ICS_NOT_READ : read;
+  return read;
 }

@@ -1,6 +1,8 @@
 // The events of an iCalendar file as schedule lines, read one VCALENDAR at a time.
 #pragma once
+#include <cstdio>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,12 @@ std::string EventName(const ImportedEvent& event);
 // Results of reading a calendar.
 enum IcsReadResult { ICS_READ = 0, ICS_NOT_ICALENDAR = 1, ICS_NOT_READ = 2 };
 
+// Where a reading hands each event, in file order, and each note, as soon as it has them.
+struct IcsSink {
+  std::function<void(ImportedEvent&&)> event;
+  std::function<void(std::string&&)> note;
+};
+
 // The events of every VCALENDAR in `ics`. A rule the schedule's forms cannot hold gives its dated
 // occurrences from `today` up to one year ahead; zoned and UTC times are taken to the local time
 // zone. ICS_NOT_ICALENDAR when it holds no VCALENDAR. A VEVENT whose key as read is one that
@@ -50,3 +58,10 @@ IcsReadResult ReadIcsEvents(std::string_view ics, const CalendarDate& today, Ics
 // The same from the file `path`; ICS_NOT_READ when it cannot be opened or read.
 IcsReadResult ReadIcsFile(const std::string& path, const CalendarDate& today, IcsImport* result,
                           const ImportRecord* known = nullptr);
+// The same from `file`, open at its start, each event handed to `to` as it is read, with nothing
+// held but the VEVENT being read; ICS_NOT_READ when it cannot be read. `known` may change between
+// the events (what is taken from it is checked against the key). A file that cannot be read twice
+// (a pipe) is copied to a temporary file first: the instances that replace an occurrence of a
+// rule are read before the rules.
+IcsReadResult StreamIcsEvents(std::FILE* file, const CalendarDate& today, const IcsSink& to,
+                              const ImportRecord* known = nullptr);
