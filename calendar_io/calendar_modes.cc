@@ -168,31 +168,23 @@ int ImportMode(const CommandLine& line) {
   bool dryRun = line.Option("dry-run") != nullptr;
   const std::string& icsPath = line.operands[0];
   std::string path = SchedulePath(line, 1);
-  IcsImport events;
-  // Events an earlier import read are known by the record without parsing them again.
-  ImportRecord known = ReadImportRecord(path);
-  switch (ReadIcsFile(icsPath, Today(), &events, &known)) {
-    case ICS_READ:
-      break;
-    case ICS_NOT_READ:
-      std::fprintf(stderr, "planedt: cannot read %s\n", icsPath.c_str());
-      return 1;
-    case ICS_NOT_ICALENDAR:
-      std::fprintf(stderr, "planedt: %s is not an iCalendar file (it holds no VCALENDAR); %s was not changed\n",
-                   icsPath.c_str(), path.c_str());
-      return 1;
+  std::FILE* ics = std::fopen(icsPath.c_str(), "r");
+  if (ics == nullptr) {
+    std::fprintf(stderr, "planedt: cannot read %s\n", icsPath.c_str());
+    return 1;
   }
-  for (const std::string& note : events.notes) {
-    std::fprintf(stderr, "planedt: %s: %s\n", icsPath.c_str(), ForTerminal(note).c_str());
-  }
-  ScheduleImport done = ImportIntoSchedule(path, ScheduleIdentity(path), events, Today(), dryRun, std::move(known));
-  if (done.result != RewriteResult::OK) return ReportRewriteFailure(done.result, path);
+  // Each event is merged as it is read, and told at once; those an earlier import read are known
+  // by the record without parsing them again.
+  IcsSink to;
+  to.note = [&](std::string&& note) { std::fprintf(stderr, "planedt: %s: %s\n", icsPath.c_str(), ForTerminal(note).c_str()); };
+  EventFeed feed = [&](const ImportRecord& known, const std::function<void(ImportedEvent&&)>& take) {
+    to.event = take;
+    return StreamIcsEvents(ics, Today(), to, &known);
+  };
   int added = 0, lines = 0, updated = 0;
-  std::string told;
-  for (size_t i = 0; i < events.events.size(); i++) {
-    const ImportedEvent& event = events.events[i];
-    const EventOutcome& outcome = done.outcomes[i];
-    if (dryRun) told += ForTerminal(DryRunLine(event, outcome)) + "\n";
+  bool toldAll = true;
+  OutcomeSink told = [&](const ImportedEvent& event, const EventOutcome& outcome) {
+    if (dryRun) toldAll &= PutOut(ForTerminal(DryRunLine(event, outcome)) + "\n");
     added += static_cast<int>(outcome.added.size());
     lines += static_cast<int>(event.lines.size());
     if (outcome.action == ImportAction::UPDATED || outcome.action == ImportAction::UPDATED_KEPT_OLD) updated++;
@@ -201,13 +193,27 @@ int ImportMode(const CommandLine& line) {
                    ForTerminal(EventName(event) + ": the line an earlier import made of it was changed since; it stays "
                                "beside the updated one").c_str());
     }
+  };
+  ScheduleImport done = StreamIntoSchedule(path, ScheduleIdentity(path), feed, Today(), dryRun, told);
+  std::fclose(ics);
+  if (done.result != RewriteResult::OK) return ReportRewriteFailure(done.result, path);
+  switch (done.read) {
+    case ICS_READ:
+      break;
+    case ICS_NOT_READ:
+      std::fprintf(stderr, "planedt: cannot read %s; %s was not changed\n", icsPath.c_str(), path.c_str());
+      return 1;
+    case ICS_NOT_ICALENDAR:
+      std::fprintf(stderr, "planedt: %s is not an iCalendar file (it holds no VCALENDAR); %s was not changed\n",
+                   icsPath.c_str(), path.c_str());
+      return 1;
   }
   if (!done.recordWritten) {
     std::fprintf(stderr, "planedt: the record of this import beside %s could not be written; a later import of "
                  "these events cannot tell their updates\n", path.c_str());
   }
   if (dryRun) {
-    if (!PutOut(told) || !FlushOut("what the import would do")) return 1;
+    if (!FlushOut("what the import would do") || !toldAll) return 1;
     std::printf("planedt: dry run: %d entr%s would be added to %s, %d already there; nothing was changed\n", added,
                 added == 1 ? "y" : "ies", path.c_str(), lines - added);
     return 0;

@@ -129,114 +129,143 @@ std::string TakeAdded(LineIndex& index, uint32_t added) { return std::move(index
 
 }  // namespace
 
-MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, const IcsImport& events,
-                         std::string_view fileIdentity, const CalendarDate& today) {
-  MergedImport merged;
-  LineIndex index(pieces);
-  uint64_t fileHash = UidHash(fileIdentity);
+struct ImportMerge::State {
+  std::vector<std::string> pieces;
+  LineIndex index;
+  ImportRecord& record;
+  std::string fileIdentity;
+  uint64_t fileHash;
+  CalendarDate today;
   // New lines that take the place of a line taken out stand where it stood; the others at the end.
   std::unordered_map<uint32_t, std::vector<uint32_t>> insertedAt;   // numbers of lines added
   std::vector<uint32_t> appended;
   size_t nextRecorded = 0;
-  merged.outcomes.reserve(events.events.size());
-  index.added.reserve(events.events.size());
-  for (const ImportedEvent& event : events.events) {
-    EventOutcome outcome;
-    if (event.form == EventForm::LEFT_OUT) {
-      outcome.action = ImportAction::LEFT_OUT;
-      merged.outcomes.push_back(std::move(outcome));
-      continue;
-    }
-    std::vector<std::string_view> lines;
-    lines.reserve(event.lines.size());
-    for (const std::string& line : event.lines) lines.push_back(WithoutLineEnd(line));
-    std::string rule;   // the record's key of an instance: its UID and its RECURRENCE-ID
-    if (!event.recurrenceId.empty()) rule = event.uid + "\n" + event.recurrenceId;
-    std::string_view key = event.recurrenceId.empty() ? std::string_view(event.uid) : rule;
-    const RecordedEvent* recorded = event.uid.empty() ? nullptr : FindRecordedEventFrom(record, key, &nextRecorded);
-    bool sameLines = recorded != nullptr && std::equal(recorded->lines.begin(), recorded->lines.end(), lines.begin(), lines.end());
-    uint32_t place = NONE;
-    bool replacing = false;
-    bool oldLineChanged = false;
-    if (recorded != nullptr && !sameLines) {
-      // Moved or renamed since the last import: its old lines go where they are still as made.
-      replacing = true;
-      std::unordered_set<std::string_view> wanted(lines.begin(), lines.end());
-      for (const std::string& old : recorded->lines) {
-        if (wanted.count(old) != 0 || IsPast(old, today)) continue;
-        uint32_t at = index.Find(old);
-        if (at == NONE) {
-          oldLineChanged = true;
-          continue;
-        }
-        index.removed[at] = true;
-        if (place == NONE) place = at;
-        outcome.removed.push_back(old);
-      }
-    } else if (recorded == nullptr && !event.uid.empty() && event.recurrenceId.empty()) {
-      // An event of this file's own export names its line by its UID.
-      uint32_t at = index.FindByUid(event.uid, fileHash, fileIdentity);
-      if (at != NONE && !(lines.size() == 1 && (lines[0] == index.Line(at) || lines[0] == ImportedForm(index.Line(at))))) {
-        replacing = true;
-        index.removed[at] = true;
-        place = at;
-        outcome.removed.emplace_back(index.Line(at));
-      } else if (at != NONE) {
-        merged.outcomes.push_back(std::move(outcome));
-        merged.outcomes.back().action = ImportAction::ALREADY_THERE;
+
+  State(std::vector<std::string> lines, ImportRecord& record, std::string_view fileIdentity, const CalendarDate& today)
+      : pieces(std::move(lines)), index(pieces), record(record), fileIdentity(fileIdentity),
+        fileHash(UidHash(fileIdentity)), today(today) {}
+};
+
+ImportMerge::ImportMerge(std::vector<std::string> pieces, ImportRecord& record, std::string_view fileIdentity,
+                         const CalendarDate& today)
+    : state(std::make_unique<State>(std::move(pieces), record, fileIdentity, today)) {}
+
+ImportMerge::~ImportMerge() = default;
+
+EventOutcome MergeEvent(ImportMerge& merge, const ImportedEvent& event) {
+  ImportMerge::State& state = *merge.state;
+  LineIndex& index = state.index;
+  ImportRecord& record = state.record;
+  EventOutcome outcome;
+  if (event.form == EventForm::LEFT_OUT) {
+    outcome.action = ImportAction::LEFT_OUT;
+    return outcome;
+  }
+  std::vector<std::string_view> lines;
+  lines.reserve(event.lines.size());
+  for (const std::string& line : event.lines) lines.push_back(WithoutLineEnd(line));
+  std::string rule;   // the record's key of an instance: its UID and its RECURRENCE-ID
+  if (!event.recurrenceId.empty()) rule = event.uid + "\n" + event.recurrenceId;
+  std::string_view key = event.recurrenceId.empty() ? std::string_view(event.uid) : rule;
+  const RecordedEvent* recorded = event.uid.empty() ? nullptr : FindRecordedEventFrom(record, key, &state.nextRecorded);
+  bool sameLines = recorded != nullptr && std::equal(recorded->lines.begin(), recorded->lines.end(), lines.begin(), lines.end());
+  uint32_t place = NONE;
+  bool replacing = false;
+  bool oldLineChanged = false;
+  if (recorded != nullptr && !sameLines) {
+    // Moved or renamed since the last import: its old lines go where they are still as made.
+    replacing = true;
+    std::unordered_set<std::string_view> wanted(lines.begin(), lines.end());
+    for (const std::string& old : recorded->lines) {
+      if (wanted.count(old) != 0 || IsPast(old, state.today)) continue;
+      uint32_t at = index.Find(old);
+      if (at == NONE) {
+        oldLineChanged = true;
         continue;
       }
+      index.removed[at] = true;
+      if (place == NONE) place = at;
+      outcome.removed.push_back(old);
     }
-    for (std::string_view line : lines) {
-      uint32_t added = index.AddNew(line);
-      if (added == NONE) continue;
-      outcome.added.emplace_back(line);
-      (place != NONE ? insertedAt[place] : appended).push_back(added);
+  } else if (recorded == nullptr && !event.uid.empty() && event.recurrenceId.empty()) {
+    // An event of this file's own export names its line by its UID.
+    uint32_t at = index.FindByUid(event.uid, state.fileHash, state.fileIdentity);
+    if (at != NONE && !(lines.size() == 1 && (lines[0] == index.Line(at) || lines[0] == ImportedForm(index.Line(at))))) {
+      replacing = true;
+      index.removed[at] = true;
+      place = at;
+      outcome.removed.emplace_back(index.Line(at));
+    } else if (at != NONE) {
+      outcome.action = ImportAction::ALREADY_THERE;
+      return outcome;
     }
-    if (replacing) {
-      // An old line gone while the new ones are all there: the update was made before (by an
-      // import stopped before its record was written), not a line the user changed.
-      bool keptOld = oldLineChanged && !outcome.added.empty();
-      outcome.action = keptOld ? ImportAction::UPDATED_KEPT_OLD
-                       : outcome.added.empty() && outcome.removed.empty() ? ImportAction::ALREADY_THERE
-                                                                            : ImportAction::UPDATED;
-    } else {
-      outcome.action = outcome.added.empty() ? ImportAction::ALREADY_THERE : ImportAction::ADDED;
-    }
-    merged.scheduleChanged |= !outcome.added.empty() || !outcome.removed.empty();
-    if (!event.uid.empty() && (recorded == nullptr || !sameLines || recorded->readKey != event.readKey)) {
-      std::vector<std::string> made(lines.begin(), lines.end());
-      if (recorded == nullptr) {
-        RecordNewEvent(record, std::string(key), std::move(made), event.readKey);
-      } else {
-        RecordEventLines(record, std::string(key), std::move(made), event.readKey);
-      }
-      merged.recordChanged = true;
-    }
-    merged.outcomes.push_back(std::move(outcome));
   }
-  if (!merged.scheduleChanged) return merged;
-  merged.pieces.reserve(pieces.size() + appended.size());
+  for (std::string_view line : lines) {
+    uint32_t added = index.AddNew(line);
+    if (added == NONE) continue;
+    outcome.added.emplace_back(line);
+    (place != NONE ? state.insertedAt[place] : state.appended).push_back(added);
+  }
+  if (replacing) {
+    // An old line gone while the new ones are all there: the update was made before (by an
+    // import stopped before its record was written), not a line the user changed.
+    bool keptOld = oldLineChanged && !outcome.added.empty();
+    outcome.action = keptOld ? ImportAction::UPDATED_KEPT_OLD
+                     : outcome.added.empty() && outcome.removed.empty() ? ImportAction::ALREADY_THERE
+                                                                          : ImportAction::UPDATED;
+  } else {
+    outcome.action = outcome.added.empty() ? ImportAction::ALREADY_THERE : ImportAction::ADDED;
+  }
+  merge.scheduleChanged |= !outcome.added.empty() || !outcome.removed.empty();
+  if (!event.uid.empty() && (recorded == nullptr || !sameLines || recorded->readKey != event.readKey)) {
+    std::vector<std::string> made(lines.begin(), lines.end());
+    if (recorded == nullptr) {
+      RecordNewEvent(record, std::string(key), std::move(made), event.readKey);
+    } else {
+      RecordEventLines(record, std::string(key), std::move(made), event.readKey);
+    }
+    merge.recordChanged = true;
+  }
+  return outcome;
+}
+
+std::vector<std::string> MergedPieces(ImportMerge& merge) {
+  ImportMerge::State& state = *merge.state;
+  LineIndex& index = state.index;
+  std::vector<std::string> merged;
+  merged.reserve(state.pieces.size() + state.appended.size());
   bool followsPrevious = true;
-  for (uint32_t i = 0; i < pieces.size(); i++) {
-    auto inserted = insertedAt.find(i);
-    if (inserted != insertedAt.end()) {
-      for (uint32_t added : inserted->second) AppendPiece(merged.pieces, TakeAdded(index, added), false);
+  for (uint32_t i = 0; i < state.pieces.size(); i++) {
+    auto inserted = state.insertedAt.find(i);
+    if (inserted != state.insertedAt.end()) {
+      for (uint32_t added : inserted->second) AppendPiece(merged, TakeAdded(index, added), false);
       followsPrevious = false;
     }
     if (index.removed[i]) {
       followsPrevious = false;
       continue;
     }
-    AppendPiece(merged.pieces, std::move(pieces[i]), followsPrevious);
+    AppendPiece(merged, std::move(state.pieces[i]), followsPrevious);
     followsPrevious = true;
   }
-  for (uint32_t added : appended) AppendPiece(merged.pieces, TakeAdded(index, added), false);
+  for (uint32_t added : state.appended) AppendPiece(merged, TakeAdded(index, added), false);
   return merged;
 }
 
-ScheduleImport ImportIntoSchedule(const std::string& path, std::string_view fileIdentity, const IcsImport& events,
-                                  const CalendarDate& today, bool dryRun, ImportRecord readBefore) {
+MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, const IcsImport& events,
+                         std::string_view fileIdentity, const CalendarDate& today) {
+  MergedImport merged;
+  ImportMerge merge(std::move(pieces), record, fileIdentity, today);
+  merged.outcomes.reserve(events.events.size());
+  for (const ImportedEvent& event : events.events) merged.outcomes.push_back(MergeEvent(merge, event));
+  merged.scheduleChanged = merge.scheduleChanged;
+  merged.recordChanged = merge.recordChanged;
+  if (merged.scheduleChanged) merged.pieces = MergedPieces(merge);
+  return merged;
+}
+
+ScheduleImport StreamIntoSchedule(const std::string& path, std::string_view fileIdentity, const EventFeed& feed,
+                                  const CalendarDate& today, bool dryRun, const OutcomeSink& told) {
   ScheduleImport done;
   std::error_code error;
   bool exists = std::filesystem::exists(path, error);
@@ -258,16 +287,29 @@ ScheduleImport ImportIntoSchedule(const std::string& path, std::string_view file
     done.result = RewriteResult::NOT_READ;
     return done;
   }
-  ImportRecord record = std::move(readBefore);
-  if (exists) {
-    ReadImportRecordAgain(path, record);
-  } else {
-    record = ImportRecord{};
+  ImportRecord record = exists ? ReadImportRecord(path) : ImportRecord{};
+  ImportMerge merge(std::move(pieces), record, fileIdentity, today);
+  done.read = feed(record, [&](ImportedEvent&& event) { told(event, MergeEvent(merge, event)); });
+  if (done.read != ICS_READ) {
+    // Nothing of a file not read whole is kept, not even the schedule made for it.
+    if (!exists && !dryRun) std::filesystem::remove(path, error);
+    return done;
   }
-  MergedImport merged = MergeImport(std::move(pieces), record, events, fileIdentity, today);
-  done.outcomes = std::move(merged.outcomes);
   if (dryRun) return done;
-  if (merged.scheduleChanged) done.result = ReplaceScheduleFile(path, merged.pieces);
-  if (done.result == RewriteResult::OK && merged.recordChanged) done.recordWritten = WriteImportRecord(path, record) == 0;
+  if (merge.scheduleChanged) done.result = ReplaceScheduleFile(path, MergedPieces(merge));
+  if (done.result == RewriteResult::OK && merge.recordChanged) done.recordWritten = WriteImportRecord(path, record) == 0;
+  return done;
+}
+
+ScheduleImport ImportIntoSchedule(const std::string& path, std::string_view fileIdentity, const IcsImport& events,
+                                  const CalendarDate& today, bool dryRun) {
+  std::vector<EventOutcome> outcomes;
+  EventFeed feed = [&](const ImportRecord&, const std::function<void(ImportedEvent&&)>& take) {
+    for (const ImportedEvent& event : events.events) take(ImportedEvent(event));
+    return ICS_READ;
+  };
+  ScheduleImport done = StreamIntoSchedule(path, fileIdentity, feed, today, dryRun,
+                                           [&](const ImportedEvent&, const EventOutcome& outcome) { outcomes.push_back(outcome); });
+  done.outcomes = std::move(outcomes);
   return done;
 }

@@ -3,6 +3,8 @@
 // the UIDs of its own export and of the import record; then the schedule and the record written
 // under the schedule's lock.
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,22 +35,51 @@ struct MergedImport {
   bool recordChanged = false;
 };
 
-// The import of `events` into the schedule's `pieces` (lines as the editor reads them) with its
-// `record`, which is brought up to date. `fileIdentity` is what the export's UIDs name the file
-// by; lines dated before `today` that an event no longer gives stay.
+// An import under way: the schedule's lines indexed, and each event merged into them as it
+// comes, so that no more than one event is held at a time.
+struct ImportMerge {
+  struct State;
+  // The merge into the schedule's `pieces` (lines as the editor reads them) with its `record`,
+  // which is brought up to date. `fileIdentity` is what the export's UIDs name the file by; lines
+  // dated before `today` that an event no longer gives stay.
+  ImportMerge(std::vector<std::string> pieces, ImportRecord& record, std::string_view fileIdentity,
+              const CalendarDate& today);
+  ~ImportMerge();
+
+  std::unique_ptr<State> state;
+  bool scheduleChanged = false;
+  bool recordChanged = false;
+};
+
+// What `event` does to the schedule and the record, done to the merge's lines and record.
+EventOutcome MergeEvent(ImportMerge& merge, const ImportedEvent& event);
+// The schedule's lines after the events merged, taken out of the merge, which is then done.
+std::vector<std::string> MergedPieces(ImportMerge& merge);
+
+// The import of `events` in one merge.
 MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, const IcsImport& events,
                          std::string_view fileIdentity, const CalendarDate& today);
 
 struct ScheduleImport {
   RewriteResult result = RewriteResult::OK;
-  std::vector<EventOutcome> outcomes;
+  IcsReadResult read = ICS_READ;       // what reading the events gave; nothing is written unless ICS_READ
+  std::vector<EventOutcome> outcomes;  // of ImportIntoSchedule
   bool recordWritten = true;           // false when the schedule was written but the record not
 };
 
+// The events of an import handed to `take` one at a time as they are read, with the record an
+// earlier import left (it changes as they are taken); what reading them gave.
+using EventFeed =
+    std::function<IcsReadResult(const ImportRecord& known, const std::function<void(ImportedEvent&&)>& take)>;
+// Told of each event as soon as it is merged, with what it did.
+using OutcomeSink = std::function<void(const ImportedEvent& event, const EventOutcome& outcome)>;
+
 // The import into the schedule file `path` (made when it is missing) in one rewrite of it and of
-// its record under its lock; with `dryRun` only what it would do, with nothing changed.
-// RewriteResult::BUSY while an editor holds the lock; RewriteResult::NOT_READ for a schedule that is there but
-// cannot be read. `readBefore`, the record as read before the lock, is used when the file
-// still holds what it was read from.
+// its record under its lock, which is held while the events are read; with `dryRun` only what it
+// would do, with nothing changed. RewriteResult::BUSY while an editor holds the lock;
+// RewriteResult::NOT_READ for a schedule that is there but cannot be read.
+ScheduleImport StreamIntoSchedule(const std::string& path, std::string_view fileIdentity, const EventFeed& feed,
+                                  const CalendarDate& today, bool dryRun, const OutcomeSink& told);
+// The same with events read before, their outcomes in `outcomes`.
 ScheduleImport ImportIntoSchedule(const std::string& path, std::string_view fileIdentity, const IcsImport& events,
-                                  const CalendarDate& today, bool dryRun, ImportRecord readBefore = {});
+                                  const CalendarDate& today, bool dryRun);

@@ -97,20 +97,9 @@ ImportRecord RecordOf(const std::string& bytes, const std::string& schedulePath)
 }  // namespace
 
 ImportRecord ReadImportRecord(const std::string& schedulePath) {
-  std::string path = ImportRecordPath(schedulePath);
-  // Looked at before it is read: a record replaced in between then differs from what was read.
-  FileIdentity before = IdentityOfPath(path);
   std::string bytes;
-  if (!before.known || ReadFileBytes(path, bytes) != 0) return ImportRecord{};
-  ImportRecord record = RecordOf(bytes, schedulePath);
-  record.readFrom = before;
-  return record;
-}
-
-void ReadImportRecordAgain(const std::string& schedulePath, ImportRecord& record) {
-  // A record is replaced whole through a new file, so one of the same identity is the one read.
-  if (SameFileState(IdentityOfPath(ImportRecordPath(schedulePath)), record.readFrom)) return;
-  record = ReadImportRecord(schedulePath);
+  if (ReadFileBytes(ImportRecordPath(schedulePath), bytes) != 0) return ImportRecord{};
+  return RecordOf(bytes, schedulePath);
 }
 
 int WriteImportRecord(const std::string& schedulePath, const ImportRecord& record) {

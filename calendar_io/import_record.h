@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "system/file_identity.h"
 
 // The record's name beside the schedule file (as yotei.lck and yotei.old are).
 constexpr char IMPORT_RECORD_NAME[] = "yotei.uid";
@@ -26,7 +25,6 @@ struct ImportRecord {
   std::vector<RecordedEvent> events;
   // The hash of each event's UID -> its index into events; equal hashes are told apart by the UID.
   std::unordered_multimap<uint64_t, uint32_t> byUid;
-  FileIdentity readFrom;   // the file as it was before it was read, by which a later read tells it unchanged
 };
 
 std::string ImportRecordPath(const std::string& schedulePath);
@@ -34,8 +32,6 @@ std::string ImportRecordPath(const std::string& schedulePath);
 // The record of the schedule `schedulePath`. A record that is missing, cannot be read, is of
 // another schedule (it names the schedule's file name) or is not of this form is an empty one.
 ImportRecord ReadImportRecord(const std::string& schedulePath);
-// The same, but `record` as it is when the file still holds what it was read from.
-void ReadImportRecordAgain(const std::string& schedulePath, ImportRecord& record);
 
 // Writes the record whole in the place of the old one, through a temporary file beside it (named
 // as the schedule's temporaries, so the next rewrite removes it when the write is cut

@@ -87,7 +87,7 @@ TEST_F(ImportByKey, TheSameAsParsingEveryEventAgain) {
   }
   for (bool dryRun : {true, false}) {
     ScheduleImport a = ImportIntoSchedule(parsedPath, parsedPath, parsed, TestToday(), dryRun);
-    ScheduleImport b = ImportIntoSchedule(byKeyPath, byKeyPath, byKey, TestToday(), dryRun, std::move(known));
+    ScheduleImport b = ImportIntoSchedule(byKeyPath, byKeyPath, byKey, TestToday(), dryRun);
     ASSERT_EQ(a.outcomes.size(), b.outcomes.size());
     for (size_t i = 0; i < a.outcomes.size(); i++) {
       EXPECT_EQ(a.outcomes[i].action, b.outcomes[i].action) << i;
@@ -99,6 +99,36 @@ TEST_F(ImportByKey, TheSameAsParsingEveryEventAgain) {
     known = ImportRecord{};
   }
   EXPECT_NE(parsedDir.Read("yotei.dat").find("mon,mine\r\n"), std::string::npos);
+}
+
+// The import as planedt makes it: each event merged as it is read, while the record it is read
+// by changes (events updated, moved, added at the end, found out of order).
+TEST_F(ImportByKey, MergedAsReadTheSameAsParsingEveryEventFirst) {
+  TempDir parsedDir, streamedDir;
+  std::string parsedPath = FirstImport(parsedDir), streamedPath = FirstImport(streamedDir);
+  IcsImport parsed;
+  ASSERT_EQ(ReadIcsEvents(SECOND, TestToday(), &parsed), ICS_READ);
+  ScheduleImport a = ImportIntoSchedule(parsedPath, parsedPath, parsed, TestToday(), false);
+  std::vector<EventOutcome> outcomes;
+  std::vector<std::string> notes;
+  EventFeed feed = [&](const ImportRecord& known, const std::function<void(ImportedEvent&&)>& take) {
+    std::FILE* file = fmemopen(const_cast<char*>(SECOND.data()), SECOND.size(), "r");
+    IcsSink to{take, [&](std::string&& note) { notes.push_back(note); }};
+    IcsReadResult read = StreamIcsEvents(file, TestToday(), to, &known);
+    std::fclose(file);
+    return read;
+  };
+  ScheduleImport b = StreamIntoSchedule(streamedPath, streamedPath, feed, TestToday(), false,
+                                        [&](const ImportedEvent&, const EventOutcome& outcome) { outcomes.push_back(outcome); });
+  EXPECT_EQ(b.read, ICS_READ);
+  ASSERT_EQ(a.outcomes.size(), outcomes.size());
+  for (size_t i = 0; i < outcomes.size(); i++) {
+    EXPECT_EQ(a.outcomes[i].action, outcomes[i].action) << i;
+    EXPECT_EQ(a.outcomes[i].added, outcomes[i].added) << i;
+  }
+  EXPECT_EQ(notes, parsed.notes);
+  EXPECT_EQ(parsedDir.Read("yotei.dat"), streamedDir.Read("yotei.dat"));
+  EXPECT_EQ(parsedDir.Read(IMPORT_RECORD_NAME), streamedDir.Read(IMPORT_RECORD_NAME));
 }
 
 // Whether the event "same" of SECOND came from the record: its recorded line is changed, which

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include "../temp_dir.h"
 
@@ -55,28 +54,6 @@ TEST(ImportRecord, KeysOfReadingsKeptInTheSecondFormOnly) {
   ASSERT_EQ(read.events.size(), 1u);
   EXPECT_EQ(read.events[0].lines, std::vector<std::string>{"mon,a\tx"});
   EXPECT_EQ(read.events[0].readKey, "");
-}
-
-// Read again, the record is the one read before while the file is unchanged, and the file's
-// when it changed.
-TEST(ImportRecord, ReadAgainOnlyWhenChanged) {
-  TempDir dir;
-  std::string schedule = dir.File("yotei.dat");
-  ImportRecord record;
-  RecordEventLines(record, "a", {"mon,a"});
-  ASSERT_EQ(WriteImportRecord(schedule, record), 0);
-  ImportRecord before = ReadImportRecord(schedule);
-  RecordEventLines(before, "b", {"tue,b"});   // not in the file: seen only if it is kept
-  ReadImportRecordAgain(schedule, before);
-  EXPECT_NE(FindRecordedEvent(before, "b"), nullptr);
-  RecordEventLines(record, "c", {"wed,c"});
-  ASSERT_EQ(WriteImportRecord(schedule, record), 0);
-  ReadImportRecordAgain(schedule, before);
-  EXPECT_EQ(FindRecordedEvent(before, "b"), nullptr);
-  EXPECT_NE(FindRecordedEvent(before, "c"), nullptr);
-  std::filesystem::remove(dir.File("yotei.uid"));
-  ReadImportRecordAgain(schedule, before);
-  EXPECT_TRUE(before.events.empty());
 }
 
 TEST(ImportRecord, LinesReplacedAndEventsTakenOut) {

@@ -167,6 +167,34 @@ printf '2026/12/31@19:00,読書会\n' | sjis | cmp -s - "$work/new.dat" ||
   fail "import into a new schedule: $(iconv -f CP932 -t UTF-8 "$work/new.dat")"
 # (the meetings of 3 and 17 December lie before today)
 
+# From a pipe, which can be read only once: a rule's occurrence that an instance after it moves
+# is not there, and the instance is.
+cat >"$work/moved.ics" <<'ICS'
+BEGIN:VCALENDAR
+VERSION:2.0
+PRODID:test
+BEGIN:VEVENT
+UID:gym
+DTSTART:20261222T100000
+RRULE:FREQ=WEEKLY;COUNT=3
+SUMMARY:gym
+END:VEVENT
+BEGIN:VEVENT
+UID:gym
+RECURRENCE-ID:20261229T100000
+DTSTART:20261230T110000
+SUMMARY:gym
+END:VEVENT
+END:VCALENDAR
+ICS
+run 2026-12-20 --import-ics <(cat "$work/moved.ics") "$work/piped.dat"
+[[ "$status" == 0 ]] || fail "import from a pipe: exit status $status: $(cat "$work/err")"
+printf '2026/12/22@10:00,gym\n2027/01/05@10:00,gym\n2026/12/30@11:00,gym\n' | sjis | cmp -s - "$work/piped.dat" ||
+  fail "import from a pipe: $(cat "$work/piped.dat")"
+# A file that is no iCalendar leaves no schedule where there was none.
+run 2026-12-20 --import-ics "$work/not.ics" "$work/never.dat"
+[[ "$status" == 1 && ! -e "$work/never.dat" ]] || fail "a refused import into a new schedule left it: status $status"
+
 # Where a file must not be written: under a file-size limit, with a link planted at the lock's
 # name, and with a schedule that is a link to nothing. Each ends with a message and exit status 1
 # and leaves the files as they were.
