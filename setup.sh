@@ -10,6 +10,7 @@ packages=(
   libical-dev                        # planedt's iCalendar export and import
   libmimalloc-dev                    # planedt's allocator (the calendar modes make many small strings)
   libxxhash-dev                      # the import's key of each event as read
+  libabsl-dev                        # Abseil's flat hash sets: the import's index of a large schedule
   libcurl4-openssl-dev libxml2-dev   # planedt's CalDAV sync (HTTP and TLS, WebDAV's XML)
   libgtest-dev libgmock-dev          # unit and screen tests
   libbenchmark-dev                   # benchmarks

@@ -2,14 +2,15 @@
 // by their text and by the export's UID, so each event costs a few look-ups.
 #include "calendar_io/import_merge.h"
 
+#include <absl/container/flat_hash_map.h>
+
 #include <algorithm>
-#include <deque>
 #include <filesystem>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "calendar_io/entry_text.h"
 #include "calendar_io/event_uid.h"
+#include "calendar_io/line_arena.h"
 #include "machine/dos_text.h"
 #include "planedt/rewrite_lock.h"
 #include "planedt/temp_rewrite.h"
@@ -31,26 +32,29 @@ int DateKey(const CalendarDate& d) { return d.year * 10000 + d.month * 100 + d.d
 // The schedule's lines by their text (equal lines chained in file order) and by the export's UID,
 // and the lines this import adds.
 struct LineIndex {
-  const std::vector<std::string>* pieces = nullptr;
-  std::unordered_map<std::string_view, uint32_t> firstOf;
+  LineArena lines;                 // the schedule's
+  LineSet firstOf = MakeLineSet(lines);
   std::vector<uint32_t> nextEqual;
   std::vector<bool> removed;
   // A mix of line hash and count -> line; made at the first look-up, as only an import of the
   // file's own export without a record needs it.
-  std::unordered_map<uint64_t, uint32_t> byUid;
-  std::deque<std::string> newLines;               // lines this import adds (a deque keeps them in place)
-  std::unordered_set<std::string_view> added;      // the same, as looked up
+  absl::flat_hash_map<uint64_t, uint32_t> byUid;
+  LineArena newLines;              // lines this import adds
+  LineSet added = MakeLineSet(newLines);
 
-  explicit LineIndex(const std::vector<std::string>& lines) : pieces(&lines) {
-    size_t n = lines.size();
+  LineIndex() = default;
+  LineIndex(const LineIndex&) = delete;   // the sets name the arenas where they are
+
+  // The index of the lines read into `lines`.
+  void Build() {
+    uint32_t n = lines.Size();
     firstOf.reserve(n);
     nextEqual.assign(n, NONE);
     removed.assign(n, false);
     std::vector<uint32_t> lastOf(n, NONE);
     for (uint32_t i = 0; i < n; i++) {
-      auto [at, isNew] = firstOf.emplace(Line(i), i);
-      uint32_t first = at->second;
-      if (!isNew) nextEqual[lastOf[first]] = i;
+      uint32_t first = *firstOf.insert(i).first;
+      if (first != i) nextEqual[lastOf[first]] = i;
       lastOf[first] = i;
     }
   }
@@ -60,34 +64,30 @@ struct LineIndex {
   }
 
   void IndexByUid() {
-    size_t n = pieces->size();
+    uint32_t n = lines.Size();
     byUid.reserve(n);
     std::vector<uint32_t> countOf(n, 0);
     for (uint32_t i = 0; i < n; i++) {
       std::string_view line = Line(i);
-      byUid.emplace(UidKey(UidHash(line), static_cast<int>(countOf[firstOf.at(line)]++)), i);
+      byUid.emplace(UidKey(UidHash(line), static_cast<int>(countOf[*firstOf.find(line)]++)), i);
     }
   }
 
-  std::string_view Line(uint32_t i) const { return WithoutLineEnd((*pieces)[i]); }
+  std::string_view Line(uint32_t i) const { return lines.Line(i); }
 
   // The first line of this text that is still there, or NONE.
   uint32_t Find(std::string_view line) const {
     auto at = firstOf.find(line);
-    uint32_t i = at == firstOf.end() ? NONE : at->second;
+    uint32_t i = at == firstOf.end() ? NONE : *at;
     while (i != NONE && removed[i]) i = nextEqual[i];
     return i;
   }
   // Takes `line` in as added unless the schedule or this import holds it already; its number
   // among the lines added, or NONE.
   uint32_t AddNew(std::string_view line) {
-    if (Find(line) != NONE) return NONE;
-    newLines.emplace_back(line);
-    if (!added.insert(newLines.back()).second) {
-      newLines.pop_back();
-      return NONE;
-    }
-    return static_cast<uint32_t>(newLines.size() - 1);
+    if (Find(line) != NONE || added.find(line) != added.end() || !newLines.Add(line)) return NONE;
+    added.insert(newLines.Size() - 1);
+    return newLines.Size() - 1;
   }
 
   // The line an export of this file gave `uid`, or NONE.
@@ -100,7 +100,7 @@ struct LineIndex {
     // The key is a mix: the UID of the line found must be the UID given.
     uint32_t i = at->second;
     int sameBefore = 0;
-    for (uint32_t k = firstOf.at(Line(i)); k != i; k = nextEqual[k]) sameBefore++;
+    for (uint32_t k = *firstOf.find(Line(i)); k != i; k = nextEqual[k]) sameBefore++;
     return EventUid(Line(i), sameBefore, fileIdentity) == uid ? i : NONE;
   }
 };
@@ -124,36 +124,31 @@ bool IsPast(std::string_view line, const CalendarDate& today) {
   return entry.date.year * 10000 + entry.date.month * 100 + entry.date.day < DateKey(today);
 }
 
-// An added line as a piece of the schedule, taken out of the index at the end of the merge.
-std::string TakeAdded(LineIndex& index, uint32_t added) { return std::move(index.newLines[added]) + "\n"; }
 
-}  // namespace
-
-struct ImportMerge::State {
-  std::vector<std::string> pieces;
+// An import under way: the schedule's lines indexed, and each event merged into them as it
+// comes, so that no more than one event is held at a time.
+struct Merge {
   LineIndex index;
   ImportRecord& record;
-  std::string fileIdentity;
+  std::string fileIdentity;   // what the export's UIDs name the file by
   uint64_t fileHash;
-  CalendarDate today;
-  // New lines that take the place of a line taken out stand where it stood; the others at the end.
-  std::unordered_map<uint32_t, std::vector<uint32_t>> insertedAt;   // numbers of lines added
+  CalendarDate today;         // lines dated before it that an event no longer gives stay
+  bool lastEnded = true;      // whether the schedule's last line has its line end
+  // New lines that take the place of a line taken out stand where it stood (the place, the
+  // number of the line added); the others at the end.
+  std::vector<std::pair<uint32_t, uint32_t>> insertedAt;
   std::vector<uint32_t> appended;
   size_t nextRecorded = 0;
+  bool scheduleChanged = false;
+  bool recordChanged = false;
 
-  State(std::vector<std::string> lines, ImportRecord& record, std::string_view fileIdentity, const CalendarDate& today)
-      : pieces(std::move(lines)), index(pieces), record(record), fileIdentity(fileIdentity),
-        fileHash(UidHash(fileIdentity)), today(today) {}
+  Merge(ImportRecord& record, std::string_view fileIdentity, const CalendarDate& today)
+      : record(record), fileIdentity(fileIdentity), fileHash(UidHash(fileIdentity)), today(today) {}
 };
 
-ImportMerge::ImportMerge(std::vector<std::string> pieces, ImportRecord& record, std::string_view fileIdentity,
-                         const CalendarDate& today)
-    : state(std::make_unique<State>(std::move(pieces), record, fileIdentity, today)) {}
-
-ImportMerge::~ImportMerge() = default;
-
-EventOutcome MergeEvent(ImportMerge& merge, const ImportedEvent& event) {
-  ImportMerge::State& state = *merge.state;
+// What `event` does to the schedule and the record, done to the merge's lines and record.
+EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
+  Merge& state = merge;
   LineIndex& index = state.index;
   ImportRecord& record = state.record;
   EventOutcome outcome;
@@ -204,7 +199,11 @@ EventOutcome MergeEvent(ImportMerge& merge, const ImportedEvent& event) {
     uint32_t added = index.AddNew(line);
     if (added == NONE) continue;
     outcome.added.emplace_back(line);
-    (place != NONE ? state.insertedAt[place] : state.appended).push_back(added);
+    if (place != NONE) {
+      state.insertedAt.emplace_back(place, added);
+    } else {
+      state.appended.push_back(added);
+    }
   }
   if (replacing) {
     // An old line gone while the new ones are all there: the update was made before (by an
@@ -229,40 +228,39 @@ EventOutcome MergeEvent(ImportMerge& merge, const ImportedEvent& event) {
   return outcome;
 }
 
-std::vector<std::string> MergedPieces(ImportMerge& merge) {
-  ImportMerge::State& state = *merge.state;
-  LineIndex& index = state.index;
-  std::vector<std::string> merged;
-  merged.reserve(state.pieces.size() + state.appended.size());
-  bool followsPrevious = true;
-  for (uint32_t i = 0; i < state.pieces.size(); i++) {
-    auto inserted = state.insertedAt.find(i);
-    if (inserted != state.insertedAt.end()) {
-      for (uint32_t added : inserted->second) AppendPiece(merged, TakeAdded(index, added), false);
-      followsPrevious = false;
+// The schedule after the merge, in blocks of CR LF text: a line without its line end gets one when
+// anything follows it.
+bool WriteMerged(Merge& merge, const ContentPut& put) {
+  LineIndex& index = merge.index;
+  std::stable_sort(merge.insertedAt.begin(), merge.insertedAt.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string block;
+  bool unended = false;
+  auto line = [&](std::string_view text, bool ended) {
+    if (unended) block += "\r\n";
+    block.append(text);
+    if (ended) block += "\r\n";
+    unended = !ended;
+    if (block.size() < 65536) return true;
+    bool written = put(block);
+    block.clear();
+    return written;
+  };
+  auto inserted = merge.insertedAt.begin();
+  uint32_t n = index.lines.Size();
+  for (uint32_t i = 0; i < n; i++) {
+    for (; inserted != merge.insertedAt.end() && inserted->first == i; ++inserted) {
+      if (!line(index.newLines.Line(inserted->second), true)) return false;
     }
-    if (index.removed[i]) {
-      followsPrevious = false;
-      continue;
-    }
-    AppendPiece(merged, std::move(state.pieces[i]), followsPrevious);
-    followsPrevious = true;
+    if (!index.removed[i] && !line(index.Line(i), i + 1 < n || merge.lastEnded)) return false;
   }
-  for (uint32_t added : state.appended) AppendPiece(merged, TakeAdded(index, added), false);
-  return merged;
+  for (uint32_t added : merge.appended) {
+    if (!line(index.newLines.Line(added), true)) return false;
+  }
+  return put(block);
 }
 
-MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, const IcsImport& events,
-                         std::string_view fileIdentity, const CalendarDate& today) {
-  MergedImport merged;
-  ImportMerge merge(std::move(pieces), record, fileIdentity, today);
-  merged.outcomes.reserve(events.events.size());
-  for (const ImportedEvent& event : events.events) merged.outcomes.push_back(MergeEvent(merge, event));
-  merged.scheduleChanged = merge.scheduleChanged;
-  merged.recordChanged = merge.recordChanged;
-  if (merged.scheduleChanged) merged.pieces = MergedPieces(merge);
-  return merged;
-}
+}  // namespace
 
 ScheduleImport StreamIntoSchedule(const std::string& path, std::string_view fileIdentity, const EventFeed& feed,
                                   const CalendarDate& today, bool dryRun, const OutcomeSink& told) {
@@ -274,7 +272,6 @@ ScheduleImport StreamIntoSchedule(const std::string& path, std::string_view file
     return done;
   }
   FileLock lock;
-  std::vector<std::string> pieces;
   if (dryRun) {
     // A look that changes nothing: the lock beside other readers, so no rewrite is half seen.
     if (exists && LockScheduleFile(path, LOCK_SHARED, lock) == LOCK_BUSY) done.result = RewriteResult::BUSY;
@@ -283,12 +280,13 @@ ScheduleImport StreamIntoSchedule(const std::string& path, std::string_view file
     if (done.result == RewriteResult::OK) done.result = BeginScheduleRewrite(path, lock);
   }
   if (done.result != RewriteResult::OK) return done;
-  if ((exists || !dryRun) && ReadAllPieces(path, WHOLE_LINE, pieces) != 0) {
+  ImportRecord record = exists ? ReadImportRecord(path) : ImportRecord{};
+  Merge merge(record, fileIdentity, today);
+  if ((exists || !dryRun) && ReadScheduleLines(path, merge.index.lines, &merge.lastEnded) != 0) {
     done.result = RewriteResult::NOT_READ;
     return done;
   }
-  ImportRecord record = exists ? ReadImportRecord(path) : ImportRecord{};
-  ImportMerge merge(std::move(pieces), record, fileIdentity, today);
+  merge.index.Build();
   done.read = feed(record, [&](ImportedEvent&& event) { told(event, MergeEvent(merge, event)); });
   if (done.read != ICS_READ) {
     // Nothing of a file not read whole is kept, not even the schedule made for it.
@@ -296,7 +294,9 @@ ScheduleImport StreamIntoSchedule(const std::string& path, std::string_view file
     return done;
   }
   if (dryRun) return done;
-  if (merge.scheduleChanged) done.result = ReplaceScheduleFile(path, MergedPieces(merge));
+  if (merge.scheduleChanged) {
+    done.result = ReplaceScheduleFileWith(path, [&merge](const ContentPut& put) { return WriteMerged(merge, put); });
+  }
   if (done.result == RewriteResult::OK && merge.recordChanged) done.recordWritten = WriteImportRecord(path, record) == 0;
   return done;
 }

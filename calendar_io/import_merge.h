@@ -4,7 +4,6 @@
 // under the schedule's lock.
 #pragma once
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,38 +26,6 @@ struct EventOutcome {
   std::vector<std::string> added;     // lines added, without line ends
   std::vector<std::string> removed;   // lines taken out for it, without line ends
 };
-
-struct MergedImport {
-  std::vector<std::string> pieces;       // the schedule's lines after the import
-  std::vector<EventOutcome> outcomes;    // one for each event, in order
-  bool scheduleChanged = false;
-  bool recordChanged = false;
-};
-
-// An import under way: the schedule's lines indexed, and each event merged into them as it
-// comes, so that no more than one event is held at a time.
-struct ImportMerge {
-  struct State;
-  // The merge into the schedule's `pieces` (lines as the editor reads them) with its `record`,
-  // which is brought up to date. `fileIdentity` is what the export's UIDs name the file by; lines
-  // dated before `today` that an event no longer gives stay.
-  ImportMerge(std::vector<std::string> pieces, ImportRecord& record, std::string_view fileIdentity,
-              const CalendarDate& today);
-  ~ImportMerge();
-
-  std::unique_ptr<State> state;
-  bool scheduleChanged = false;
-  bool recordChanged = false;
-};
-
-// What `event` does to the schedule and the record, done to the merge's lines and record.
-EventOutcome MergeEvent(ImportMerge& merge, const ImportedEvent& event);
-// The schedule's lines after the events merged, taken out of the merge, which is then done.
-std::vector<std::string> MergedPieces(ImportMerge& merge);
-
-// The import of `events` in one merge.
-MergedImport MergeImport(std::vector<std::string> pieces, ImportRecord& record, const IcsImport& events,
-                         std::string_view fileIdentity, const CalendarDate& today);
 
 struct ScheduleImport {
   RewriteResult result = RewriteResult::OK;

@@ -187,6 +187,33 @@ TEST_F(ImportMerge, UpdatesUnderTheSameUid) {
   }
 }
 
+// A last line without its line end stays so while it is last, and gets one when a line follows it.
+TEST_F(ImportMerge, ALastLineWithoutItsEndAroundAnUpdate) {
+  struct Case {
+    const char* what;
+    std::string before;   // the schedule before the second import, "LINE" the first import's line
+    std::string after;
+  };
+  const Case cases[] = {
+      {"the moved line before it", "mon,x\r\nLINE\r\ntue,y", "mon,x\r\n2026/12/29@09:30,dentist\r\ntue,y"},
+      {"the moved line is it", "mon,x\r\nLINE", "mon,x\r\n2026/12/29@09:30,dentist\r\n"},
+      {"a new line after it", "LINE\r\ntue,y", "2026/12/29@09:30,dentist\r\ntue,y\r\n2026/12/30,new\r\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::string path = dir.File("yotei.dat");
+    ASSERT_EQ(ImportIntoSchedule(path, path, Read(Calendar(Event("u1", "20261228T100000", "dentist"))), TestToday(), false).result,
+              RewriteResult::OK);
+    std::string before = c.before;
+    before.replace(before.find("LINE"), 4, "2026/12/28@10:00,dentist");
+    dir.Write("yotei.dat", before);
+    std::string second = Event("u1", "20261229T093000", "dentist");
+    if (c.after.find(",new") != std::string::npos) second += Event("u2", "20261230", "new");
+    ASSERT_EQ(ImportIntoSchedule(path, path, Read(Calendar(second)), TestToday(), false).result, RewriteResult::OK) << c.what;
+    EXPECT_EQ(dir.Read("yotei.dat"), c.after) << c.what;
+  }
+}
+
 // A rule brought in as dated lines, a month later moved by an hour: its coming lines are replaced,
 // its past ones stay; an instance moved by its own event (same UID, RECURRENCE-ID) is no update
 // of the rule.
