@@ -177,7 +177,7 @@ int ImportMode(const CommandLine& line) {
   // by the record without parsing them again.
   IcsSink to;
   to.note = [&](std::string&& note) { std::fprintf(stderr, "planedt: %s: %s\n", icsPath.c_str(), ForTerminal(note).c_str()); };
-  EventFeed feed = [&](const ImportRecord& known, const std::function<void(ImportedEvent&&)>& take) {
+  EventFeed feed = [&](RecordStore& known, const std::function<void(ImportedEvent&&)>& take) {
     to.event = take;
     return StreamIcsEvents(ics, Today(), to, &known);
   };

@@ -11,7 +11,6 @@
 #include <map>
 #include <set>
 #include <strings.h>
-#include <unordered_map>
 
 #include "calendar_io/entry_text.h"
 #include "calendar_io/read_key.h"
@@ -523,14 +522,8 @@ struct StreamReading {
   icalcomponent* holder = nullptr;
   int calendar = -1;                       // the number of the VCALENDAR being read
   std::vector<ReplacedStarts> replaced;    // of each VCALENDAR: the instances others replace
-  // The recorded events by a hash of their keys as read (made at the first key out of the
-  // record's order), the record event after the last one found, and the key of the VEVENT being
-  // read. The record may change while it is read (an import merges each event as it comes), so
-  // what is found is checked against its key.
-  const ImportRecord* known = nullptr;
-  std::unordered_map<uint64_t, uint32_t> byKey;
-  bool byKeyMade = false;
-  size_t nextKnown = 0;
+  // The record of earlier imports, and the key of the VEVENT being read.
+  RecordStore* known = nullptr;
   std::string key;
   std::string componentText;   // the lines of the component being keyed (its room kept)
 };
@@ -563,36 +556,15 @@ bool ReadByKeyAlone(icalcomponent* component, icalcomponent* holder, const Impor
 
 // The event the record holds for a VEVENT read before by the same key; false when it holds none.
 
-uint64_t KeyHash(std::string_view key) { return std::hash<std::string_view>{}(key); }
-
-// The index into the record of the event read before by `key`, or the record's size.
-size_t KnownIndex(StreamReading& reading, const std::string& key) {
-  const std::vector<RecordedEvent>& events = reading.known->events;
-  // A file read again mostly holds its events in the order the record has them.
-  if (reading.nextKnown < events.size() && events[reading.nextKnown].readKey == key) return reading.nextKnown;
-  if (!reading.byKeyMade) {
-    reading.byKeyMade = true;
-    for (uint32_t i = 0; i < events.size(); i++) {
-      if (!events[i].readKey.empty()) reading.byKey.emplace(KeyHash(events[i].readKey), i);
-    }
-  }
-  auto at = reading.byKey.find(KeyHash(key));
-  if (at == reading.byKey.end() || at->second >= events.size() || events[at->second].readKey != key) return events.size();
-  return at->second;
-}
-
 // The event the record holds for a VEVENT read before by the same key; false when it holds none.
 bool KnownEvent(StreamReading& reading, const std::string& key, ImportedEvent* event) {
-  size_t found = KnownIndex(reading, key);
-  if (found == reading.known->events.size()) return false;
-  const RecordedEvent& recorded = reading.known->events[found];
-  if (recorded.lines.empty()) return false;
-  size_t comma = recorded.lines.front().find(',');
+  const RecordedEvent* recorded = FindStoredEventByKey(*reading.known, key);
+  if (recorded == nullptr || recorded->lines.empty()) return false;
+  size_t comma = recorded->lines.front().find(',');
   if (comma == std::string::npos) return false;
-  reading.nextKnown = found + 1;
-  event->uid = recorded.uid;
-  event->text = recorded.lines.front().substr(comma + 1);
-  for (const std::string& line : recorded.lines) event->lines.push_back(line + "\n");
+  event->uid = recorded->uid;
+  event->text = recorded->lines.front().substr(comma + 1);
+  for (const std::string& line : recorded->lines) event->lines.push_back(line + "\n");
   event->readKey = key;
   return true;
 }
@@ -819,10 +791,10 @@ int ReadPass(std::FILE* file, StreamReading& reading) {
 }
 
 // Two passes over `file`, which can be read again from its start.
-IcsReadResult ReadIcsStream(std::FILE* file, const CalendarDate& today, const IcsSink& to, const ImportRecord* known) {
+IcsReadResult ReadIcsStream(std::FILE* file, const CalendarDate& today, const IcsSink& to, RecordStore* known) {
   // libical tells of what it cannot read in the components; it is never to end the program.
   icalerror_set_errors_are_fatal(0);
-  StreamReading reading{today, to, true, nullptr, -1, {}, known, {}, false, 0, {}, {}};
+  StreamReading reading{today, to, true, nullptr, -1, {}, known, {}, {}};
   ReadPass(file, reading);
   if (std::fseek(file, 0, SEEK_SET) != 0) return ICS_NOT_READ;
   reading.findingReplaced = false;
@@ -855,7 +827,7 @@ IcsSink CollectInto(IcsImport* result) {
 
 std::string EventName(const ImportedEvent& event) { return Quoted(event.text); }
 
-IcsReadResult StreamIcsEvents(std::FILE* file, const CalendarDate& today, const IcsSink& to, const ImportRecord* known) {
+IcsReadResult StreamIcsEvents(std::FILE* file, const CalendarDate& today, const IcsSink& to, RecordStore* known) {
   std::FILE* copy = nullptr;
   if (std::fseek(file, 0, SEEK_SET) != 0) {
     copy = CopyToTemporary(file);
@@ -869,7 +841,7 @@ IcsReadResult StreamIcsEvents(std::FILE* file, const CalendarDate& today, const 
 }
 
 IcsReadResult ReadIcsEvents(std::string_view ics, const CalendarDate& today, IcsImport* result,
-                            const ImportRecord* known) {
+                            RecordStore* known) {
   if (ics.empty()) return ICS_NOT_ICALENDAR;
   std::FILE* file = fmemopen(const_cast<char*>(ics.data()), ics.size(), "r");
   if (file == nullptr) return ICS_NOT_READ;
@@ -879,7 +851,7 @@ IcsReadResult ReadIcsEvents(std::string_view ics, const CalendarDate& today, Ics
 }
 
 IcsReadResult ReadIcsFile(const std::string& path, const CalendarDate& today, IcsImport* result,
-                          const ImportRecord* known) {
+                          RecordStore* known) {
   std::FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) return ICS_NOT_READ;
   IcsReadResult read = StreamIcsEvents(file, today, CollectInto(result), known);

@@ -129,7 +129,7 @@ bool IsPast(std::string_view line, const CalendarDate& today) {
 // comes, so that no more than one event is held at a time.
 struct Merge {
   LineIndex index;
-  ImportRecord& record;
+  RecordStore& record;
   std::string fileIdentity;   // what the export's UIDs name the file by
   uint64_t fileHash;
   CalendarDate today;         // lines dated before it that an event no longer gives stay
@@ -138,11 +138,10 @@ struct Merge {
   // number of the line added); the others at the end.
   std::vector<std::pair<uint32_t, uint32_t>> insertedAt;
   std::vector<uint32_t> appended;
-  size_t nextRecorded = 0;
   bool scheduleChanged = false;
   bool recordChanged = false;
 
-  Merge(ImportRecord& record, std::string_view fileIdentity, const CalendarDate& today)
+  Merge(RecordStore& record, std::string_view fileIdentity, const CalendarDate& today)
       : record(record), fileIdentity(fileIdentity), fileHash(UidHash(fileIdentity)), today(today) {}
 };
 
@@ -150,7 +149,7 @@ struct Merge {
 EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
   Merge& state = merge;
   LineIndex& index = state.index;
-  ImportRecord& record = state.record;
+  RecordStore& record = state.record;
   EventOutcome outcome;
   if (event.form == EventForm::LEFT_OUT) {
     outcome.action = ImportAction::LEFT_OUT;
@@ -162,7 +161,8 @@ EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
   std::string rule;   // the record's key of an instance: its UID and its RECURRENCE-ID
   if (!event.recurrenceId.empty()) rule = event.uid + "\n" + event.recurrenceId;
   std::string_view key = event.recurrenceId.empty() ? std::string_view(event.uid) : rule;
-  const RecordedEvent* recorded = event.uid.empty() ? nullptr : FindRecordedEventFrom(record, key, &state.nextRecorded);
+  // Valid until the record is changed at the end.
+  const RecordedEvent* recorded = event.uid.empty() ? nullptr : FindStoredEvent(record, key);
   bool sameLines = recorded != nullptr && std::equal(recorded->lines.begin(), recorded->lines.end(), lines.begin(), lines.end());
   uint32_t place = NONE;
   bool replacing = false;
@@ -217,12 +217,7 @@ EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
   }
   merge.scheduleChanged |= !outcome.added.empty() || !outcome.removed.empty();
   if (!event.uid.empty() && (recorded == nullptr || !sameLines || recorded->readKey != event.readKey)) {
-    std::vector<std::string> made(lines.begin(), lines.end());
-    if (recorded == nullptr) {
-      RecordNewEvent(record, std::string(key), std::move(made), event.readKey);
-    } else {
-      RecordEventLines(record, std::string(key), std::move(made), event.readKey);
-    }
+    StoreEvent(record, key, lines, event.readKey);
     merge.recordChanged = true;
   }
   return outcome;
@@ -280,7 +275,9 @@ ScheduleImport StreamIntoSchedule(const std::string& path, std::string_view file
     if (done.result == RewriteResult::OK) done.result = BeginScheduleRewrite(path, lock);
   }
   if (done.result != RewriteResult::OK) return done;
-  ImportRecord record = exists ? ReadImportRecord(path) : ImportRecord{};
+  RecordStore record;
+  record.schedulePath = path;
+  if (exists) OpenRecordStore(path, record);
   Merge merge(record, fileIdentity, today);
   if ((exists || !dryRun) && ReadScheduleLines(path, merge.index.lines, &merge.lastEnded) != 0) {
     done.result = RewriteResult::NOT_READ;
@@ -297,14 +294,14 @@ ScheduleImport StreamIntoSchedule(const std::string& path, std::string_view file
   if (merge.scheduleChanged) {
     done.result = ReplaceScheduleFileWith(path, [&merge](const ContentPut& put) { return WriteMerged(merge, put); });
   }
-  if (done.result == RewriteResult::OK && merge.recordChanged) done.recordWritten = WriteImportRecord(path, record) == 0;
+  if (done.result == RewriteResult::OK && merge.recordChanged) done.recordWritten = WriteRecordStore(record) == 0;
   return done;
 }
 
 ScheduleImport ImportIntoSchedule(const std::string& path, std::string_view fileIdentity, const IcsImport& events,
                                   const CalendarDate& today, bool dryRun) {
   std::vector<EventOutcome> outcomes;
-  EventFeed feed = [&](const ImportRecord&, const std::function<void(ImportedEvent&&)>& take) {
+  EventFeed feed = [&](RecordStore&, const std::function<void(ImportedEvent&&)>& take) {
     for (const ImportedEvent& event : events.events) take(ImportedEvent(event));
     return ICS_READ;
   };

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calendar_io/ics_import.h"
-#include "calendar_io/import_record.h"
+#include "calendar_io/record_store.h"
 #include "planedt/rewrite_result.h"
 #include "schedule/day_table.h"
 
@@ -37,7 +37,7 @@ struct ScheduleImport {
 // The events of an import handed to `take` one at a time as they are read, with the record an
 // earlier import left (it changes as they are taken); what reading them gave.
 using EventFeed =
-    std::function<IcsReadResult(const ImportRecord& known, const std::function<void(ImportedEvent&&)>& take)>;
+    std::function<IcsReadResult(RecordStore& known, const std::function<void(ImportedEvent&&)>& take)>;
 // Told of each event as soon as it is merged, with what it did.
 using OutcomeSink = std::function<void(const ImportedEvent& event, const EventOutcome& outcome)>;
 

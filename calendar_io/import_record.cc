@@ -56,45 +56,66 @@ ImportRecord RecordOf(const std::string& bytes, const std::string& schedulePath)
   size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
   record.events.reserve(lines);
   record.byUid.reserve(lines);
-  std::string name = FileName(schedulePath);
   size_t at = 0;
-  bool first = true;
-  bool keyed = false;
+  int form = 0;
   while (at < bytes.size()) {
     TextSpan span = NextTextLine(bytes, at);
     std::string_view line(bytes.data() + span.start, span.length);
     at = span.next;
-    if (first) {
-      first = false;
-      keyed = line == std::string(RECORD_HEADER) + std::string(KEYED_FORM) + name;
-      if (!keyed && line != std::string(RECORD_HEADER) + std::string(PLAIN_FORM) + name) return ImportRecord{};
+    if (form == 0) {
+      form = RecordForm(line, schedulePath);
+      if (form == 0) return ImportRecord{};
       continue;
     }
-    size_t tab = line.find('\t');
-    size_t keyTab = keyed && tab != std::string_view::npos ? line.find('\t', tab + 1) : std::string_view::npos;
-    std::string uid, text;
-    if (tab == std::string_view::npos || !ReadRecordField(line.substr(0, tab), &uid) ||
-        !ReadRecordField(line.substr(tab + 1, keyTab == std::string_view::npos ? std::string_view::npos : keyTab - tab - 1), &text)) {
-      return ImportRecord{};
-    }
+    RecordLine read;
+    if (!ReadRecordLine(line, form, &read)) return ImportRecord{};
     // An event's lines follow each other: the index is looked at only when a new one begins.
-    if (!record.events.empty() && record.events.back().uid == uid) {
-      record.events.back().lines.push_back(std::move(text));
+    if (!record.events.empty() && record.events.back().uid == read.uid) {
+      record.events.back().lines.push_back(std::move(read.text));
       continue;
     }
-    uint32_t index = IndexOf(record, uid);
+    uint32_t index = IndexOf(record, read.uid);
     if (index == NONE) {
       index = static_cast<uint32_t>(record.events.size());
-      record.byUid.emplace(HashOfUid(uid), index);
-      record.events.push_back(RecordedEvent{std::move(uid), {}});
-      if (keyTab != std::string_view::npos) record.events.back().readKey = line.substr(keyTab + 1);
+      record.byUid.emplace(HashOfUid(read.uid), index);
+      record.events.push_back(RecordedEvent{std::move(read.uid), {}, std::string(read.key)});
     }
-    record.events[index].lines.push_back(std::move(text));
+    record.events[index].lines.push_back(std::move(read.text));
   }
   return record;
 }
 
 }  // namespace
+
+int RecordForm(std::string_view line, const std::string& schedulePath) {
+  std::string name = FileName(schedulePath);
+  if (line == std::string(RECORD_HEADER) + std::string(KEYED_FORM) + name) return 2;
+  if (line == std::string(RECORD_HEADER) + std::string(PLAIN_FORM) + name) return 1;
+  return 0;
+}
+
+bool ReadRecordLine(std::string_view line, int form, RecordLine* read) {
+  size_t tab = line.find('\t');
+  if (tab == std::string_view::npos) return false;
+  size_t keyTab = form == 2 ? line.find('\t', tab + 1) : std::string_view::npos;
+  read->uid.clear();
+  read->text.clear();
+  read->key = keyTab == std::string_view::npos ? std::string_view() : line.substr(keyTab + 1);
+  return ReadRecordField(line.substr(0, tab), &read->uid) &&
+         ReadRecordField(line.substr(tab + 1, keyTab == std::string_view::npos ? std::string_view::npos : keyTab - tab - 1),
+                         &read->text);
+}
+
+void PutRecordEvent(std::string& out, const RecordedEvent& event) {
+  for (const std::string& line : event.lines) {
+    PutRecordField(out, event.uid);
+    out.push_back('\t');
+    PutRecordField(out, line);
+    // The key is hex digits, which need no escape.
+    if (&line == &event.lines.front() && !event.readKey.empty()) out += "\t" + event.readKey;
+    out.push_back('\n');
+  }
+}
 
 ImportRecord ReadImportRecord(const std::string& schedulePath) {
   std::string bytes;
@@ -102,28 +123,19 @@ ImportRecord ReadImportRecord(const std::string& schedulePath) {
   return RecordOf(bytes, schedulePath);
 }
 
-int WriteImportRecord(const std::string& schedulePath, const ImportRecord& record) {
+int WriteRecordEvents(const std::string& schedulePath, bool keyed, const RecordEvents& events) {
   std::string path = ImportRecordPath(schedulePath);
   ContentWriter writer = [&](const ContentPut& put) {
-    bool keyed = std::any_of(record.events.begin(), record.events.end(),
-                             [](const RecordedEvent& event) { return !event.readKey.empty(); });
     std::string out = std::string(RECORD_HEADER) + std::string(keyed ? KEYED_FORM : PLAIN_FORM) +
                       FileName(schedulePath) + "\n";
-    for (const RecordedEvent& event : record.events) {
-      for (const std::string& line : event.lines) {
-        PutRecordField(out, event.uid);
-        out.push_back('\t');
-        PutRecordField(out, line);
-        // The key is hex digits, which need no escape.
-        if (&line == &event.lines.front() && !event.readKey.empty()) out += "\t" + event.readKey;
-        out.push_back('\n');
-        if (out.size() >= 65536) {
-          if (!put(out)) return false;
-          out.clear();
-        }
-      }
-    }
-    return put(out);
+    bool given = events([&](const RecordedEvent& event) {
+      PutRecordEvent(out, event);
+      if (out.size() < 65536) return true;
+      bool written = put(out);
+      out.clear();
+      return written;
+    });
+    return given && put(out);
   };
   std::error_code missing;
   if (!std::filesystem::exists(path, missing)) {
@@ -134,28 +146,31 @@ int WriteImportRecord(const std::string& schedulePath, const ImportRecord& recor
   return ReplaceThroughUniqueTemporaryWith(path, SiblingPath(schedulePath, SCHEDULE_TEMPORARY_PREFIX), writer);
 }
 
+int WriteImportRecord(const std::string& schedulePath, const ImportRecord& record) {
+  bool keyed = std::any_of(record.events.begin(), record.events.end(),
+                           [](const RecordedEvent& event) { return !event.readKey.empty(); });
+  return WriteRecordEvents(schedulePath, keyed, [&record](const std::function<bool(const RecordedEvent&)>& put) {
+    for (const RecordedEvent& event : record.events) {
+      if (!put(event)) return false;
+    }
+    return true;
+  });
+}
+
 const RecordedEvent* FindRecordedEvent(const ImportRecord& record, std::string_view uid) {
   uint32_t index = IndexOf(record, uid);
   return index == NONE ? nullptr : &record.events[index];
 }
 
-const RecordedEvent* FindRecordedEventFrom(const ImportRecord& record, std::string_view uid, size_t* next) {
-  const RecordedEvent* found = *next < record.events.size() && record.events[*next].uid == uid
-                                   ? &record.events[*next] : FindRecordedEvent(record, uid);
-  if (found != nullptr) *next = static_cast<size_t>(found - record.events.data()) + 1;
-  return found;
-}
-
-void RecordNewEvent(ImportRecord& record, std::string uid, std::vector<std::string> lines, std::string readKey) {
-  if (lines.empty()) return;
-  record.byUid.emplace(HashOfUid(uid), static_cast<uint32_t>(record.events.size()));
-  record.events.push_back(RecordedEvent{std::move(uid), std::move(lines), std::move(readKey)});
-}
-
 void RecordEventLines(ImportRecord& record, const std::string& uid, std::vector<std::string> lines,
                       std::string readKey) {
   uint32_t index = IndexOf(record, uid);
-  if (index == NONE) return RecordNewEvent(record, uid, std::move(lines), std::move(readKey));
+  if (index == NONE) {
+    if (lines.empty()) return;
+    record.byUid.emplace(HashOfUid(uid), static_cast<uint32_t>(record.events.size()));
+    record.events.push_back(RecordedEvent{uid, std::move(lines), std::move(readKey)});
+    return;
+  }
   if (!lines.empty()) {
     record.events[index].lines = std::move(lines);
     record.events[index].readKey = std::move(readKey);

@@ -2,6 +2,7 @@
 // kept beside the schedule so that an event imported again can replace its own lines. A hint
 // only: a line it names counts only while the schedule still holds that line as it was made.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,13 +43,29 @@ int WriteImportRecord(const std::string& schedulePath, const ImportRecord& recor
 
 // The event of `uid`, or null.
 const RecordedEvent* FindRecordedEvent(const ImportRecord& record, std::string_view uid);
-// The same, looked at first at `*next`, which is set after the event found: a file imported
-// again mostly holds its events in the record's order, which the index need not be asked for.
-const RecordedEvent* FindRecordedEventFrom(const ImportRecord& record, std::string_view uid, size_t* next);
 
-// Adds the event of `uid`, which the record does not hold, at the end (no look-up first).
-void RecordNewEvent(ImportRecord& record, std::string uid, std::vector<std::string> lines, std::string readKey);
 // Sets the lines of `uid` and the key they were read from (a new event goes at the end); no
 // lines takes the event out.
 void RecordEventLines(ImportRecord& record, const std::string& uid, std::vector<std::string> lines,
                       std::string readKey = {});
+
+// The record's form by its first line: 1 or 2 for a record of the schedule `schedulePath`, 0 for
+// anything else.
+int RecordForm(std::string_view line, const std::string& schedulePath);
+
+// One line of a record: a line an event made, and the key of the event on its first line.
+struct RecordLine {
+  std::string uid;
+  std::string text;
+  std::string_view key;   // in the line read
+};
+// The line `line` of a record of `form` (without its line end); false when it is not of the form.
+bool ReadRecordLine(std::string_view line, int form, RecordLine* read);
+// Appends the lines of `event` as a record of the form 2 holds them.
+void PutRecordEvent(std::string& out, const RecordedEvent& event);
+
+// The events of a record handed to `put` one at a time, in order; false when `put` failed.
+using RecordEvents = std::function<bool(const std::function<bool(const RecordedEvent&)>& put)>;
+// Writes the record of `events`, of the form 2 when `keyed` (some event has a key), else 1, whole
+// in the place of the old one, as WriteImportRecord does.
+int WriteRecordEvents(const std::string& schedulePath, bool keyed, const RecordEvents& events);

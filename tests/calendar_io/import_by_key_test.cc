@@ -76,7 +76,8 @@ TEST_F(ImportByKey, TheSameAsParsingEveryEventAgain) {
   TempDir parsedDir, byKeyDir;
   std::string parsedPath = FirstImport(parsedDir), byKeyPath = FirstImport(byKeyDir);
   ASSERT_EQ(parsedDir.Read("yotei.dat"), byKeyDir.Read("yotei.dat"));
-  ImportRecord known = ReadImportRecord(byKeyPath);
+  RecordStore known;
+  OpenRecordStore(byKeyPath, known);
   IcsImport parsed, byKey;
   ASSERT_EQ(ReadIcsEvents(SECOND, TestToday(), &parsed), ICS_READ);
   ASSERT_EQ(ReadIcsEvents(SECOND, TestToday(), &byKey, &known), ICS_READ);
@@ -96,7 +97,6 @@ TEST_F(ImportByKey, TheSameAsParsingEveryEventAgain) {
     }
     EXPECT_EQ(parsedDir.Read("yotei.dat"), byKeyDir.Read("yotei.dat"));
     EXPECT_EQ(parsedDir.Read(IMPORT_RECORD_NAME), byKeyDir.Read(IMPORT_RECORD_NAME));
-    known = ImportRecord{};
   }
   EXPECT_NE(parsedDir.Read("yotei.dat").find("mon,mine\r\n"), std::string::npos);
 }
@@ -111,7 +111,7 @@ TEST_F(ImportByKey, MergedAsReadTheSameAsParsingEveryEventFirst) {
   ScheduleImport a = ImportIntoSchedule(parsedPath, parsedPath, parsed, TestToday(), false);
   std::vector<EventOutcome> outcomes;
   std::vector<std::string> notes;
-  EventFeed feed = [&](const ImportRecord& known, const std::function<void(ImportedEvent&&)>& take) {
+  EventFeed feed = [&](RecordStore& known, const std::function<void(ImportedEvent&&)>& take) {
     std::FILE* file = fmemopen(const_cast<char*>(SECOND.data()), SECOND.size(), "r");
     IcsSink to{take, [&](std::string&& note) { notes.push_back(note); }};
     IcsReadResult read = StreamIcsEvents(file, TestToday(), to, &known);
@@ -134,12 +134,17 @@ TEST_F(ImportByKey, MergedAsReadTheSameAsParsingEveryEventFirst) {
 // Whether the event "same" of SECOND came from the record: its recorded line is changed, which
 // only a read that did not parse it again gives back.
 bool TakenFromRecord(const std::string& path) {
-  ImportRecord known = ReadImportRecord(path);
-  const RecordedEvent* same = FindRecordedEvent(known, "same");
+  ImportRecord record = ReadImportRecord(path);
+  const RecordedEvent* same = FindRecordedEvent(record, "same");
   if (same == nullptr) return false;
-  RecordEventLines(known, "same", {same->lines[0] + " (recorded)"}, same->readKey);
+  std::string saved = ReadBytes(ImportRecordPath(path));
+  RecordEventLines(record, "same", {same->lines[0] + " (recorded)"}, same->readKey);
+  EXPECT_EQ(WriteImportRecord(path, record), 0);
+  RecordStore known;
+  OpenRecordStore(path, known);
   IcsImport events;
   EXPECT_EQ(ReadIcsEvents(SECOND, TestToday(), &events, &known), ICS_READ);
+  WriteBytes(ImportRecordPath(path), saved);
   return events.events.at(1).lines.at(0).find(" (recorded)") != std::string::npos;
 }
 
