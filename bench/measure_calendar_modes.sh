@@ -4,7 +4,9 @@
 # `LC_ALL=C sort -s` of the same file in the same run (the import, which reads the exported .ics,
 # against sort -s of that .ics, shown as "sort -s .ics"): the time (median of RUNS runs, default 3),
 # its ratio to sort -s, the peak memory (the largest resident size, from /usr/bin/time or
-# /proc) and its ratio to the schedule file's size. The operations:
+# /proc) and its ratio to the schedule file's size, and for planedt's modes that ratio of the
+# peak less planedt's own at its start (`planedt --version`, the row "planedt start": the
+# libraries loaded, the same at every size). The operations:
 #   export      planedt --export-ics SCHEDULE > FILE.ics
 #   import      planedt --import-ics FILE.ics EMPTY   (into an empty schedule)
 #   re-import   planedt --import-ics FILE.ics SCHEDULE   (every event already there: the export
@@ -82,14 +84,16 @@ timed_start() {
   echo "$(tr ' ' '\n' <<<"$ms" | grep . | median) $(tr ' ' '\n' <<<"$kb" | grep . | median)"
 }
 
-row() {   # row OPERATION MS KB [REFERENCE_MS]
-  awk -v o="$1" -v m="$2" -v k="$3" -v g="${4:-$gnu}" -v b="$bytes" -v l="$lines" 'BEGIN {
-    if (m == "cap") { printf "%-9d %-12s %10s %8s %9s %9s\n", l, o, "> '"$cap"' s", "-", "-", "-"; exit }
+row() {   # row OPERATION MS KB [REFERENCE_MS [START_KB]]
+  awk -v o="$1" -v m="$2" -v k="$3" -v g="${4:-$gnu}" -v s="${5:-}" -v b="$bytes" -v l="$lines" 'BEGIN {
+    if (m == "cap") { printf "%-9d %-14s %10s %8s %9s %9s\n", l, o, "> '"$cap"' s", "-", "-", "-"; exit }
     mb = b / 1048576
-    printf "%-9d %-12s %8.0fms %7.2fx %8.1fMB %8.2fx\n", l, o, m, m / g, k / 1024, k / 1024 / mb }'
+    printf "%-9d %-14s %8.0fms %7.2fx %8.1fMB %8.2fx", l, o, m, m / g, k / 1024, k / 1024 / mb
+    if (s != "") printf " %10.2fx", (k - s) / 1024 / mb
+    printf "\n" }'
 }
 
-printf '%-9s %-12s %10s %8s %10s %9s\n' lines operation time "/sort -s" peak "/file"
+printf '%-9s %-14s %10s %8s %10s %9s %11s\n' lines operation time "/sort -s" peak "/file" "less start"
 for lines in "${sizes[@]}"; do
   schedule="$work/yotei-$lines.dat"
   "$bin/sort_driver" generate "$lines" "$schedule"
@@ -97,21 +101,23 @@ for lines in "${sizes[@]}"; do
   bytes=$(stat -c %s "$schedule")
   read -r gnu gnu_kb < <(timed "" env LC_ALL=C sort -s "$schedule" -o "$work/sorted")
   row "sort -s" "$gnu" "$gnu_kb"
+  read -r ms start_kb < <(timed "" "$bin/planedt" --version)
+  row "planedt start" "$ms" "$start_kb"
 
   read -r ms kb < <(timed "" "$bin/planedt" --export-ics "$schedule")
   cp "$work/out" "$work/export.ics"
-  row export "$ms" "$kb"
+  row export "$ms" "$kb" "$gnu" "$start_kb"
 
   read -r ics_sort ics_kb < <(timed "" env LC_ALL=C sort -s "$work/export.ics" -o "$work/sorted")
   row "sort -s .ics" "$ics_sort" "$ics_kb" "$ics_sort"
   read -r ms kb < <(timed 'rm -f "$work"/empty*; : >"$work/empty.dat"' "$bin/planedt" --import-ics "$work/export.ics" "$work/empty.dat")
-  row import "$ms" "$kb" "$ics_sort"
+  row import "$ms" "$kb" "$ics_sort" "$start_kb"
 
   read -r ms kb < <(timed 'rm -f "$work"/again*; cp "$schedule" "$work/again.dat"' "$bin/planedt" --import-ics "$work/export.ics" "$work/again.dat")
-  row re-import "$ms" "$kb" "$ics_sort"
+  row re-import "$ms" "$kb" "$ics_sort" "$start_kb"
 
   read -r ms kb < <(timed "" "$bin/planedt" --agenda 7 "$schedule")
-  row "agenda 7" "$ms" "$kb"
+  row "agenda 7" "$ms" "$kb" "$gnu" "$start_kb"
 
   home="$work/home-$lines/"
   mkdir -p "$home"
@@ -130,4 +136,5 @@ for lines in "${sizes[@]}"; do
   row move-old "$ms" "$kb"
 done
 echo "time: median of $runs runs, wall clock; peak: largest resident size; /file: to the schedule's size"
+echo "less start: the peak less planedt's at its start, to the schedule's size"
 echo "start again: the launcher's second start of the day on the unchanged schedule (after a launch)"

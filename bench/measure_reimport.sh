@@ -2,7 +2,8 @@
 # Measures planedt --import-ics FILE.ics SCHEDULE run again on the schedule its first import
 # made (every event already there, the import record beside it), against `LC_ALL=C sort -s` of
 # the same .ics file in the same run: the time (median of RUNS runs, default 3), its ratio to
-# sort -s, and the peak memory (/usr/bin/time -f %M). The first import is shown for comparison.
+# sort -s, and the peak memory (/usr/bin/time -f %M) with its part above planedt's own at its start
+# (`planedt --version`) to the schedule's size. The first import is shown for comparison.
 # The file: EVENTS events (default 10,000 and 100,000), single, timed in a zone of the file's
 # own, in UTC or all day, about 170 bytes each.
 # Usage: bench/measure_reimport.sh [BIN_DIR] [EVENTS...]   (default: build/bin, 10000 100000)
@@ -42,18 +43,25 @@ sys.stdout.write("\r\n".join(out) + "\r\n")
 PY
 }
 
-printf '%-8s %-10s %10s %9s %10s\n' events operation time "/sort -s" peak
+printf '%-8s %-14s %10s %9s %10s %11s\n' events operation time "/sort -s" peak "less start"
 for events in "${sizes[@]}"; do
   ics="$work/calendar.ics"
   generate "$events" >"$ics"
   read -r sort_ms sort_kb < <(timed "" env LC_ALL=C sort -s "$ics" -o "$work/sorted")
-  row() { awk -v n="$events" -v o="$1" -v m="$2" -v k="$3" -v g="$sort_ms" \
-    'BEGIN { printf "%-8d %-10s %8.0fms %8.2fx %8.1fMB\n", n, o, m, m / g, k / 1024 }'; }
+  schedule_bytes=1
+  row() { awk -v n="$events" -v o="$1" -v m="$2" -v k="$3" -v g="$sort_ms" -v s="${4:-}" -v b="$schedule_bytes" \
+    'BEGIN { printf "%-8d %-14s %8.0fms %8.2fx %8.1fMB", n, o, m, m / g, k / 1024
+             if (s != "") printf " %10.2fx", (k - s) * 1024 / b
+             printf "\n" }'; }
   row "sort -s" "$sort_ms" "$sort_kb"
+  read -r ms start_kb < <(timed "" "$bin/planedt" --version)
+  row "planedt start" "$ms" "$start_kb"
   read -r ms kb < <(timed 'rm -f "$work"/first* "$work/yotei.uid"; : >"$work/first.dat"' "$bin/planedt" --import-ics "$ics" "$work/first.dat")
-  row import "$ms" "$kb"
+  schedule_bytes=$(stat -c %s "$work/first.dat")
+  row import "$ms" "$kb" "$start_kb"
   read -r ms kb < <(timed "" "$bin/planedt" --import-ics "$ics" "$work/first.dat")
   grep -q " 0 entries added" "$work/out" || { echo "re-import added entries: $(cat "$work/out")" >&2; exit 1; }
-  row re-import "$ms" "$kb"
+  row re-import "$ms" "$kb" "$start_kb"
 done
+echo "less start: the peak less planedt's at its start, to the size of the schedule the import made"
 echo "($(du -h "$work/calendar.ics" | cut -f1) .ics at ${sizes[-1]} events)"

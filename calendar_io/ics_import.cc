@@ -849,12 +849,3 @@ IcsReadResult ReadIcsEvents(std::string_view ics, const CalendarDate& today, Ics
   std::fclose(file);
   return read;
 }
-
-IcsReadResult ReadIcsFile(const std::string& path, const CalendarDate& today, IcsImport* result,
-                          RecordStore* known) {
-  std::FILE* file = std::fopen(path.c_str(), "r");
-  if (file == nullptr) return ICS_NOT_READ;
-  IcsReadResult read = StreamIcsEvents(file, today, CollectInto(result), known);
-  std::fclose(file);
-  return read;
-}

@@ -55,12 +55,9 @@ struct IcsSink {
 // recorded with the key, which are what its reading gave.
 IcsReadResult ReadIcsEvents(std::string_view ics, const CalendarDate& today, IcsImport* result,
                             RecordStore* known = nullptr);
-// The same from the file `path`; ICS_NOT_READ when it cannot be opened or read.
-IcsReadResult ReadIcsFile(const std::string& path, const CalendarDate& today, IcsImport* result,
-                          RecordStore* known = nullptr);
 // The same from `file`, open at its start, each event handed to `to` as it is read, with nothing
 // held but the VEVENT being read; ICS_NOT_READ when it cannot be read. `known` may change between
-// the events (what is taken from it is checked against the key). A file that cannot be read twice
+// the events (an import records each as it merges it). A file that cannot be read twice
 // (a pipe) is copied to a temporary file first: the instances that replace an occurrence of a
 // rule are read before the rules.
 IcsReadResult StreamIcsEvents(std::FILE* file, const CalendarDate& today, const IcsSink& to,
