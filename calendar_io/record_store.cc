@@ -72,6 +72,8 @@ const RecordedEvent* SlotEvent(RecordStore& store, uint32_t slot) {
   bool read = version == OLD ? ReadOld(store, slot, &store.cached)
                              : ReadLines(store.made, &store.madeAt, store.madeStarts[version],
                                          store.madeStarts[version + 1], 2, store.buffer, &store.cached);
+  // A write after a read must seek first, even to where the read ended.
+  if (version != OLD) store.madeAt = UINT64_MAX;
   if (!read) return nullptr;
   store.cachedSlot = slot;
   return &store.cached;
