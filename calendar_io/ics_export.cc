@@ -11,6 +11,7 @@
 
 #include "calendar_io/entry_text.h"
 #include "calendar_io/event_uid.h"
+#include "calendar_io/run_workers.h"
 #include "machine/visible_text.h"
 #include "schedule/entry_days.h"
 
@@ -241,6 +242,8 @@ std::string EventText(const EventSource& source, std::string_view fileIdentity, 
 std::string EventsText(std::vector<EventSource> sources, std::string_view fileIdentity, CalendarDate today,
                        icaltimetype stamp) {
   std::string text;
+  // About what an event's text takes, so that the run's text is seldom moved as it grows.
+  text.reserve(sources.size() * 256);
   for (const EventSource& source : sources) text += EventText(source, fileIdentity, today, stamp);
   // libical keeps the last 2,500 of its temporary strings on each thread until they are freed.
   icalmemory_free_ring();
@@ -304,6 +307,7 @@ IcsStreamed StreamSchedule(const ScheduleLineSource& next, std::string_view file
   head.resize(head.size() - END.size());
   if (!put(head)) return result;
   icaltimetype stamp = StampValue(stampSeconds);
+  RunWorkers workers(RunsAhead());
   std::deque<std::future<std::string>> runs;
   bool taken = true;
   // The oldest run out; `taken` false once a piece was not taken.
@@ -313,8 +317,9 @@ IcsStreamed StreamSchedule(const ScheduleLineSource& next, std::string_view file
   };
   std::vector<EventSource> run;
   auto startRun = [&] {
-    runs.push_back(
-        std::async(std::launch::async | std::launch::deferred, EventsText, std::move(run), fileIdentity, today, stamp));
+    runs.push_back(workers.Start([sources = std::move(run), fileIdentity, today, stamp]() mutable {
+      return EventsText(std::move(sources), fileIdentity, today, stamp);
+    }));
     run.clear();
     if (runs.size() > RunsAhead()) putOldest();
   };
