@@ -147,9 +147,8 @@ struct Merge {
 
 // What `event` does to the schedule and the record, done to the merge's lines and record.
 EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
-  Merge& state = merge;
-  LineIndex& index = state.index;
-  RecordStore& record = state.record;
+  LineIndex& index = merge.index;
+  RecordStore& record = merge.record;
   EventOutcome outcome;
   if (event.form == EventForm::LEFT_OUT) {
     outcome.action = ImportAction::LEFT_OUT;
@@ -172,7 +171,7 @@ EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
     replacing = true;
     std::unordered_set<std::string_view> wanted(lines.begin(), lines.end());
     for (const std::string& old : recorded->lines) {
-      if (wanted.count(old) != 0 || IsPast(old, state.today)) continue;
+      if (wanted.count(old) != 0 || IsPast(old, merge.today)) continue;
       uint32_t at = index.Find(old);
       if (at == NONE) {
         oldLineChanged = true;
@@ -184,7 +183,7 @@ EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
     }
   } else if (recorded == nullptr && !event.uid.empty() && event.recurrenceId.empty()) {
     // An event of this file's own export names its line by its UID.
-    uint32_t at = index.FindByUid(event.uid, state.fileHash, state.fileIdentity);
+    uint32_t at = index.FindByUid(event.uid, merge.fileHash, merge.fileIdentity);
     if (at != NONE && !(lines.size() == 1 && (lines[0] == index.Line(at) || lines[0] == ImportedForm(index.Line(at))))) {
       replacing = true;
       index.removed[at] = true;
@@ -200,9 +199,9 @@ EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
     if (added == NONE) continue;
     outcome.added.emplace_back(line);
     if (place != NONE) {
-      state.insertedAt.emplace_back(place, added);
+      merge.insertedAt.emplace_back(place, added);
     } else {
-      state.appended.push_back(added);
+      merge.appended.push_back(added);
     }
   }
   if (replacing) {
