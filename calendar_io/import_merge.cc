@@ -124,7 +124,6 @@ bool IsPast(std::string_view line, const CalendarDate& today) {
   return entry.date.year * 10000 + entry.date.month * 100 + entry.date.day < DateKey(today);
 }
 
-
 // An import under way: the schedule's lines indexed, and each event merged into them as it
 // comes, so that no more than one event is held at a time.
 struct Merge {

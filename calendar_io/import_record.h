@@ -8,7 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-
 // The record's name beside the schedule file (as yotei.lck and yotei.old are).
 constexpr char IMPORT_RECORD_NAME[] = "yotei.uid";
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "machine/dos_text.h"
+
 namespace {
 
 constexpr uint32_t NONE = UINT32_MAX;
@@ -16,13 +18,12 @@ uint32_t Hash32(std::string_view text) { return static_cast<uint32_t>(Hash64(tex
 
 uint32_t OldCount(const RecordStore& store) { return static_cast<uint32_t>(store.oldKeyed.size()); }
 
-// A line as read without its line end: an LF, and a CR right before it.
-std::string_view WithoutLineEnd(std::string_view line) {
-  if (!line.empty() && line.back() == '\n') {
-    line.remove_suffix(1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  }
-  return line;
+// The text of the record line in `bytes` from `from` (the record's own reader's rule of line
+// ends), and where the next starts.
+std::string_view LineAt(std::string_view bytes, size_t from, size_t* next) {
+  TextSpan span = NextTextLine(bytes, from);
+  *next = span.next;
+  return bytes.substr(span.start, span.length);
 }
 
 // The lines of the bytes from `start` to `end` of `file` (read next at `*at`), of `form`, added
@@ -35,16 +36,13 @@ bool ReadLines(std::FILE* file, uint64_t* at, uint64_t start, uint64_t end, int 
   *at = start + got;
   if (got != buffer.size()) return false;
   RecordLine read;
-  for (size_t from = 0; from < buffer.size();) {
-    size_t lf = buffer.find('\n', from);
-    size_t next = lf == std::string::npos ? buffer.size() : lf + 1;
-    if (!ReadRecordLine(WithoutLineEnd(std::string_view(buffer).substr(from, next - from)), form, &read)) return false;
+  for (size_t from = 0, next = 0; from < buffer.size(); from = next) {
+    if (!ReadRecordLine(LineAt(buffer, from, &next), form, &read)) return false;
     if (event->lines.empty() && event->uid.empty()) {
       event->uid = read.uid;
       event->readKey = read.key;
     }
     event->lines.push_back(std::move(read.text));
-    from = next;
   }
   return true;
 }
@@ -141,7 +139,8 @@ bool IndexOld(RecordStore& store) {
   RecordLine read;
   bool valid = true;
   while (valid && (got = getline(&line, &room, store.old)) > 0) {
-    std::string_view text = WithoutLineEnd(std::string_view(line, static_cast<size_t>(got)));
+    size_t next;
+    std::string_view text = LineAt(std::string_view(line, static_cast<size_t>(got)), 0, &next);
     uint64_t start = at;
     at += static_cast<uint64_t>(got);
     if (store.oldForm == 0) {
