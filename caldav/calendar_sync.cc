@@ -11,12 +11,12 @@
 #include "caldav/sync_state.h"
 #include "calendar_io/calendar_modes.h"
 #include "calendar_io/ics_import.h"
-#include "calendar_io/import_record.h"
+#include "schedule_file/import_record.h"
 #include "machine/clock.h"
 #include "machine/dos_text.h"
 #include "machine/sjis.h"
-#include "planedt/rewrite_lock.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/rewrite_lock.h"
+#include "schedule_file/temp_rewrite.h"
 #include "system/file_replace.h"
 
 namespace {

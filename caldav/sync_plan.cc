@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "machine/dos_text.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/temp_rewrite.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "caldav/sync_state.h"
 #include "calendar_io/ics_export.h"
-#include "calendar_io/import_record.h"
+#include "schedule_file/import_record.h"
 
 // An event on the server now, as the listing gave it.
 struct RemoteEvent {

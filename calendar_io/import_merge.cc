@@ -10,13 +10,13 @@
 
 #include "calendar_io/entry_text.h"
 #include "calendar_io/event_uid.h"
-#include "calendar_io/line_arena.h"
+#include "schedule_file/line_arena.h"
 #include "machine/dos_text.h"
-#include "planedt/rewrite_lock.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/rewrite_lock.h"
+#include "schedule_file/temp_rewrite.h"
 #include "schedule/entry_days.h"
 #include "schedule/line_text.h"
-#include "schedule/schedule_lock.h"
+#include "schedule_file/schedule_lock.h"
 
 namespace {
 

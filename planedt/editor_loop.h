@@ -5,7 +5,7 @@
 
 #include "machine/key_code.h"
 #include "planedt/line_window.h"
-#include "planedt/rewrite_result.h"
+#include "schedule_file/rewrite_result.h"
 
 // Where the list stands: the block of the window, the slot on the first row, the cursor's row.
 struct ListPosition {

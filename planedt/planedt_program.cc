@@ -3,7 +3,7 @@
 
 #include "home/launcher_home.h"
 #include "planedt/editor_loop.h"
-#include "planedt/schedule_path.h"
+#include "schedule_file/schedule_path.h"
 
 namespace {
 

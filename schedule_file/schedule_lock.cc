@@ -1,5 +1,5 @@
 // The schedule's lock file beside it, shared by the editor and the launcher.
-#include "schedule/schedule_lock.h"
+#include "schedule_file/schedule_lock.h"
 
 #include "system/file_replace.h"
 #include "system/sibling_path.h"

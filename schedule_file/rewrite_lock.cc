@@ -1,11 +1,11 @@
 // Taking the lock and finishing what a kill left, before every rewrite and at the start.
-#include "planedt/rewrite_lock.h"
+#include "schedule_file/rewrite_lock.h"
 
 #include "system/file_replace.h"
 #include "system/sibling_path.h"
-#include "planedt/move_journal.h"
-#include "planedt/temp_rewrite.h"
-#include "schedule/schedule_lock.h"
+#include "schedule_file/move_journal.h"
+#include "schedule_file/temp_rewrite.h"
+#include "schedule_file/schedule_lock.h"
 
 RewriteResult BeginScheduleRewrite(const std::string& path, FileLock& lock, LockWait wait) {
   LockResult taken = LockScheduleFile(path, LOCK_EXCLUSIVE, lock, wait);
