@@ -39,6 +39,7 @@ RemoteEvent ReadMember(const DavMember& member, const CalendarDate& today, SyncR
   for (ImportedEvent& imported : import.events) {
     // A resource holds one event: its rule and the instances that replace some of its dates.
     if (event.uid.empty()) event.uid = imported.uid;
+    if (imported.form == EventForm::DATED) event.dates = EventDates::FROM_TODAY;
     for (std::string& line : imported.lines) event.lines.push_back(WithoutLineEnd(std::move(line)));
   }
   report->messages.insert(report->messages.end(), import.notes.begin(), import.notes.end());
@@ -194,7 +195,7 @@ SyncOutcome SyncSchedule(const std::string& schedulePath, const std::string& url
     SyncOutcome listed = ListServer(client, url, last, today, &view, report);
     if (listed.failure != SyncFailure::NONE) return listed;
     std::vector<ExportedEvent> exported = ExportEvents(lines, identity, today, SystemClockMs() / 1000);
-    SyncPlan plan = PlanSync(last, lines, exported, ReadImportRecord(schedulePath), view.events, client.CollectionPath());
+    SyncPlan plan = PlanSync(last, lines, exported, ReadImportRecord(schedulePath), view.events, client.CollectionPath(), today);
     SyncOutcome sent = SendPlan(client, plan, report);
     // Changed there meanwhile: what was done is found there again by the next round.
     if (sent.fault == DavFault::CHANGED && round < ROUNDS) continue;
