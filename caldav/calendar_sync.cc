@@ -159,21 +159,29 @@ SyncOutcome WriteHere(const std::string& path, const SyncPlan& plan, const SyncS
   RewriteResult begun = BeginScheduleRewrite(path, lock);
   if (begun == RewriteResult::BUSY) return SyncOutcome{SyncFailure::SCHEDULE_BUSY, DavFault::NONE, path};
   if (begun != RewriteResult::OK) return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
-  if (!plan.removeHere.empty() || !plan.addHere.empty()) {
-    std::vector<std::string> pieces;
+  std::vector<std::string> pieces;
+  bool rewrite = !plan.removeHere.empty() || !plan.addHere.empty();
+  if (rewrite) {
     if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) return SyncOutcome{SyncFailure::SCHEDULE_NOT_READ, DavFault::NONE, path};
     if (ReplaceScheduleFile(path, ApplyPlanHere(pieces, plan)) != RewriteResult::OK) {
       return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
     }
   }
+  // A record that cannot be written (a full disk) takes the schedule back to its old lines, so
+  // that the schedule and its records change together or not at all.
+  auto recordFailed = [&](const std::string& record) {
+    SyncOutcome failed{SyncFailure::NOT_WRITTEN, DavFault::NONE, record};
+    failed.scheduleChanged = rewrite && ReplaceScheduleFile(path, pieces) != RewriteResult::OK;
+    return failed;
+  };
   if (!plan.imported.empty()) {
     ImportRecord record = ReadImportRecord(path);
     for (const RecordedEvent& event : plan.imported) {
       if (!event.uid.empty()) RecordEventLines(record, event.uid, event.lines);
     }
-    if (WriteImportRecord(path, record) != 0) return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, ImportRecordPath(path)};
+    if (WriteImportRecord(path, record) != 0) return recordFailed(ImportRecordPath(path));
   }
-  if (WriteSyncState(path, state) != 0) return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, SyncStatePath(path)};
+  if (WriteSyncState(path, state) != 0) return recordFailed(SyncStatePath(path));
   return SyncOutcome{};
 }
 

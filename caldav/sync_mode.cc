@@ -53,8 +53,9 @@ int RunSyncMode(const CommandLine& line) {
   SyncOutcome outcome = SyncSchedule(path, *url, HomeDirectory(), Today(), &report);
   for (const std::string& message : report.messages) std::fprintf(stderr, "planedt: %s\n", ForTerminal(message).c_str());
   if (outcome.failure != SyncFailure::NONE) {
-    std::fprintf(stderr, "planedt: sync failed: %s; %s was not changed\n", ForTerminal(FailureMessage(outcome)).c_str(),
-                 path.c_str());
+    std::fprintf(stderr, "planedt: sync failed: %s; %s %s\n", ForTerminal(FailureMessage(outcome)).c_str(), path.c_str(),
+                 outcome.scheduleChanged ? "holds the sync's changes, but the records beside it do not"
+                                         : "was not changed");
     return 1;
   }
   std::fprintf(stderr, "planedt: synced %s with %s: up %d, down %d, deleted %d, conflicts %d\n", path.c_str(),
