@@ -5,7 +5,12 @@
 #include "system/sibling_path.h"
 
 LockResult LockScheduleFile(const std::string& schedulePath, LockKind kind, FileLock& lock, LockWait wait) {
-  return TakeFileLock(SiblingPath(schedulePath, "yotei.lck"), kind, lock, wait);
+  LockResult taken = TakeFileLock(SiblingPath(schedulePath, "yotei.lck"), kind, lock, wait);
+  if (taken != LOCK_TAKEN) return taken;
+  // The lock belongs to the file: a name in another directory has another "yotei.lck".
+  taken = TakeLinkedFileLock(schedulePath, kind, lock, wait);
+  if (taken != LOCK_TAKEN) ReleaseFileLock(lock);
+  return taken;
 }
 
 LockResult LockScheduleForReading(const std::string& schedulePath, FileLock& lock) {
