@@ -1,7 +1,6 @@
 // The modes' arguments, files and messages; what they compute lives in the files beside this one.
 #include "calendar_io/calendar_modes.h"
 
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "machine/sjis.h"
 #include "machine/visible_text.h"
 #include "schedule_file/line_find.h"
+#include "schedule_file/schedule_append.h"
 #include "schedule_file/schedule_path.h"
 #include "schedule_file/temp_rewrite.h"
 #include "system/ending_signals.h"
@@ -315,8 +315,8 @@ int AddMode(const CommandLine& line) {
     return EXIT_USAGE;
   }
   RewriteResult result = MakeMissingSchedule(path);
-  // Past every line: the rule of add puts it at the file's end.
-  if (result == RewriteResult::OK) result = TempRewrite(path, RewriteRule{REWRITE_ADD, INT_MAX, added + "\n"});
+  // Past every line, as the rule of add puts it: an append, whatever the schedule's size.
+  if (result == RewriteResult::OK) result = AppendScheduleLine(path, added);
   return result == RewriteResult::OK ? 0 : ReportRewriteFailure(result, path);
 }
 

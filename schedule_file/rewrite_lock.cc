@@ -3,6 +3,7 @@
 
 #include "system/file_replace.h"
 #include "system/sibling_path.h"
+#include "schedule_file/append_journal.h"
 #include "schedule_file/move_journal.h"
 #include "schedule_file/temp_rewrite.h"
 #include "schedule_file/schedule_lock.h"
@@ -13,7 +14,7 @@ RewriteResult BeginScheduleRewrite(const std::string& path, FileLock& lock, Lock
   if (taken == LOCK_NOT_PLAIN_FILE) return RewriteResult::LOCK_NOT_PLAIN;
   if (taken != LOCK_TAKEN) return RewriteResult::NOT_WRITTEN;
   // An overwrite in place cut short first: the move's journal is checked against the file it left.
-  if (CompleteUnfinishedOverwrite(path) != 0 || FinishUnfinishedMove(path) != 0) {
+  if (CompleteUnfinishedOverwrite(path) != 0 || TakeBackUnfinishedAppend(path) != 0 || FinishUnfinishedMove(path) != 0) {
     ReleaseFileLock(lock);
     return RewriteResult::NOT_WRITTEN;
   }

@@ -1,6 +1,7 @@
 // The schedule's lock file beside it, shared by the editor and the launcher.
 #include "schedule_file/schedule_lock.h"
 
+#include "schedule_file/append_journal.h"
 #include "system/file_replace.h"
 #include "system/sibling_path.h"
 
@@ -15,10 +16,11 @@ LockResult LockScheduleFile(const std::string& schedulePath, LockKind kind, File
 
 LockResult LockScheduleForReading(const std::string& schedulePath, FileLock& lock) {
   LockResult taken = LockScheduleFile(schedulePath, LOCK_SHARED, lock);
-  if (taken != LOCK_TAKEN || !OverwriteUnfinished(schedulePath)) return taken;
+  bool appendUnfinished = AppendUnfinished(schedulePath);
+  if (taken != LOCK_TAKEN || !(OverwriteUnfinished(schedulePath) || appendUnfinished)) return taken;
   taken = LockScheduleFile(schedulePath, LOCK_EXCLUSIVE, lock);
   if (taken != LOCK_TAKEN) return taken;
-  if (CompleteUnfinishedOverwrite(schedulePath) != 0) {
+  if (CompleteUnfinishedOverwrite(schedulePath) != 0 || TakeBackUnfinishedAppend(schedulePath) != 0) {
     ReleaseFileLock(lock);
     return LOCK_BUSY;
   }
