@@ -1,5 +1,5 @@
 // The sync's arguments and its messages: a line for each note and conflict, then one summary line
-// or one line that says what failed, all on standard error.
+// (none with --quiet) or one line that says what failed, all on standard error.
 #include "caldav/sync_mode.h"
 
 #include <pwd.h>
@@ -58,6 +58,8 @@ int RunSyncMode(const CommandLine& line) {
                                          : "was not changed");
     return 1;
   }
+  // --quiet, for a sync run by a timer or cron: a log of failures alone.
+  if (line.Option("quiet") != nullptr) return 0;
   std::fprintf(stderr, "planedt: synced %s with %s: up %d, down %d, deleted %d, conflicts %d\n", path.c_str(),
                url->c_str(), report.up, report.down, report.deleted, report.conflicts);
   return 0;
