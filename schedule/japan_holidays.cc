@@ -1,10 +1,13 @@
 // The holiday rules of Japan as one table of named days with the years each rule held, plus the
-// substitute and citizens' holiday rules that are derived from those days.
+// substitute and citizens' holiday rules that are derived from those days; the rules in force
+// hold in every year to come.
 #include "schedule/japan_holidays.h"
 
-#include <cmath>
+#include <climits>
 
+#include "machine/sjis.h"
 #include "schedule/day_table.h"
+#include "schedule/equinox.h"
 
 namespace {
 
@@ -15,50 +18,53 @@ struct HolidayRow {
   int toYear;
   int month;
   DayRule rule;
-  int value;   // the day of the month, or which Monday
+  int value;          // the day of the month, or which Monday
+  const char* name;   // UTF-8, as the Cabinet Office's list names the day
 };
 
-constexpr int LAST_YEAR = 2099;   // the equinox formulas hold to 2099
+constexpr int IN_FORCE = INT_MAX;   // the last year of a rule still in force
 
 // Act on National Holidays (Law No. 178 of 1948) and its amendments; the one-year rows are the
 // special laws for one occasion and the moves for the Tokyo Olympics.
 constexpr HolidayRow kHolidays[] = {
-    {1948, LAST_YEAR, 1, FIXED_DAY, 1},           // New Year's Day
-    {1948, 1999, 1, FIXED_DAY, 15},               // Coming of Age Day
-    {2000, LAST_YEAR, 1, NTH_MONDAY, 2},          //   on a Monday since the 1998 amendment
-    {1967, LAST_YEAR, 2, FIXED_DAY, 11},          // National Foundation Day (1966 amendment)
-    {2020, LAST_YEAR, 2, FIXED_DAY, 23},          // The Emperor's Birthday since 2019
-    {1989, 1989, 2, FIXED_DAY, 24},               // Funeral of Emperor Showa
-    {1948, LAST_YEAR, 3, VERNAL_EQUINOX, 0},      // Vernal Equinox Day
-    {1959, 1959, 4, FIXED_DAY, 10},               // Wedding of Crown Prince Akihito
-    {1948, LAST_YEAR, 4, FIXED_DAY, 29},          // Emperor's Birthday, Greenery Day 1989, Showa Day 2007
-    {1948, LAST_YEAR, 5, FIXED_DAY, 3},           // Constitution Memorial Day
-    {2007, LAST_YEAR, 5, FIXED_DAY, 4},           // Greenery Day (2005 amendment)
-    {1948, LAST_YEAR, 5, FIXED_DAY, 5},           // Children's Day
-    {2019, 2019, 5, FIXED_DAY, 1},                // Enthronement of the Emperor
-    {1993, 1993, 6, FIXED_DAY, 9},                // Wedding of Crown Prince Naruhito
-    {1996, 2002, 7, FIXED_DAY, 20},               // Marine Day (1995 amendment)
-    {2003, 2019, 7, NTH_MONDAY, 3},               //   on a Monday since the 2001 amendment
-    {2020, 2020, 7, FIXED_DAY, 23},               //   moved for the Olympics
-    {2021, 2021, 7, FIXED_DAY, 22},               //   moved for the Olympics
-    {2022, LAST_YEAR, 7, NTH_MONDAY, 3},
-    {2020, 2020, 7, FIXED_DAY, 24},               // Sports Day, moved for the Olympics
-    {2021, 2021, 7, FIXED_DAY, 23},               // Sports Day, moved for the Olympics
-    {2016, 2019, 8, FIXED_DAY, 11},               // Mountain Day (2014 amendment)
-    {2020, 2020, 8, FIXED_DAY, 10},               //   moved for the Olympics
-    {2021, 2021, 8, FIXED_DAY, 8},                //   moved for the Olympics
-    {2022, LAST_YEAR, 8, FIXED_DAY, 11},
-    {1966, 2002, 9, FIXED_DAY, 15},               // Respect for the Aged Day (1966 amendment)
-    {2003, LAST_YEAR, 9, NTH_MONDAY, 3},          //   on a Monday since the 2001 amendment
-    {1948, LAST_YEAR, 9, AUTUMNAL_EQUINOX, 0},    // Autumnal Equinox Day
-    {1966, 1999, 10, FIXED_DAY, 10},              // Health and Sports Day (1966 amendment)
-    {2000, 2019, 10, NTH_MONDAY, 2},              //   on a Monday since the 1998 amendment
-    {2022, LAST_YEAR, 10, NTH_MONDAY, 2},         // Sports Day (its 2020 and 2021 days were moved)
-    {2019, 2019, 10, FIXED_DAY, 22},              // Enthronement ceremony
-    {1948, LAST_YEAR, 11, FIXED_DAY, 3},          // Culture Day
-    {1990, 1990, 11, FIXED_DAY, 12},              // Enthronement ceremony
-    {1948, LAST_YEAR, 11, FIXED_DAY, 23},         // Labour Thanksgiving Day
-    {1989, 2018, 12, FIXED_DAY, 23},              // The Emperor's Birthday 1989-2018
+    {1948, IN_FORCE, 1, FIXED_DAY, 1, "元日"},
+    {1948, 1999, 1, FIXED_DAY, 15, "成人の日"},
+    {2000, IN_FORCE, 1, NTH_MONDAY, 2, "成人の日"},            // on a Monday since the 1998 amendment
+    {1967, IN_FORCE, 2, FIXED_DAY, 11, "建国記念の日"},        // 1966 amendment
+    {2020, IN_FORCE, 2, FIXED_DAY, 23, "天皇誕生日"},          // since 2019
+    {1989, 1989, 2, FIXED_DAY, 24, "大喪の礼"},                 // funeral of Emperor Showa
+    {1948, IN_FORCE, 3, VERNAL_EQUINOX, 0, "春分の日"},
+    {1959, 1959, 4, FIXED_DAY, 10, "結婚の儀"},                 // wedding of Crown Prince Akihito
+    {1948, 1988, 4, FIXED_DAY, 29, "天皇誕生日"},
+    {1989, 2006, 4, FIXED_DAY, 29, "みどりの日"},
+    {2007, IN_FORCE, 4, FIXED_DAY, 29, "昭和の日"},            // 2005 amendment
+    {1948, IN_FORCE, 5, FIXED_DAY, 3, "憲法記念日"},
+    {2007, IN_FORCE, 5, FIXED_DAY, 4, "みどりの日"},           // 2005 amendment
+    {1948, IN_FORCE, 5, FIXED_DAY, 5, "こどもの日"},
+    {2019, 2019, 5, FIXED_DAY, 1, "休日（祝日扱い）"},          // enthronement of the Emperor
+    {1993, 1993, 6, FIXED_DAY, 9, "結婚の儀"},                  // wedding of Crown Prince Naruhito
+    {1996, 2002, 7, FIXED_DAY, 20, "海の日"},                   // 1995 amendment
+    {2003, 2019, 7, NTH_MONDAY, 3, "海の日"},                   // on a Monday since the 2001 amendment
+    {2020, 2020, 7, FIXED_DAY, 23, "海の日"},                   // moved for the Olympics
+    {2021, 2021, 7, FIXED_DAY, 22, "海の日"},                   // moved for the Olympics
+    {2022, IN_FORCE, 7, NTH_MONDAY, 3, "海の日"},
+    {2020, 2020, 7, FIXED_DAY, 24, "スポーツの日"},             // moved for the Olympics
+    {2021, 2021, 7, FIXED_DAY, 23, "スポーツの日"},             // moved for the Olympics
+    {2016, 2019, 8, FIXED_DAY, 11, "山の日"},                   // 2014 amendment
+    {2020, 2020, 8, FIXED_DAY, 10, "山の日"},                   // moved for the Olympics
+    {2021, 2021, 8, FIXED_DAY, 8, "山の日"},                    // moved for the Olympics
+    {2022, IN_FORCE, 8, FIXED_DAY, 11, "山の日"},
+    {1966, 2002, 9, FIXED_DAY, 15, "敬老の日"},                 // 1966 amendment
+    {2003, IN_FORCE, 9, NTH_MONDAY, 3, "敬老の日"},            // on a Monday since the 2001 amendment
+    {1948, IN_FORCE, 9, AUTUMNAL_EQUINOX, 0, "秋分の日"},
+    {1966, 1999, 10, FIXED_DAY, 10, "体育の日"},                // 1966 amendment
+    {2000, 2019, 10, NTH_MONDAY, 2, "体育の日"},                // on a Monday since the 1998 amendment
+    {2022, IN_FORCE, 10, NTH_MONDAY, 2, "スポーツの日"},       // renamed 2020; its 2020 and 2021 days were moved
+    {2019, 2019, 10, FIXED_DAY, 22, "休日（祝日扱い）"},        // enthronement ceremony
+    {1948, IN_FORCE, 11, FIXED_DAY, 3, "文化の日"},
+    {1990, 1990, 11, FIXED_DAY, 12, "即位礼正殿の儀"},          // enthronement ceremony
+    {1948, IN_FORCE, 11, FIXED_DAY, 23, "勤労感謝の日"},
+    {1989, 2018, 12, FIXED_DAY, 23, "天皇誕生日"},              // 1989-2018
 };
 
 // Dates as one comparable number.
@@ -69,21 +75,6 @@ constexpr int SUBSTITUTE_START = DateKey(1973, 4, 12);   // 1973 amendment
 constexpr int CITIZENS_START = DateKey(1985, 12, 27);    // 1985 amendment
 constexpr int RULES_OF_2007 = DateKey(2007, 1, 1);       // 2005 amendment, in force 2007
 
-// The equinox days by the approximation of the National Astronomical Observatory, in which the
-// year terms are integer divisions truncating toward zero.
-int EquinoxDay(int year, bool autumnal) {
-  double base;
-  int leapTerm;
-  if (year >= 1980) {
-    base = autumnal ? 23.2488 : 20.8431;
-    leapTerm = (year - 1980) / 4;
-  } else {
-    base = autumnal ? 23.2588 : 20.8357;
-    leapTerm = (year - 1983) / 4;
-  }
-  return static_cast<int>(std::floor(base + 0.242194 * (year - 1980) - leapTerm));
-}
-
 int NthMonday(int year, int month, int n) {
   int firstWeekday = WeekdayOf(year, month, 1);
   return 1 + (8 - firstWeekday) % 7 + 7 * (n - 1);
@@ -93,8 +84,8 @@ int RowDay(const HolidayRow& row, int year) {
   switch (row.rule) {
     case FIXED_DAY: return row.value;
     case NTH_MONDAY: return NthMonday(year, row.month, row.value);
-    case VERNAL_EQUINOX: return EquinoxDay(year, false);
-    case AUTUMNAL_EQUINOX: return EquinoxDay(year, true);
+    case VERNAL_EQUINOX: return EquinoxDay(year, Equinox::MARCH);
+    case AUTUMNAL_EQUINOX: return EquinoxDay(year, Equinox::SEPTEMBER);
   }
   return 0;
 }
@@ -123,19 +114,32 @@ bool IsCitizensHoliday(const CalendarDate& date) {
          NationalOn(DatePlusDays(date.year, date.month, date.day, 1));
 }
 
+// The law's row that names the day, or nullptr.
+const HolidayRow* NationalRowOn(int year, int month, int day) {
+  if (DateKey(year, month, day) < LAW_START) return nullptr;
+  for (const HolidayRow& row : kHolidays) {
+    if (row.month == month && year >= row.fromYear && year <= row.toYear && RowDay(row, year) == day) return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-bool IsNationalHoliday(int year, int month, int day) {
-  if (DateKey(year, month, day) < LAW_START || year > LAST_YEAR) return false;
-  for (const HolidayRow& row : kHolidays) {
-    if (row.month == month && year >= row.fromYear && year <= row.toYear && RowDay(row, year) == day) {
-      return true;
-    }
-  }
-  return false;
-}
+bool IsNationalHoliday(int year, int month, int day) { return NationalRowOn(year, month, day) != nullptr; }
 
 bool IsJapaneseHoliday(int year, int month, int day) {
   CalendarDate date = DatePlusDays(year, month, day, 0);
   return NationalOn(date) || IsSubstituteHoliday(date) || IsCitizensHoliday(date);
+}
+
+std::vector<NamedHoliday> LawHolidaysOf(int year) {
+  std::vector<NamedHoliday> holidays;
+  for (int month = 1; month <= 12; month++) {
+    for (int day = 1; day <= DaysInMonth(year, month); day++) {
+      if (!IsJapaneseHoliday(year, month, day)) continue;
+      const HolidayRow* row = NationalRowOn(year, month, day);
+      holidays.push_back({month, day, SJ(row != nullptr ? row->name : "休日")});
+    }
+  }
+  return holidays;
 }
