@@ -30,18 +30,23 @@ int OpenLockFile(const std::string& lockPath) {
   return -2;
 }
 
-// flock() on `fd`, waited for as `wait` asks.
-LockResult FlockWaiting(int fd, LockKind kind, LockWait wait) {
+// flock() on `fd`, waited for as `wait` asks; the descriptor goes to `held` once locked, and is
+// closed otherwise.
+LockResult FlockWaiting(int fd, LockKind kind, LockWait wait, int& held) {
   int operation = (kind == LOCK_SHARED ? LOCK_SH : LOCK_EX) | LOCK_NB;
   bool busy = false;
   int tries = wait == LOCK_NO_WAIT ? 1 : LOCK_TRIES;
   for (int k = 0; k < tries; ++k) {
-    if (flock(fd, operation) == 0) return LOCK_TAKEN;
+    if (flock(fd, operation) == 0) {
+      held = fd;
+      return LOCK_TAKEN;
+    }
     busy = errno == EWOULDBLOCK || errno == EINTR;
     if (!busy || k + 1 == tries) break;
     struct timespec pause {0, LOCK_TRY_PAUSE_NS};
     nanosleep(&pause, nullptr);
   }
+  close(fd);
   return busy ? LOCK_BUSY : LOCK_UNAVAILABLE;
 }
 
@@ -62,13 +67,7 @@ LockResult TakeFileLock(const std::string& lockPath, LockKind kind, FileLock& lo
   int fd = OpenLockFile(lockPath);
   if (fd == -2) return LOCK_NOT_PLAIN_FILE;
   if (fd < 0) return LOCK_UNAVAILABLE;
-  LockResult taken = FlockWaiting(fd, kind, wait);
-  if (taken == LOCK_TAKEN) {
-    lock.fd = fd;
-  } else {
-    close(fd);
-  }
-  return taken;
+  return FlockWaiting(fd, kind, wait, lock.fd);
 }
 
 LockResult TakeLinkedFileLock(const std::string& path, LockKind kind, FileLock& lock, LockWait wait) {
@@ -78,13 +77,7 @@ LockResult TakeLinkedFileLock(const std::string& path, LockKind kind, FileLock& 
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink <= 1) return LOCK_TAKEN;
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return LOCK_UNAVAILABLE;
-  LockResult taken = FlockWaiting(fd, kind, wait);
-  if (taken == LOCK_TAKEN) {
-    lock.fileFd = fd;
-  } else {
-    close(fd);
-  }
-  return taken;
+  return FlockWaiting(fd, kind, wait, lock.fileFd);
 }
 
 std::string NotPlainFileKind(const std::string& path) {
