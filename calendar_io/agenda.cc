@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <vector>
 
 #include "calendar_io/entry_text.h"
 #include "machine/sjis.h"
@@ -117,12 +118,6 @@ std::string AgendaLine(std::string_view dayText, const AgendaEntry& entry) {
 }
 
 std::string AgendaLine(const CalendarDate& day, const AgendaEntry& entry) { return AgendaLine(AgendaDayText(day), entry); }
-
-std::vector<std::string> AgendaLines(const std::vector<std::string>& lines, const CalendarDate& today, int days) {
-  std::vector<std::string> agenda;
-  PutAgenda(LinesFrom(lines), today, days, [&agenda](const std::string& line) { agenda.push_back(line); });
-  return agenda;
-}
 
 size_t PutAgenda(const ScheduleLineSource& next, const CalendarDate& today, int days, const AgendaPut& put) {
   std::vector<CalendarDate> window;

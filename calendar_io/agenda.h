@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "calendar_io/line_source.h"
 #include "schedule/day_table.h"
@@ -25,14 +24,11 @@ std::string AgendaLine(const CalendarDate& day, const AgendaEntry& entry);
 std::string AgendaDayText(const CalendarDate& day);
 std::string AgendaLine(std::string_view dayText, const AgendaEntry& entry);
 
-// The agenda's lines (Shift-JIS, each with "\n") for `days` days from `today`, from the schedule's
-// lines as read. A line: the date, the weekday, "祝" on a holiday of Japan, the times, "重要" for
-// the mark and the text (its control characters as blanks). Days stand in order; within a day the
-// entries without a time come first, then the others by start time, ties in the file's order; a
-// day without entries has no line.
-std::vector<std::string> AgendaLines(const std::vector<std::string>& lines, const CalendarDate& today, int days);
-
 using AgendaPut = std::function<void(const std::string& line)>;
-// The same lines handed to `put` as they are made, from the schedule read once, line by line:
-// only the entries that fall on a day of the window are kept. The count of lines.
+// The agenda's lines (Shift-JIS, each with "\n") for `days` days from `today`, handed to `put` as
+// they are made, from the schedule's lines as read, read once, line by line: only the entries that
+// fall on a day of the window are kept. A line: the date, the weekday, "祝" on a holiday of Japan,
+// the times, "重要" for the mark and the text (its control characters as blanks). Days stand in
+// order; within a day the entries without a time come first, then the others by start time, ties
+// in the file's order; a day without entries has no line. The count of lines.
 size_t PutAgenda(const ScheduleLineSource& next, const CalendarDate& today, int days, const AgendaPut& put);

@@ -41,7 +41,7 @@ WallClock WallClockOf(time_t seconds, bool floating) {
                      static_cast<int>(rest / 60 % 60)};
   }
   DateTime local = SystemLocalTime(seconds);
-  return WallClock{DatePlusDays(local.year, local.month, local.day, 0), local.hour, local.minute};
+  return WallClock{local, local.hour, local.minute};
 }
 
 // What every line of one event shares.

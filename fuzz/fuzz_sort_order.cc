@@ -11,7 +11,7 @@
 namespace {
 
 // x must stand before y.
-bool Before(std::string_view x, std::string_view y) { return ScheduleLineBefore(y, x, 2026); }
+bool Before(std::string_view x, std::string_view y) { return SortsBefore(SortKeyOf(x, 2026), SortKeyOf(y, 2026)); }
 
 }  // namespace
 

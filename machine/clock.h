@@ -2,11 +2,10 @@
 #pragma once
 #include <cstdint>
 
-struct DateTime {
-  int year = 0;
-  int month = 0;      // 1-12
-  int day = 0;        // 1-31
-  int weekday = 0;    // 0 = Sunday
+#include "machine/calendar_date.h"
+
+// A moment as the clock reads it: its day, as the day arithmetic takes it, and the time of day.
+struct DateTime : CalendarDate {
   int hour = 0;
   int minute = 0;
   int second = 0;

@@ -42,8 +42,6 @@ void SetEmsStore(bool present, uint16_t pages) {
   store.totalPages = pages;
 }
 
-int EmsHandlesInUse() { return static_cast<int>(store.handles.size()); }
-
 EmsDriver EmsPresent() { return store.present ? EmsDriver::INSTALLED : EmsDriver::NOT_INSTALLED; }
 
 uint16_t EmsFreePages() { return store.present ? static_cast<uint16_t>(store.totalPages - PagesInUse()) : 0; }

@@ -22,5 +22,3 @@ EmsRestore RestoreRectFromEms(int x1, int y1, int x2, int y2, uint16_t handle);
 
 // The store's shape: whether a driver is "installed" and how many pages it has (tests use this).
 void SetEmsStore(bool present, uint16_t pages);
-// Handles now allocated (tests use this to see that none is left behind).
-int EmsHandlesInUse();

@@ -86,7 +86,7 @@ DateTime HeadlessLocalTime(int64_t seconds) {
   time_t t = static_cast<time_t>(seconds);
   struct tm tm {};
   gmtime_r(&t, &tm);
-  return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
+  return DateTime{{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday}, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
 }
 
 void HeadlessSleepMs(int milliseconds) { state.nowMs += milliseconds; }

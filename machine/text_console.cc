@@ -185,7 +185,6 @@ CursorShape GetCursorShape() { return console.shape; }
 void SetTextMode(int mode) { console.textMode = mode; }
 int CurrentTextMode() { return console.textMode; }
 void SetDoubleByte(bool on) { console.doubleByte = on; }
-bool DoubleByteOn() { return console.doubleByte; }
 
 Cell CellAt(int column, int row) { return At(Clamp(column, 1, SCREEN_COLUMNS), Clamp(row, 1, SCREEN_ROWS)); }
 

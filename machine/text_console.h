@@ -53,7 +53,6 @@ CursorShape GetCursorShape();
 void SetTextMode(int mode);     // mode 80 is 80 x 25; other codes are only stored
 int CurrentTextMode();
 void SetDoubleByte(bool on);
-bool DoubleByteOn();
 
 // Read-back of the screen, absolute 1-based coordinates.
 Cell CellAt(int column, int row);

@@ -2,13 +2,7 @@
 // lengths, with the results the C time functions give for a broken-down date at 00:00:00 without
 // daylight saving.
 #pragma once
-
-struct CalendarDate {
-  int year = 0;
-  int month = 0;     // 1-12
-  int day = 0;       // 1-31
-  int weekday = 0;   // 0 = Sunday
-};
+#include "machine/calendar_date.h"
 
 // Year, month and day of the month plus `days` (which may run past the month), normalised.
 CalendarDate DatePlusDays(int year, int month, int day, int days);

@@ -102,7 +102,3 @@ bool PackSortKey(const LineSortKey& key, uint64_t* packed) {
   *packed = result | a << 22 | time << 14 | hour << 7 | minute;
   return true;
 }
-
-bool ScheduleLineBefore(std::string_view pending, std::string_view next, int currentYear) {
-  return SortsBefore(SortKeyOf(next, currentYear), SortKeyOf(pending, currentYear));
-}

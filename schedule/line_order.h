@@ -27,6 +27,3 @@ bool SortsBefore(const LineSortKey& a, const LineSortKey& b);
 // month/day date, time texts up to 255 bytes, start times -1 to 126). For two keys that both pack,
 // SortsBefore(a, b) is packed a < packed b. False when a value lies outside these ranges.
 bool PackSortKey(const LineSortKey& key, uint64_t* packed);
-
-// Whether the next line `next` must come before the pending line `pending`.
-bool ScheduleLineBefore(std::string_view pending, std::string_view next, int currentYear);

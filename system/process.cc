@@ -117,5 +117,3 @@ TerminalModes SaveTerminalModes() {
 void RestoreTerminalModes(const TerminalModes& modes) {
   if (modes.saved) tcsetattr(STDIN_FILENO, TCSANOW, &modes.modes);
 }
-
-int ChangeDirectory(const std::string& directory) { return chdir(directory.c_str()) == 0 ? 0 : 1; }

@@ -1,5 +1,5 @@
-// Running another program as a child with the terminal, or in this process's place, and what the
-// two share: the terminal's modes and the current directory.
+// Running another program as a child with the terminal, or in this process's place, and the
+// terminal's modes the two share.
 #pragma once
 #include <termios.h>
 
@@ -42,6 +42,3 @@ struct TerminalModes {
 TerminalModes SaveTerminalModes();
 // Puts back what SaveTerminalModes found, whatever a child left.
 void RestoreTerminalModes(const TerminalModes& modes);
-
-// 0 when the current directory is now `directory`, 1 when it cannot be entered.
-int ChangeDirectory(const std::string& directory);

@@ -13,6 +13,15 @@
 
 namespace {
 
+// The agenda of `lines` as the modes make it, each line as it is handed over; the count it gives
+// is that of the lines.
+std::vector<std::string> AgendaOf(const std::vector<std::string>& lines, const CalendarDate& today, int days) {
+  std::vector<std::string> agenda;
+  size_t count = PutAgenda(LinesFrom(lines), today, days, [&agenda](const std::string& line) { agenda.push_back(line); });
+  EXPECT_EQ(count, agenda.size());
+  return agenda;
+}
+
 TEST(Agenda, SameDaysAndOrderAsTheLaunchersCache) {
   std::vector<std::string> lines = SjisLines({
       "mon,ゴミ", "12/24@ab:cd,unreadable times", "**/31,月末", "SUN,upper case", "#sun@07:00,朝市",
@@ -28,7 +37,7 @@ TEST(Agenda, SameDaysAndOrderAsTheLaunchersCache) {
   SetFakeTime(2026, 12, 20, 9, 0, 0);
   ASSERT_EQ(BuildScheduleCache(home.path), 0);
 
-  std::vector<std::string> agenda = AgendaLines(lines, TestToday(), CACHE_DAYS);
+  std::vector<std::string> agenda = AgendaOf(lines, TestToday(), CACHE_DAYS);
   std::vector<ScheduleRecord> records;
   ASSERT_TRUE(ReadScheduleCache(home.path, [&](const ScheduleRecord& record) {
     records.push_back(record);
@@ -54,7 +63,7 @@ TEST(Agenda, SameDaysAndOrderAsTheLaunchersCache) {
 
 // Within a day: entries without a time first, then by start time, ties in the file's order.
 TEST(Agenda, EntriesOfADayByStartTime) {
-  std::vector<std::string> agenda = AgendaLines(
+  std::vector<std::string> agenda = AgendaOf(
       SjisLines({"sun@18:00,c", "2026/12/20@09:30-10:00,b", "sun,a1", "12/20@09:30,b2", "**/20,a2", "sun@00:00,first",
                  "2026/12/21@08:00,next day"}),
       TestToday(), 2);
@@ -73,7 +82,7 @@ TEST(Agenda, EntriesOfADayByStartTime) {
 // minutes all the same, ties in the file's order.
 TEST(Agenda, NegativeTimesSortByTheirMinutes) {
   std::vector<std::string> agenda =
-      AgendaLines(SjisLines({"sun@09:00,b", "sun,a", "sun@-2:59,early", "sun@09:00,b2", "sun@99:30,late"}), TestToday(), 1);
+      AgendaOf(SjisLines({"sun@09:00,b", "sun,a", "sun@-2:59,early", "sun@09:00,b2", "sun@99:30,late"}), TestToday(), 1);
   std::vector<std::string> order;
   for (const std::string& line : Utf8Lines(agenda)) order.push_back(line.substr(line.rfind(' ') + 1));
   EXPECT_EQ(order, (std::vector<std::string>{"early\n", "a\n", "b\n", "b2\n", "late\n"}));
@@ -81,16 +90,16 @@ TEST(Agenda, NegativeTimesSortByTheirMinutes) {
 
 TEST(Agenda, LineShowsDateWeekdayHolidayTimesAndMark) {
   std::vector<std::string> agenda =
-      AgendaLines(SjisLines({"#01/01@09:00-10:30,初詣", "12/31@23:00,年越し", "thu,木曜"}), TestToday(), 14);
+      AgendaOf(SjisLines({"#01/01@09:00-10:30,初詣", "12/31@23:00,年越し", "thu,木曜"}), TestToday(), 14);
   EXPECT_EQ(Utf8Lines(agenda), (std::vector<std::string>{
                                    "2026/12/24(木)               木曜\n",
                                    "2026/12/31(木)               木曜\n",
                                    "2026/12/31(木)   23:00       年越し\n",
                                    "2027/01/01(金)祝 09:00-10:30 重要 初詣\n",
                                }));
-  EXPECT_TRUE(AgendaLines(SjisLines({"thu,木曜"}), TestToday(), 4).empty());
+  EXPECT_TRUE(AgendaOf(SjisLines({"thu,木曜"}), TestToday(), 4).empty());
   // A text from another editor with a terminal's command in it reaches standard output harmless.
-  EXPECT_EQ(Utf8Lines(AgendaLines(SjisLines({"sun,a\x1b]0;x\x07" "b"}), TestToday(), 1)),
+  EXPECT_EQ(Utf8Lines(AgendaOf(SjisLines({"sun,a\x1b]0;x\x07" "b"}), TestToday(), 1)),
             std::vector<std::string>{"2026/12/20(日)               a ]0;x b\n"});
 }
 

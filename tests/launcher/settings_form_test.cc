@@ -222,7 +222,7 @@ TEST_F(SettingsFormTest, TheCoveredScreenComesBackWithAndWithoutExpandedMemory) 
     DrawMainScreen(config, 0, 0);
     ScreenCells shown = TakeScreen();
     EXPECT_THROW(EditSettings(config, 5, 4), ScriptExhausted);
-    EXPECT_EQ(EmsHandlesInUse(), ems ? 1 : 0) << "the screen under the form is held in one page";
+    EXPECT_EQ(EmsFreePages(), ems ? 7 : 0) << "the screen under the form is held in one page";
 
     StartHeadless();
     SetEmsStore(ems, ems ? 8 : 0);
@@ -231,12 +231,12 @@ TEST_F(SettingsFormTest, TheCoveredScreenComesBackWithAndWithoutExpandedMemory) 
     PushKeys({KC_UP, KC_UP, KC_RIGHT, KC_ESC});
     EXPECT_EQ(EditSettings(config, 5, 4), 0);
     ExpectSameScreen(shown);
-    EXPECT_EQ(EmsHandlesInUse(), 0);
+    EXPECT_EQ(EmsFreePages(), ems ? 8 : 0) << "its page is given back";
 
     PushKey(KC_RETURN);
     EXPECT_EQ(EditSettings(config, 5, 4), 1);
     ExpectSameScreen(shown);
-    EXPECT_EQ(EmsHandlesInUse(), 0);
+    EXPECT_EQ(EmsFreePages(), ems ? 8 : 0) << "its page is given back";
   }
 }
 
@@ -248,7 +248,6 @@ TEST_F(SettingsFormTest, WithoutAFreeEmsPageTheFormDoesNotOpen) {
   EXPECT_EQ(KeysLeft(), 1);
   ExpectSameScreen(before);
   ExpectSettingsEqual(config, old);
-  EXPECT_EQ(EmsHandlesInUse(), 0);
 }
 
 }  // namespace

@@ -34,10 +34,11 @@ TEST_F(EmsTest, CopiesUpTo0x3fffBytesFitAPageAndLargerOnesAreRefused) {
 
 TEST_F(EmsTest, ReleasingAReleasedHandleIsAnsweredWithAnErrorStatus) {
   uint16_t handle = 0;
+  uint16_t free = EmsFreePages();
   ASSERT_EQ(SaveRectToEms(5, 4, 60, 22, &handle), EmsSave::SAVED);
-  EXPECT_EQ(EmsHandlesInUse(), 1);
+  EXPECT_EQ(EmsFreePages(), free - 1);
   ASSERT_EQ(RestoreRectFromEms(5, 4, 60, 22, handle), EmsRestore::RESTORED);
-  EXPECT_EQ(EmsHandlesInUse(), 0);
+  EXPECT_EQ(EmsFreePages(), free);
   EXPECT_NE(EmsRelease(handle), 0);
 }
 
@@ -60,16 +61,17 @@ TEST_F(EmsTest, WithoutFreePagesASaveReportsNoPageAndKeepsNoHandle) {
   ASSERT_EQ(SaveRectToEms(1, 1, 10, 10, &first), EmsSave::SAVED);
   EXPECT_EQ(EmsFreePages(), 0);
   EXPECT_EQ(SaveRectToEms(1, 1, 10, 10, &second), EmsSave::NO_PAGE);
-  EXPECT_EQ(EmsHandlesInUse(), 1);
+  EXPECT_EQ(EmsFreePages(), 0);
   EXPECT_EQ(RestoreRectFromEms(1, 1, 10, 10, first), EmsRestore::RESTORED);
   EXPECT_EQ(EmsFreePages(), 1);
 }
 
 TEST_F(EmsTest, ARectangleTooLargeForAPageIsNotReportedAsSaved) {
   uint16_t handle = 0;
+  uint16_t free = EmsFreePages();
   // 80 x 52 cells cannot be on this screen, but the size rule alone must refuse it.
   EXPECT_EQ(SaveRectToEms(1, 1, 80, 52, &handle), EmsSave::NO_PAGE);
-  EXPECT_EQ(EmsHandlesInUse(), 0);
+  EXPECT_EQ(EmsFreePages(), free) << "the page taken for it is given back";
 }
 
 TEST_F(EmsTest, WithoutADriverNothingIsPresentOrAllocated) {

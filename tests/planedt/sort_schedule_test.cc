@@ -120,7 +120,7 @@ std::string BubblePassReference(std::string disk, size_t limit) {
     bool exchanged = false;
     std::string pending = pieces[0];
     for (size_t k = 1; k < pieces.size(); ++k) {
-      if (ScheduleLineBefore(pending, pieces[k], kYear)) {
+      if (SortsBefore(SortKeyOf(pieces[k], kYear), SortKeyOf(pending, kYear))) {
         out += Ended(pieces[k]);
         exchanged = true;
       } else {

@@ -36,7 +36,6 @@ TEST_F(FrameTest, TheMenuFrameHasItsCornersLinesAndBlankInside) {
   EXPECT_EQ(CellAt(4, 4).kind, CELL_SINGLE);
   EXPECT_EQ(ScreenText(25, 1, 16), "bottom row stays");   // no scroll
   EXPECT_EQ(GetAttribute(), 0x0F);
-  EXPECT_TRUE(DoubleByteOn());
   int x1, y1, x2, y2;
   GetWindow(&x1, &y1, &x2, &y2);
   EXPECT_EQ(x1, 4);

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -37,15 +36,6 @@ TEST(Process, AnInterruptEndsTheChildNotTheCaller) {
   EXPECT_EQ(Shell("kill -INT $PPID; kill -INT $$; sleep 1; exit 0"), 128 + SIGINT);
   sigaction(SIGINT, nullptr, &after);
   EXPECT_EQ(after.sa_handler, before.sa_handler);   // the caller's own action is back afterwards
-}
-
-TEST(Process, ChangeDirectoryAnswersWhetherItWasEntered) {
-  std::string before = std::filesystem::current_path();
-  EXPECT_EQ(ChangeDirectory("/nonexistent/directory"), 1);
-  EXPECT_EQ(std::filesystem::current_path(), before);
-  EXPECT_EQ(ChangeDirectory("/"), 0);
-  EXPECT_EQ(std::filesystem::current_path(), "/");
-  EXPECT_EQ(ChangeDirectory(before), 0);
 }
 
 }  // namespace
