@@ -24,6 +24,8 @@ std::string AgendaLine(const CalendarDate& day, const AgendaEntry& entry);
 // The same from the day's part of it, AgendaDayText(day), made once for all the day's entries.
 std::string AgendaDayText(const CalendarDate& day);
 std::string AgendaLine(std::string_view dayText, const AgendaEntry& entry);
+// 日 to 土 (Shift-JIS) for a weekday 0 (Sunday) to 6, as the agenda writes it.
+const char* JapaneseWeekdayName(int weekday);
 
 // The agenda's lines (Shift-JIS, each with "\n") for `days` days from `today`, from the schedule's
 // lines as read. A line: the date, the weekday, "祝" on a holiday of Japan, the times, "重要" for
