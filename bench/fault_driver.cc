@@ -10,9 +10,9 @@
 #include "launcher/shared_menu_config.h"
 #include "machine/headless.h"
 #include "planedt/move_old.h"
-#include "planedt/rewrite_lock.h"
+#include "schedule_file/rewrite_lock.h"
 #include "planedt/sort_schedule.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/temp_rewrite.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "bench/generated_schedule.h"
 #include "machine/dos_text.h"
 #include "machine/sjis.h"
-#include "planedt/line_find.h"
+#include "schedule_file/line_find.h"
 #include "tests/temp_dir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "planedt/move_old.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/temp_rewrite.h"
 
 int main(int argc, char** argv) {
   if (argc != 5) {

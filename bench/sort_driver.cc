@@ -12,7 +12,7 @@
 #include "bench/generated_schedule.h"
 #include "planedt/line_window.h"
 #include "planedt/sort_schedule.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/temp_rewrite.h"
 
 namespace {
 

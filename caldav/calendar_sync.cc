@@ -11,12 +11,12 @@
 #include "caldav/sync_state.h"
 #include "calendar_io/calendar_modes.h"
 #include "calendar_io/ics_import.h"
-#include "calendar_io/import_record.h"
+#include "schedule_file/import_record.h"
 #include "machine/clock.h"
 #include "machine/dos_text.h"
 #include "machine/sjis.h"
-#include "planedt/rewrite_lock.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/rewrite_lock.h"
+#include "schedule_file/temp_rewrite.h"
 #include "system/file_replace.h"
 
 namespace {
@@ -39,6 +39,7 @@ RemoteEvent ReadMember(const DavMember& member, const CalendarDate& today, SyncR
   for (ImportedEvent& imported : import.events) {
     // A resource holds one event: its rule and the instances that replace some of its dates.
     if (event.uid.empty()) event.uid = imported.uid;
+    if (imported.form == EventForm::DATED) event.dates = EventDates::FROM_TODAY;
     for (std::string& line : imported.lines) event.lines.push_back(WithoutLineEnd(std::move(line)));
   }
   report->messages.insert(report->messages.end(), import.notes.begin(), import.notes.end());
@@ -158,21 +159,29 @@ SyncOutcome WriteHere(const std::string& path, const SyncPlan& plan, const SyncS
   RewriteResult begun = BeginScheduleRewrite(path, lock);
   if (begun == RewriteResult::BUSY) return SyncOutcome{SyncFailure::SCHEDULE_BUSY, DavFault::NONE, path};
   if (begun != RewriteResult::OK) return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
-  if (!plan.removeHere.empty() || !plan.addHere.empty()) {
-    std::vector<std::string> pieces;
+  std::vector<std::string> pieces;
+  bool rewrite = !plan.removeHere.empty() || !plan.addHere.empty();
+  if (rewrite) {
     if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) return SyncOutcome{SyncFailure::SCHEDULE_NOT_READ, DavFault::NONE, path};
     if (ReplaceScheduleFile(path, ApplyPlanHere(pieces, plan)) != RewriteResult::OK) {
       return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
     }
   }
+  // A record that cannot be written (a full disk) takes the schedule back to its old lines, so
+  // that the schedule and its records change together or not at all.
+  auto recordFailed = [&](const std::string& record) {
+    SyncOutcome failed{SyncFailure::NOT_WRITTEN, DavFault::NONE, record};
+    failed.scheduleChanged = rewrite && ReplaceScheduleFile(path, pieces) != RewriteResult::OK;
+    return failed;
+  };
   if (!plan.imported.empty()) {
     ImportRecord record = ReadImportRecord(path);
     for (const RecordedEvent& event : plan.imported) {
       if (!event.uid.empty()) RecordEventLines(record, event.uid, event.lines);
     }
-    if (WriteImportRecord(path, record) != 0) return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, ImportRecordPath(path)};
+    if (WriteImportRecord(path, record) != 0) return recordFailed(ImportRecordPath(path));
   }
-  if (WriteSyncState(path, state) != 0) return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, SyncStatePath(path)};
+  if (WriteSyncState(path, state) != 0) return recordFailed(SyncStatePath(path));
   return SyncOutcome{};
 }
 
@@ -194,7 +203,7 @@ SyncOutcome SyncSchedule(const std::string& schedulePath, const std::string& url
     SyncOutcome listed = ListServer(client, url, last, today, &view, report);
     if (listed.failure != SyncFailure::NONE) return listed;
     std::vector<ExportedEvent> exported = ExportEvents(lines, identity, today, SystemClockMs() / 1000);
-    SyncPlan plan = PlanSync(last, lines, exported, ReadImportRecord(schedulePath), view.events, client.CollectionPath());
+    SyncPlan plan = PlanSync(last, lines, exported, ReadImportRecord(schedulePath), view.events, client.CollectionPath(), today);
     SyncOutcome sent = SendPlan(client, plan, report);
     // Changed there meanwhile: what was done is found there again by the next round.
     if (sent.fault == DavFault::CHANGED && round < ROUNDS) continue;

@@ -31,6 +31,9 @@ struct SyncOutcome {
   SyncFailure failure = SyncFailure::NONE;
   DavFault fault = DavFault::NONE;
   std::string detail;
+  // NOT_WRITTEN of a record after the schedule was rewritten, and the old schedule could not be
+  // put back: the schedule holds the sync's lines, its records beside it the last sync's.
+  bool scheduleChanged = false;
 };
 
 // Makes the schedule `schedulePath` (made when missing) and the collection at `url` agree; `home`

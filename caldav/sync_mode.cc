@@ -1,5 +1,5 @@
 // The sync's arguments and its messages: a line for each note and conflict, then one summary line
-// or one line that says what failed, all on standard error.
+// (none with --quiet) or one line that says what failed, all on standard error.
 #include "caldav/sync_mode.h"
 
 #include <pwd.h>
@@ -53,10 +53,13 @@ int RunSyncMode(const CommandLine& line) {
   SyncOutcome outcome = SyncSchedule(path, *url, HomeDirectory(), Today(), &report);
   for (const std::string& message : report.messages) std::fprintf(stderr, "planedt: %s\n", ForTerminal(message).c_str());
   if (outcome.failure != SyncFailure::NONE) {
-    std::fprintf(stderr, "planedt: sync failed: %s; %s was not changed\n", ForTerminal(FailureMessage(outcome)).c_str(),
-                 path.c_str());
+    std::fprintf(stderr, "planedt: sync failed: %s; %s %s\n", ForTerminal(FailureMessage(outcome)).c_str(), path.c_str(),
+                 outcome.scheduleChanged ? "holds the sync's changes, but the records beside it do not"
+                                         : "was not changed");
     return 1;
   }
+  // --quiet, for a sync run by a timer or cron: a log of failures alone.
+  if (line.Option("quiet") != nullptr) return 0;
   std::fprintf(stderr, "planedt: synced %s with %s: up %d, down %d, deleted %d, conflicts %d\n", path.c_str(),
                url->c_str(), report.up, report.down, report.deleted, report.conflicts);
   return 0;

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "machine/dos_text.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/temp_rewrite.h"
 
 namespace {
 
@@ -49,18 +49,49 @@ class UnclaimedLines {
   std::vector<bool> claimed_;
 };
 
-// A server's event that comes down: each of its lines already here unclaimed is taken for it
-// (what a sync cut short left), the others are added. Whether anything was added.
-bool BringDown(const RemoteEvent& event, UnclaimedLines& here, SyncPlan& plan) {
+// A server's event that comes down: a line `kept` of its old version stays for it, each of its
+// other lines already here unclaimed is taken for it (what a sync cut short left), the rest are
+// added; the record holds the lines kept as well. Whether anything was added.
+bool BringDown(const RemoteEvent& event, UnclaimedLines& here, SyncPlan& plan, const std::vector<std::string>& kept = {}) {
+  std::unordered_map<std::string_view, int> stays;
+  for (const std::string& line : kept) stays[line]++;
+  std::vector<std::string> lines = event.lines;
   bool added = false;
   for (const std::string& line : event.lines) {
+    auto stay = stays.find(line);
+    if (stay != stays.end() && stay->second > 0) {
+      stay->second--;
+      continue;
+    }
     if (here.Claim(line)) continue;
     plan.addHere.push_back(line);
     added = true;
   }
-  plan.events.push_back(SyncedEvent{event.href, event.etag, event.uid, event.lines});
+  // Old lines dated before today that its new dates no longer cover stay its own.
+  for (const auto& [line, count] : stays) lines.insert(lines.end(), count, std::string(line));
+  plan.events.push_back(SyncedEvent{event.href, event.etag, event.uid, lines});
   plan.imported.push_back(RecordedEvent{event.uid, event.lines});
   return added;
+}
+
+// The old lines `made` of an event replaced by its version there, by the rule the import keeps:
+// `holds` says whether a line is here as made for it, and claims it. The lines kept.
+std::vector<std::string> ReplaceHere(const std::vector<std::string>& made, const RemoteEvent& there,
+                                     const CalendarDate& today, const std::function<bool(const std::string&)>& holds,
+                                     SyncPlan& plan) {
+  std::vector<std::string_view> now(there.lines.begin(), there.lines.end());
+  std::vector<std::string> kept;
+  ReplaceEventLines(
+      made, now, there.dates, today,
+      [&](std::string_view line) {
+        if (!holds(std::string(line))) return false;
+        plan.removeHere.emplace_back(line);
+        return true;
+      },
+      [&](std::string_view line) {
+        if (holds(std::string(line))) kept.emplace_back(line);
+      });
+  return kept;
 }
 
 // The name of a new event's resource: its UID with only characters no server quotes.
@@ -71,7 +102,8 @@ std::string ResourceName(const std::string& uid) {
 }
 
 // The event of the last sync `event`, which the server holds now as `there` (null: deleted there).
-void PlanKnownEvent(const SyncedEvent& event, const RemoteEvent* there, UnclaimedLines& here, SyncPlan& plan) {
+void PlanKnownEvent(const SyncedEvent& event, const RemoteEvent* there, UnclaimedLines& here, const CalendarDate& today,
+                    SyncPlan& plan) {
   std::vector<std::string> still;
   for (const std::string& line : event.lines) {
     if (here.Claim(line)) still.push_back(line);
@@ -108,24 +140,34 @@ void PlanKnownEvent(const SyncedEvent& event, const RemoteEvent* there, Unclaime
     // whatever stands here now, and nothing is deleted. (When the server's version stands here
     // already, a sync cut short before its record was written brought it down.)
     plan.conflicts.push_back(SyncConflict{event.lines.front(), there->lines});
+    BringDown(*there, here, plan);
   } else {
-    plan.removeHere.insert(plan.removeHere.end(), still.begin(), still.end());
+    // The lines claimed for it above are those still here as made.
+    std::unordered_map<std::string, int> claimed;
+    for (const std::string& line : still) claimed[line]++;
+    auto holds = [&claimed](const std::string& line) {
+      auto found = claimed.find(line);
+      if (found == claimed.end() || found->second == 0) return false;
+      found->second--;
+      return true;
+    };
+    BringDown(*there, here, plan, ReplaceHere(event.lines, *there, today, holds, plan));
   }
-  BringDown(*there, here, plan);
   plan.down++;
 }
 
 }  // namespace
 
 SyncPlan PlanSync(const SyncState& last, const std::vector<std::string>& lines, const std::vector<ExportedEvent>& exported,
-                  const ImportRecord& record, const std::vector<RemoteEvent>& remote, const std::string& collectionPath) {
+                  const ImportRecord& record, const std::vector<RemoteEvent>& remote, const std::string& collectionPath,
+                  const CalendarDate& today) {
   SyncPlan plan;
   UnclaimedLines here(lines);
   std::unordered_map<std::string, const RemoteEvent*> thereByHref;
   for (const RemoteEvent& event : remote) thereByHref[event.href] = &event;
   for (const SyncedEvent& event : last.events) {
     auto there = thereByHref.find(event.href);
-    PlanKnownEvent(event, there != thereByHref.end() ? there->second : nullptr, here, plan);
+    PlanKnownEvent(event, there != thereByHref.end() ? there->second : nullptr, here, today, plan);
     if (there != thereByHref.end()) thereByHref.erase(there);
   }
 
@@ -156,11 +198,10 @@ SyncPlan PlanSync(const SyncState& last, const std::vector<std::string>& lines, 
   for (const RemoteEvent* event : fresh) {
     // An event imported here before is known by the lines its import made, where they still are.
     const RecordedEvent* made = FindRecordedEvent(record, event->uid);
-    if (made != nullptr && made->lines != event->lines && here.HoldsAll(made->lines) && !made->lines.empty()) {
+    if (made != nullptr && made->lines != event->lines && !made->lines.empty()) {
       // Changed there since: its lines here are replaced, as an import of it again would.
-      for (const std::string& line : made->lines) here.Claim(line);
-      plan.removeHere.insert(plan.removeHere.end(), made->lines.begin(), made->lines.end());
-      BringDown(*event, here, plan);
+      auto holds = [&here](const std::string& line) { return here.Claim(line); };
+      BringDown(*event, here, plan, ReplaceHere(made->lines, *event, today, holds, plan));
       plan.down++;
       continue;
     }

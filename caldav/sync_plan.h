@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "caldav/sync_state.h"
+#include "calendar_io/event_lines.h"
 #include "calendar_io/ics_export.h"
-#include "calendar_io/import_record.h"
+#include "schedule_file/import_record.h"
 
 // An event on the server now, as the listing gave it.
 struct RemoteEvent {
@@ -16,6 +17,7 @@ struct RemoteEvent {
   bool readable = false;            // its data came and was iCalendar: uid and lines are its own
   std::string uid;
   std::vector<std::string> lines;   // as the import makes them: Shift-JIS, without line ends
+  EventDates dates = EventDates::GIVEN;   // FROM_TODAY when the import dated a rule from today on
 };
 
 // A line of the schedule to put on the server as a new event.
@@ -54,9 +56,11 @@ struct SyncPlan {
 // and data), `record` what imports made, `remote` every event on the server now,
 // `collectionPath` the collection's path ending with "/" (where new events are put). With an
 // empty `last` (a first sync) nothing is deleted: events and lines are matched by UID (of the
-// export, or of an import) and by content.
+// export, or of an import) and by content. An event changed there replaces its lines here by the
+// rule of an event's old lines (calendar_io/event_lines.h), as of `today`.
 SyncPlan PlanSync(const SyncState& last, const std::vector<std::string>& lines, const std::vector<ExportedEvent>& exported,
-                  const ImportRecord& record, const std::vector<RemoteEvent>& remote, const std::string& collectionPath);
+                  const ImportRecord& record, const std::vector<RemoteEvent>& remote, const std::string& collectionPath,
+                  const CalendarDate& today);
 
 // The schedule's pieces (lines with their line ends, as the editor's rewrite reads them) with
 // the plan's lines taken out and added: a line is taken out only while it is there as it was made.

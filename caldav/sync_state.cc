@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string_view>
 
-#include "calendar_io/record_field.h"
+#include "schedule_file/record_field.h"
 #include "machine/dos_text.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/temp_rewrite.h"
 #include "system/file_replace.h"
 #include "system/sibling_path.h"
 

@@ -8,7 +8,7 @@
 #include "calendar_io/entry_text.h"
 #include "machine/sjis.h"
 #include "machine/visible_text.h"
-#include "planedt/form_values.h"
+#include "schedule/form_values.h"
 #include "schedule/date_spec.h"
 #include "schedule/line_text.h"
 

@@ -1,7 +1,6 @@
 // The modes' arguments, files and messages; what they compute lives in the files beside this one.
 #include "calendar_io/calendar_modes.h"
 
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -23,11 +22,12 @@
 #include "machine/dos_text.h"
 #include "machine/sjis.h"
 #include "machine/visible_text.h"
-#include "planedt/line_find.h"
-#include "planedt/schedule_path.h"
-#include "planedt/temp_rewrite.h"
 #include "schedule/holiday_calendar.h"
 #include "schedule/holiday_list_file.h"
+#include "schedule_file/line_find.h"
+#include "schedule_file/schedule_append.h"
+#include "schedule_file/schedule_path.h"
+#include "schedule_file/temp_rewrite.h"
 #include "system/ending_signals.h"
 #include "system/file_lock.h"
 #include "system/sibling_path.h"
@@ -320,8 +320,8 @@ int AddMode(const CommandLine& line) {
     return EXIT_USAGE;
   }
   RewriteResult result = MakeMissingSchedule(path);
-  // Past every line: the rule of add puts it at the file's end.
-  if (result == RewriteResult::OK) result = TempRewrite(path, RewriteRule{REWRITE_ADD, INT_MAX, added + "\n"});
+  // Past every line, as the rule of add puts it: an append, whatever the schedule's size.
+  if (result == RewriteResult::OK) result = AppendScheduleLine(path, added);
   return result == RewriteResult::OK ? 0 : ReportRewriteFailure(result, path);
 }
 

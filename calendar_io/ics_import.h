@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calendar_io/record_store.h"
+#include "schedule_file/record_store.h"
 #include "schedule/day_table.h"
 
 // How an event came over.

@@ -6,17 +6,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <unordered_set>
 
 #include "calendar_io/entry_text.h"
+#include "calendar_io/event_lines.h"
 #include "calendar_io/event_uid.h"
-#include "calendar_io/line_arena.h"
+#include "schedule_file/line_arena.h"
 #include "machine/dos_text.h"
-#include "planedt/rewrite_lock.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/rewrite_lock.h"
+#include "schedule_file/temp_rewrite.h"
 #include "schedule/entry_days.h"
 #include "schedule/line_text.h"
-#include "schedule/schedule_lock.h"
+#include "schedule_file/schedule_lock.h"
 
 namespace {
 
@@ -26,8 +26,6 @@ std::string_view WithoutLineEnd(std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   return line;
 }
-
-int DateKey(const CalendarDate& d) { return d.year * 10000 + d.month * 100 + d.day; }
 
 // The schedule's lines by their text (equal lines chained in file order) and by the export's UID,
 // and the lines this import adds.
@@ -117,13 +115,6 @@ std::string ImportedForm(std::string_view line) {
   return std::string(WithoutLineEnd(built));
 }
 
-// A full date before today: such a line stays when an event no longer gives it.
-bool IsPast(std::string_view line, const CalendarDate& today) {
-  EntryDate entry;
-  if (!ReadEntryDate(DatePartOf(line), &entry) || entry.group != FULL_DATE_FORMS || entry.date.month == EVERY_MONTH) return false;
-  return entry.date.year * 10000 + entry.date.month * 100 + entry.date.day < DateKey(today);
-}
-
 // An import under way: the schedule's lines indexed, and each event merged into them as it
 // comes, so that no more than one event is held at a time.
 struct Merge {
@@ -131,7 +122,7 @@ struct Merge {
   RecordStore& record;
   std::string fileIdentity;   // what the export's UIDs name the file by
   uint64_t fileHash;
-  CalendarDate today;         // lines dated before it that an event no longer gives stay
+  CalendarDate today;         // of the rule of an event's old lines
   bool lastEnded = true;      // whether the schedule's last line has its line end
   // New lines that take the place of a line taken out stand where it stood (the place, the
   // number of the line added); the others at the end.
@@ -168,18 +159,19 @@ EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
   if (recorded != nullptr && !sameLines) {
     // Moved or renamed since the last import: its old lines go where they are still as made.
     replacing = true;
-    std::unordered_set<std::string_view> wanted(lines.begin(), lines.end());
-    for (const std::string& old : recorded->lines) {
-      if (wanted.count(old) != 0 || IsPast(old, merge.today)) continue;
-      uint32_t at = index.Find(old);
-      if (at == NONE) {
-        oldLineChanged = true;
-        continue;
-      }
-      index.removed[at] = true;
-      if (place == NONE) place = at;
-      outcome.removed.push_back(old);
-    }
+    EventDates dates = event.form == EventForm::DATED ? EventDates::FROM_TODAY : EventDates::GIVEN;
+    LinesReplaced done = ReplaceEventLines(
+        recorded->lines, lines, dates, merge.today,
+        [&](std::string_view old) {
+          uint32_t at = index.Find(old);
+          if (at == NONE) return false;
+          index.removed[at] = true;
+          if (place == NONE) place = at;
+          outcome.removed.emplace_back(old);
+          return true;
+        },
+        [](std::string_view) {});
+    oldLineChanged = done.changedHere;
   } else if (recorded == nullptr && !event.uid.empty() && event.recurrenceId.empty()) {
     // An event of this file's own export names its line by its UID.
     uint32_t at = index.FindByUid(event.uid, merge.fileHash, merge.fileIdentity);

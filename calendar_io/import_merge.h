@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "calendar_io/ics_import.h"
-#include "calendar_io/record_store.h"
-#include "planedt/rewrite_result.h"
+#include "schedule_file/record_store.h"
+#include "schedule_file/rewrite_result.h"
 #include "schedule/day_table.h"
 
 enum class ImportAction {

@@ -17,7 +17,7 @@
 #include "machine/sjis.h"
 #include "schedule/date_spec.h"
 #include "schedule/day_table.h"
-#include "schedule/schedule_lock.h"
+#include "schedule_file/schedule_lock.h"
 #include "schedule/entry_days.h"
 
 namespace {

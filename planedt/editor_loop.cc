@@ -13,12 +13,12 @@
 #include "machine/text_console.h"
 #include "planedt/entry_commands.h"
 #include "planedt/find_prompt.h"
-#include "planedt/line_find.h"
+#include "schedule_file/line_find.h"
 #include "planedt/line_window.h"
 #include "planedt/list_screen.h"
 #include "planedt/list_targets.h"
 #include "planedt/move_old.h"
-#include "planedt/rewrite_lock.h"
+#include "schedule_file/rewrite_lock.h"
 #include "planedt/sort_schedule.h"
 #include "screen/attributes.h"
 #include "screen/rect.h"
@@ -47,6 +47,7 @@ EditorCommand CommandForKey(KeyCode key) {
     case 'd': case 'D': return COMMAND_DELETE;
     case 's': case 'S': return COMMAND_SORT;
     case 'o': case 'O': return COMMAND_MOVE_OLD;
+    case '/': return COMMAND_FIND;
     default: return COMMAND_NONE;
   }
 }
@@ -227,11 +228,12 @@ int RunPlanEditor(const std::string& path) {
     DrawListRows(window, position.top, position.cursor, ReadDateTime().year);
     KeyCode key = ReadListKey(position, window.lineCount);
     if (key == KC_ESC) break;
-    if (KeyChar(key) == '/') {
+    EditorCommand command = CommandForKey(key);
+    // A find moves the list itself and changes no line.
+    if (command == COMMAND_FIND) {
       FindFromCursor(path, position, listed, findText);
       continue;
     }
-    EditorCommand command = CommandForKey(key);
     // The sort and the move of old entries hold the whole file in memory: the index is let go
     // while they run and taken anew after them.
     bool wholeFile = command == COMMAND_SORT || command == COMMAND_MOVE_OLD;

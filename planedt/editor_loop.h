@@ -4,22 +4,16 @@
 #include <string>
 
 #include "machine/key_code.h"
-#include "planedt/line_window.h"
-#include "planedt/rewrite_result.h"
+#include "planedt/list_position.h"
+#include "schedule_file/rewrite_result.h"
 
-// Where the list stands: the block of the window, the slot on the first row, the cursor's row.
-struct ListPosition {
-  int block = 0;
-  int top = 0;
-  int cursor = 0;
+enum EditorCommand {
+  COMMAND_NONE, COMMAND_ADD, COMMAND_EDIT, COMMAND_COPY, COMMAND_DELETE, COMMAND_SORT, COMMAND_MOVE_OLD,
+  COMMAND_FIND,   // moves the list to a line, changes nothing
 };
 
-inline int EntryIndex(const ListPosition& p) { return p.block * BLOCK_LINES + p.top + p.cursor; }
-
-enum EditorCommand { COMMAND_NONE, COMMAND_ADD, COMMAND_EDIT, COMMAND_COPY, COMMAND_DELETE, COMMAND_SORT, COMMAND_MOVE_OLD };
-
-// The command a key gives: function keys f1 to f6, the letters a e c d s o in either case, and
-// INS, RETURN (edit) and DEL (delete).
+// The command a key gives: function keys f1 to f6, the letters a e c d s o in either case, INS,
+// RETURN (edit) and DEL (delete), and / (find).
 EditorCommand CommandForKey(KeyCode key);
 
 // The position after `key`, given the command it ran and whether that changed the file, with the

@@ -7,7 +7,7 @@
 #include "machine/text_console.h"
 #include "planedt/entry_form.h"
 #include "planedt/list_screen.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/temp_rewrite.h"
 #include "screen/attributes.h"
 #include "screen/rect.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "planedt/rewrite_result.h"
+#include "schedule_file/rewrite_result.h"
 #include "system/file_identity.h"
 #include "schedule/date_spec.h"
 

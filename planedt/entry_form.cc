@@ -8,7 +8,7 @@
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "planedt/date_line.h"
-#include "planedt/form_values.h"
+#include "schedule/form_values.h"
 #include "planedt/line_forms.h"
 #include "planedt/list_screen.h"
 #include "schedule/day_table.h"

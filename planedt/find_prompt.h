@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "planedt/editor_loop.h"
+#include "planedt/list_position.h"
 
 // The longest text the field takes: that of an entry.
 constexpr int FIND_TEXT_BYTES = 64;

@@ -7,7 +7,7 @@
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "planedt/date_line.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/temp_rewrite.h"
 #include "screen/attributes.h"
 #include "screen/frame.h"
 

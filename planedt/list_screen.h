@@ -3,7 +3,7 @@
 #pragma once
 #include "machine/key_code.h"
 #include "planedt/line_window.h"
-#include "planedt/rewrite_result.h"
+#include "schedule_file/rewrite_result.h"
 #include "screen/rect.h"
 
 constexpr int LIST_ROWS = 5;

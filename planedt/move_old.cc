@@ -14,10 +14,10 @@
 #include "machine/text_console.h"
 #include "planedt/busy_box.h"
 #include "planedt/list_screen.h"
-#include "planedt/move_journal.h"
-#include "planedt/rewrite_lock.h"
+#include "schedule_file/move_journal.h"
+#include "schedule_file/rewrite_lock.h"
 #include "planedt/sort_schedule.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/temp_rewrite.h"
 #include "schedule/date_spec.h"
 #include "screen/attributes.h"
 

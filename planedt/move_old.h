@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "planedt/rewrite_result.h"
+#include "schedule_file/rewrite_result.h"
 
 // Whether a line is a full-date entry (with or without times) dated before the given day.
 bool IsOldScheduleLine(std::string_view line, int year, int month, int day);

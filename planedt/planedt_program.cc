@@ -3,7 +3,7 @@
 
 #include "home/launcher_home.h"
 #include "planedt/editor_loop.h"
-#include "planedt/schedule_path.h"
+#include "schedule_file/schedule_path.h"
 
 namespace {
 
@@ -25,13 +25,14 @@ const char* const CALENDAR_MODES_HELP =
     "      Japan marked, in the locale's encoding; exit status 0 with entries, 1\n"
     "      without, 2 when the schedule cannot be read (a SCHEDULE of digits only is\n"
     "      given as ./7); entries of a day without a time first, then by time\n"
-    "  planedt --sync URL [SCHEDULE]\n"
+    "  planedt --sync URL [--quiet] [SCHEDULE]\n"
     "      makes the schedule and the CalDAV calendar at URL agree both ways: new\n"
     "      lines go up, events made there come down, deletions and changes go\n"
     "      either way; where both sides changed an entry both versions are kept.\n"
     "      The user and password come from ~/.netrc (not readable by others);\n"
     "      https, or http to this machine only. yotei.dav beside SCHEDULE records\n"
-    "      the last sync. A summary line, or what failed, on standard error.\n"
+    "      the last sync. A summary line (none with --quiet), or what failed, on\n"
+    "      standard error.\n"
     "      Run by planedt-sync, which must lie beside planedt's file.\n"
     "  planedt --add LINE [SCHEDULE]\n"
     "      adds LINE (in the locale's encoding) at the schedule's end when it is a\n"
@@ -41,8 +42,8 @@ const char* const CALENDAR_MODES_HELP =
     "  planedt --due [MINUTES] [SCHEDULE]\n"
     "      the timed entries that start within the next MINUTES (default 15, at\n"
     "      most 1440; not one starting in this minute), past midnight too, as the\n"
-    "      agenda shows them; exit status as for --agenda. Run every 10 minutes\n"
-    "      from cron, for a desktop notice of each entry once:\n"
+    "      agenda shows them; exit status as for --agenda. Run every 10 minutes,\n"
+    "      for a desktop notice of each entry once (planedt-remind.timer does):\n"
     "      planedt --due 10 | xargs -r -d '\\n' -n1 notify-send\n"
     "  planedt --search TEXT [SCHEDULE]\n"
     "      the lines whose entry text holds TEXT, each after its line number and a\n"
@@ -102,6 +103,7 @@ const ProgramSpec& PlanedtProgram() {
                   {"add", ""},
                   {"due", ""},
                   {"search", ""},
+                  {"quiet", ""},
                   {"holidays", ""}}, PlanedtHelp};
   return program;
 }

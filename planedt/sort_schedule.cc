@@ -14,8 +14,8 @@
 #include "machine/text_console.h"
 #include "planedt/busy_box.h"
 #include "planedt/list_screen.h"
-#include "planedt/rewrite_lock.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/rewrite_lock.h"
+#include "schedule_file/temp_rewrite.h"
 #include "schedule/line_order.h"
 #include "screen/attributes.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "planedt/rewrite_result.h"
+#include "schedule_file/rewrite_result.h"
 #include "schedule/line_order.h"
 
 // Sorts the file in one rewrite under the lock, to the order that bubble passes over it would

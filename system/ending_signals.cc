@@ -11,12 +11,11 @@ volatile sig_atomic_t requested = 0;
 struct sigaction fileSizeAction {};
 bool fileSizeIgnored = false;
 
-// The signals that ask a program to end, from a closed terminal, a kill or the keyboard.
+}  // namespace
+
 bool IsEndingSignal(int signal) {
   return signal == SIGHUP || signal == SIGTERM || signal == SIGINT || signal == SIGQUIT;
 }
-
-}  // namespace
 
 void AnswerEndingSignals() { answering = 1; }
 

@@ -9,6 +9,9 @@
 // keep its work and end. Ctrl-C and Ctrl-\ are no less an end than a closed terminal: what the
 // user accepted is kept for them too.
 void AnswerEndingSignals();
+// SIGHUP, SIGTERM, SIGINT or SIGQUIT: the signals that ask a program to end, from a closed
+// terminal, a kill or the keyboard.
+bool IsEndingSignal(int signal);
 // The ending signal that asked the program to end, 0 while none did.
 int EndRequested();
 // For the terminal's signal handler (async-signal-safe): true when `signal` was taken as the

@@ -30,11 +30,28 @@ int OpenLockFile(const std::string& lockPath) {
   return -2;
 }
 
+// flock() on `fd`, waited for as `wait` asks.
+LockResult FlockWaiting(int fd, LockKind kind, LockWait wait) {
+  int operation = (kind == LOCK_SHARED ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  bool busy = false;
+  int tries = wait == LOCK_NO_WAIT ? 1 : LOCK_TRIES;
+  for (int k = 0; k < tries; ++k) {
+    if (flock(fd, operation) == 0) return LOCK_TAKEN;
+    busy = errno == EWOULDBLOCK || errno == EINTR;
+    if (!busy || k + 1 == tries) break;
+    struct timespec pause {0, LOCK_TRY_PAUSE_NS};
+    nanosleep(&pause, nullptr);
+  }
+  return busy ? LOCK_BUSY : LOCK_UNAVAILABLE;
+}
+
 }  // namespace
 
 FileLock::~FileLock() { ReleaseFileLock(*this); }
 
 void ReleaseFileLock(FileLock& lock) {
+  if (lock.fileFd >= 0) close(lock.fileFd);
+  lock.fileFd = -1;
   if (lock.fd < 0) return;
   close(lock.fd);
   lock.fd = -1;
@@ -45,21 +62,29 @@ LockResult TakeFileLock(const std::string& lockPath, LockKind kind, FileLock& lo
   int fd = OpenLockFile(lockPath);
   if (fd == -2) return LOCK_NOT_PLAIN_FILE;
   if (fd < 0) return LOCK_UNAVAILABLE;
-  int operation = (kind == LOCK_SHARED ? LOCK_SH : LOCK_EX) | LOCK_NB;
-  bool busy = false;
-  int tries = wait == LOCK_NO_WAIT ? 1 : LOCK_TRIES;
-  for (int k = 0; k < tries; ++k) {
-    if (flock(fd, operation) == 0) {
-      lock.fd = fd;
-      return LOCK_TAKEN;
-    }
-    busy = errno == EWOULDBLOCK || errno == EINTR;
-    if (!busy || k + 1 == tries) break;
-    struct timespec pause {0, LOCK_TRY_PAUSE_NS};
-    nanosleep(&pause, nullptr);
+  LockResult taken = FlockWaiting(fd, kind, wait);
+  if (taken == LOCK_TAKEN) {
+    lock.fd = fd;
+  } else {
+    close(fd);
   }
-  close(fd);
-  return busy ? LOCK_BUSY : LOCK_UNAVAILABLE;
+  return taken;
+}
+
+LockResult TakeLinkedFileLock(const std::string& path, LockKind kind, FileLock& lock, LockWait wait) {
+  if (lock.fileFd >= 0) close(lock.fileFd);
+  lock.fileFd = -1;
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink <= 1) return LOCK_TAKEN;
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return LOCK_UNAVAILABLE;
+  LockResult taken = FlockWaiting(fd, kind, wait);
+  if (taken == LOCK_TAKEN) {
+    lock.fileFd = fd;
+  } else {
+    close(fd);
+  }
+  return taken;
 }
 
 std::string NotPlainFileKind(const std::string& path) {

@@ -14,6 +14,7 @@ enum LockResult { LOCK_TAKEN, LOCK_BUSY, LOCK_UNAVAILABLE, LOCK_NOT_PLAIN_FILE }
 // A lock while it lives; it ends with the object, or with the process however that ends.
 struct FileLock {
   int fd = -1;
+  int fileFd = -1;   // the lock on a file of several names itself (TakeLinkedFileLock)
   FileLock() = default;
   ~FileLock();
   FileLock(const FileLock&) = delete;
@@ -26,6 +27,11 @@ enum LockWait { LOCK_WAIT_BRIEFLY, LOCK_NO_WAIT };
 // Takes the lock on `lockPath`, created (never through a symbolic link) when missing. A lock
 // already held in `lock` is released first.
 LockResult TakeFileLock(const std::string& lockPath, LockKind kind, FileLock& lock, LockWait wait = LOCK_WAIT_BRIEFLY);
+// Beside the lock file of one name: a file with more than one hard link, each name with a lock
+// file of its own, is locked itself as well, so that every name of it waits for the others. It
+// keeps its inode through a rewrite (it is overwritten in place), so a waiter locks the same file
+// as the holder. LOCK_TAKEN with nothing locked for a file of one name, or none.
+LockResult TakeLinkedFileLock(const std::string& path, LockKind kind, FileLock& lock, LockWait wait = LOCK_WAIT_BRIEFLY);
 // Ends the lock early; nothing when none is held.
 void ReleaseFileLock(FileLock& lock);
 

@@ -4,9 +4,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -92,6 +94,33 @@ bool TakeOwnerAndMode(int fd, const struct stat& old) {
 std::string OverwriteCopyOf(const std::string& target) { return target + ".new~"; }
 std::string OverwriteRecordOf(const std::string& target) { return target + ".len~"; }
 
+// The name beside which an overwrite in place keeps its copy, on the file itself (an extended
+// attribute), so that a writer through another of its names finds and completes it. Where the
+// file system keeps no such attribute, only that name finds it.
+constexpr char OVERWRITE_NAME_ATTRIBUTE[] = "user.qxmenu.overwrite";
+
+void MarkOverwrite(int fd, const std::string& target) {
+  std::string absolute = target.empty() || target[0] == '/' ? target : std::filesystem::absolute(target).string();
+  fsetxattr(fd, OVERWRITE_NAME_ATTRIBUTE, absolute.data(), absolute.size(), 0);
+}
+void UnmarkOverwrite(const std::string& target) { removexattr(target.c_str(), OVERWRITE_NAME_ATTRIBUTE); }
+
+// The other name of the file `target` beside which an overwrite of it was left, or empty.
+std::string OverwriteNameOf(const std::string& target) {
+  char name[4096];
+  ssize_t length = getxattr(target.c_str(), OVERWRITE_NAME_ATTRIBUTE, name, sizeof name);
+  if (length <= 0) return "";
+  std::string other(name, static_cast<size_t>(length));
+  struct stat mine {}, theirs {};
+  // Only another name of this very file counts; a stale mark goes.
+  if (other == target || stat(target.c_str(), &mine) != 0 || stat(other.c_str(), &theirs) != 0 ||
+      mine.st_dev != theirs.st_dev || mine.st_ino != theirs.st_ino) {
+    if (other != target) UnmarkOverwrite(target);
+    return "";
+  }
+  return other;
+}
+
 // Copies `count` bytes from `source` to `fd` at their offsets; false on any failure.
 bool CopyBytes(int source, int fd, off_t count) {
   char buffer[64 * 1024];
@@ -147,8 +176,10 @@ int OverwriteLinkedFile(int fd, const std::string& target, const std::string& te
   }
   SyncDirectoryOf(copy);
   WriteStep();
+  MarkOverwrite(fd, target);
   if (WriteWholeFile(OverwriteRecordOf(target), std::to_string(length) + "\r\n") != 0) {
     RemoveFlushed(copy);
+    UnmarkOverwrite(target);
     return 1;
   }
   SyncDirectoryOf(copy);
@@ -157,9 +188,11 @@ int OverwriteLinkedFile(int fd, const std::string& target, const std::string& te
   if (length > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno != EOPNOTSUPP) {
     RemoveFlushed(OverwriteRecordOf(target));
     RemoveFlushed(copy);
+    UnmarkOverwrite(target);
     return 1;
   }
   if (OverwriteFromCopy(fd, copy, length)) {
+    UnmarkOverwrite(target);
     RemoveFlushed(OverwriteRecordOf(target));
     RemoveFlushed(copy);
     return 0;
@@ -256,13 +289,15 @@ int ReplaceThroughUniqueTemporaryWith(const std::string& path, const std::string
   return ReplaceThrough(path, prefix, TEMPORARY_UNIQUE, write);
 }
 
-int CompleteUnfinishedOverwrite(const std::string& path) {
-  std::string target;
-  if (!FinalTarget(path, target)) return 0;
+namespace {
+
+// CompleteUnfinishedOverwrite for the copy and record beside the name `target`.
+int CompleteOverwriteBeside(const std::string& target) {
   std::string copy = OverwriteCopyOf(target);
   if (!NameTaken(OverwriteRecordOf(target))) {
     // The copy alone: the overwrite had not begun, the file still holds its old text whole.
     if (NameTaken(copy)) RemoveFlushed(copy);
+    UnmarkOverwrite(target);
     return 0;
   }
   off_t length = RecordedLength(target);
@@ -277,15 +312,28 @@ int CompleteUnfinishedOverwrite(const std::string& path) {
     if (fd >= 0) close(fd);
     if (!done) return 1;
   }
+  UnmarkOverwrite(target);
   // A record cut short was written before the overwrite began; it and the copy go.
   RemoveFlushed(OverwriteRecordOf(target));
   if (NameTaken(copy)) RemoveFlushed(copy);
   return 0;
 }
 
+}  // namespace
+
+int CompleteUnfinishedOverwrite(const std::string& path) {
+  std::string target;
+  if (!FinalTarget(path, target)) return 0;
+  // An overwrite left through another name of the file is completed first, from its copy there.
+  std::string other = OverwriteNameOf(target);
+  if (!other.empty() && CompleteOverwriteBeside(other) != 0) return 1;
+  return CompleteOverwriteBeside(target);
+}
+
 bool OverwriteUnfinished(const std::string& path) {
   std::string target;
-  return FinalTarget(path, target) && (NameTaken(OverwriteRecordOf(target)) || NameTaken(OverwriteCopyOf(target)));
+  return FinalTarget(path, target) && (NameTaken(OverwriteRecordOf(target)) || NameTaken(OverwriteCopyOf(target)) ||
+                                       !OverwriteNameOf(target).empty());
 }
 
 void RemoveLeftOverTemporaries(const std::string& path, const std::string& prefix) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "system/file_lock.h"
-#include "schedule/schedule_lock.h"
+#include "schedule_file/schedule_lock.h"
 
 // Starts a child that runs `work` and ends with its result, without any clean-up of this process.
 inline pid_t StartChild(const std::function<int()>& work) {

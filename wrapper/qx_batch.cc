@@ -87,14 +87,33 @@ std::string ShellLine(std::string_view line, bool entryCommand) {
          " ]; then\n" + std::string(line) + "\nelse\n./" + std::string(line) + "\nfi\n";
 }
 
+// Says `message` on standard error and ends the script as when its program is not found, so that
+// the wrapper keeps the message on the screen until Return.
+std::string StopWith(const std::string& message) {
+  return "{ printf '%s\\n' " + ShellQuote("qx: " + message) + " >&2; exit " + std::to_string(BATCH_NOT_STARTED) +
+         "; }\n";
+}
+
 // "cd DIR" takes DIR as written, blanks and quotes included, and never a directory of CDPATH. The
 // shell's own message would repeat the name raw; ours shows its control characters as escapes.
 std::string DirectoryLine(std::string_view directory) {
   std::string path(directory);
   if (path.front() != '/') path = "./" + path;
-  return "cd -P -- " + ShellQuote(path) + " 2>/dev/null || { printf '%s\\n' " +
-         ShellQuote("qx: cannot change the directory to " + VisibleControls(directory)) + " >&2; exit " +
-         std::to_string(BATCH_NOT_STARTED) + "; }\n";
+  return "cd -P -- " + ShellQuote(path) + " 2>/dev/null || " +
+         StopWith("cannot change the directory to " + VisibleControls(directory));
+}
+
+// A control byte in a command line would reach the terminal raw in the shell's own messages (an
+// escape sequence that clears or recolours the screen); a tab is only a blank between words.
+bool HoldsTerminalControl(std::string_view line) {
+  for (char c : line) {
+    if (IsControlByte(c) && c != '\t') return true;
+  }
+  return false;
+}
+
+std::string RefusedLine(std::string_view line) {
+  return StopWith("a control character, not run: " + VisibleControls(line));
 }
 
 // "command /c X.BAT ARGS": X.BAT of the current directory as a shell script, else X.BAT as the
@@ -129,6 +148,10 @@ BatchEnd BuildBatchScript(const std::vector<std::string>& lines, std::string& sc
     if (DoesNothing(line)) continue;
     if (CommandWord(line, CD_WORD, rest)) {
       if (!rest.empty()) script += DirectoryLine(rest);
+      continue;
+    }
+    if (HoldsTerminalControl(line)) {
+      script += RefusedLine(line);
       continue;
     }
     if (CommandWord(line, COMMAND_WORD, rest) && CommandWord(rest, COMMAND_RUN_SWITCH, command)) {

@@ -15,7 +15,9 @@ constexpr int BATCH_NOT_STARTED = 127;
 
 // The script of `lines` up to their "qx" line. "echo off" and drive lines do nothing; "cd DIR"
 // enters DIR as written or stops the script with a message and BATCH_NOT_STARTED; "command /c X.BAT
-// ARGS" runs X.BAT with /bin/sh; every other line is shell text as it stands. When the batch has
+// ARGS" runs X.BAT with /bin/sh; every other line is shell text as it stands, except one that holds
+// a control character other than a tab, which stops the script with a message that shows the line
+// with its controls as escapes, and BATCH_NOT_STARTED. When the batch has
 // only one such line (the entry's own command line), a program word without "/" that no command
 // of that name answers runs the executable file of that name in the directory. On RESTART
 // `restartArguments` holds the words after "qx".

@@ -28,8 +28,9 @@ std::string WrapperHelp(const std::string& programPath) {
          "Environment: QX_HOME, XDG_CONFIG_HOME, QX_MOUSE (as for qxmenu);\n"
          "QX_AMBIGUOUS wide or narrow, else qx asks the terminal once how wide it\n"
          "draws ambiguous characters and sets it for the programs it starts.\n"
-         "Exit status: 0 after the launcher was quit, 1 when the launcher failed or\n"
-         "QX3_TEMP.BAT could not be run, 2 on a usage error.\n";
+         "Exit status: 0 after the launcher was quit, 128 + N when signal N ended it\n"
+         "(130 for Ctrl-C, 131 for Ctrl-\\, 129 for a hangup, 143 for SIGTERM), 1 when\n"
+         "the launcher failed or QX3_TEMP.BAT could not be run, 2 on a usage error.\n";
 }
 
 }  // namespace

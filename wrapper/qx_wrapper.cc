@@ -10,6 +10,7 @@
 #include "home/home_files.h"
 #include "machine/dos_text.h"
 #include "machine/sjis.h"
+#include "system/ending_signals.h"
 #include "system/process.h"
 #include "home/launcher_home.h"
 #include "terminal/terminal_reset.h"
@@ -57,6 +58,9 @@ int RunWrapper(int argc, const char* const* argv) {
     int endingSignal = 0;
     int code = RunChild(launcher, &endingSignal);
     if (code == LAUNCHER_QUIT) return 0;
+    // Ctrl-C, Ctrl-\, a hangup or SIGTERM: the launcher ended in order and said which by 128 + the
+    // signal; qx ends with the same status, as a program that signal ended.
+    if (endingSignal == 0 && code > 128 && IsEndingSignal(code - 128)) return code;
     if (code != LAUNCHER_LAUNCHED) {
       // A launcher killed outright had no chance to leave the full screen itself.
       if (endingSignal != 0) ResetTerminalScreen();

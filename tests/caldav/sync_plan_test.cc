@@ -7,6 +7,7 @@
 namespace {
 
 const std::string COLLECTION = "/alice/calendar/";
+const CalendarDate TODAY{2027, 1, 4, 1};
 
 std::vector<ExportedEvent> Exported(const std::vector<std::string>& lines) {
   return ExportEvents(lines, "/home/alice/yotei.dat", CalendarDate{2026, 12, 21, 1}, 0);
@@ -76,7 +77,7 @@ TEST(SyncPlan, Rules) {
   for (const Case& c : cases) {
     SyncState last;
     last.events = c.last;
-    SyncPlan plan = PlanSync(last, c.here, Exported(c.here), ImportRecord{}, c.there, COLLECTION);
+    SyncPlan plan = PlanSync(last, c.here, Exported(c.here), ImportRecord{}, c.there, COLLECTION, TODAY);
     std::vector<std::string> puts, deletes;
     for (const PlannedPut& put : plan.puts) puts.push_back(put.line);
     for (const PlannedDelete& remove : plan.deletes) deletes.push_back(remove.href);
@@ -91,7 +92,7 @@ TEST(SyncPlan, Rules) {
 
 TEST(SyncPlan, PutsAsTheExportWritesThem) {
   std::vector<std::string> here = {"2099/01/05,dentist", "2099/01/05,dentist"};
-  SyncPlan plan = PlanSync(SyncState{}, here, Exported(here), ImportRecord{}, {}, COLLECTION);
+  SyncPlan plan = PlanSync(SyncState{}, here, Exported(here), ImportRecord{}, {}, COLLECTION, TODAY);
   ASSERT_EQ(plan.puts.size(), 2u);
   EXPECT_NE(plan.puts[0].uid, plan.puts[1].uid);
   EXPECT_NE(plan.puts[0].href, plan.puts[1].href);
@@ -124,7 +125,7 @@ TEST(SyncPlan, ImportRecord) {
       {"its lines changed here: the server's version comes in beside them", {"2099/02/10,mine"}, {C2}, {}, {C2}, 1},
   };
   for (const Case& c : cases) {
-    SyncPlan plan = PlanSync(SyncState{}, c.here, Exported(c.here), record, {There("p.ics", "\"1\"", c.there)}, COLLECTION);
+    SyncPlan plan = PlanSync(SyncState{}, c.here, Exported(c.here), record, {There("p.ics", "\"1\"", c.there)}, COLLECTION, TODAY);
     EXPECT_EQ(plan.removeHere, c.removeHere) << c.what;
     EXPECT_EQ(plan.addHere, c.addHere) << c.what;
     EXPECT_EQ(plan.down, c.down) << c.what;
@@ -136,7 +137,7 @@ TEST(SyncPlan, ImportRecord) {
   // Deleted there and deleted here take the event out of the import record.
   SyncState last;
   last.events = {Known("p.ics", "\"1\"", {C}), Known("q.ics", "\"1\"", {"mon,q"})};
-  SyncPlan plan = PlanSync(last, {C}, Exported({C}), record, {There("q.ics", "\"1\"", {"mon,q"})}, COLLECTION);
+  SyncPlan plan = PlanSync(last, {C}, Exported({C}), record, {There("q.ics", "\"1\"", {"mon,q"})}, COLLECTION, TODAY);
   ASSERT_EQ(plan.imported.size(), 2u);
   EXPECT_TRUE(plan.imported[0].lines.empty());
   EXPECT_TRUE(plan.imported[1].lines.empty());

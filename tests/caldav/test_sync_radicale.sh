@@ -1,8 +1,9 @@
 #!/bin/bash
 # planedt --sync against a real Radicale: the first sync up, events made, changed and deleted on
 # the server coming down, deletions here going up, a conflict, a sync with nothing new, a wrong
-# password, a server down and back, a change on the server in the middle of a sync (412), and a
-# kill at every step of a sync followed by a second one.
+# password, a server down and back (told also with --quiet, which leaves out only the summary), a
+# change on the server in the middle of a sync (412), and a kill at every step of a sync followed
+# by a second one.
 set -u
 bin="$1"
 work="$(mktemp -d)"
@@ -208,9 +209,21 @@ sync
 expect_failure "cannot be reached" "server down"
 cmp -s "$schedule" "$work/before" || fail "server down: the schedule was changed"
 cmp -s "$work/yotei.dav" "$work/record.before" || fail "server down: the record was changed"
+# --quiet, as the timer's and cron's syncs run: the failure all the same ...
+sync_quiet() {
+  status=0
+  env HOME="$home" "$bin/planedt" --quiet --sync "$calendar" "$schedule" 2>"$work/err" || status=$?
+}
+sync_quiet
+expect_failure "cannot be reached" "server down, --quiet"
 start_radicale
 sync
 expect_summary "up 1, down 0, deleted 0, conflicts 0" "server back"
+# ... and nothing at all for a sync that went well.
+echo "2099/12/25,降誕祭" | sjis >>"$schedule"
+sync_quiet
+[[ "$status" == 0 && ! -s "$work/err" ]] || fail "--quiet: exit status $status, said: $(cat "$work/err")"
+dav summaries "$calendar" | grep -qx "降誕祭" || fail "--quiet: the new line did not go up"
 
 # Changed on the server while the sync deletes it (412): the sync lists again once and keeps
 # the server's version instead of deleting it. The sync is held at its third request (after

@@ -7,7 +7,7 @@
 #include "../temp_dir.h"
 #include "calendar_files.h"
 #include "calendar_io/import_merge.h"
-#include "calendar_io/import_record.h"
+#include "schedule_file/import_record.h"
 #include "calendar_io/read_key.h"
 
 namespace {

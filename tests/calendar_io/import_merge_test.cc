@@ -9,8 +9,8 @@
 #include "calendar_files.h"
 #include "calendar_io/ics_export.h"
 #include "machine/dos_text.h"
-#include "planedt/rewrite_lock.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/rewrite_lock.h"
+#include "schedule_file/temp_rewrite.h"
 #include "system/file_lock.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The manual pages render without a single groff warning as man renders them in a UTF-8 locale
-# (the utf8 device) and in the C locale of a machine without LANG (the ascii device), and each
-# has the sections a user looks for.
+# (the utf8 device) and in the C locale of a machine without LANG (the ascii device), no line
+# of them (an example's neither) wider than the 80 columns of a terminal, and each has the
+# sections a user looks for.
 set -euo pipefail
 man_dir="$(cd "$(dirname "$0")/../../man" && pwd)"
 if ! command -v groff >/dev/null 2>&1; then
@@ -20,6 +21,13 @@ for page in qxmenu qx planedt; do
       status=1
     fi
   done
+  wide="$(LANG=C.UTF-8 LC_ALL=C.UTF-8 groff -man -k -T utf8 -P -cbou "$file" 2>/dev/null |
+    perl -CSD -ne 'chomp; print "  $_\n" if length($_) > 80')"
+  if [[ -n "$wide" ]]; then
+    echo "FAIL: $page.1 has lines wider than 80 columns:" >&2
+    echo "$wide" >&2
+    status=1
+  fi
   for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS" EXAMPLES; do
     grep -qx "\.SH \"\?$section\"\?" "$file" || { echo "FAIL: $page.1 has no $section section" >&2; status=1; }
   done

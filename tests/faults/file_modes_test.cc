@@ -6,7 +6,7 @@
 #include "launcher/schedule_cache.h"
 #include "machine/headless.h"
 #include "planedt/move_old.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/temp_rewrite.h"
 #include "tests/faults/fault_env.h"
 #include "tests/launcher/temp_home.h"
 

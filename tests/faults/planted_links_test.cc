@@ -17,7 +17,7 @@
 #include "machine/key_code.h"
 #include "planedt/editor_loop.h"
 #include "planedt/move_old.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/temp_rewrite.h"
 #include "tests/faults/fault_env.h"
 #include "tests/launcher/temp_home.h"
 

@@ -13,7 +13,7 @@
 #include "tests/terminal_input.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
-#include "planedt/schedule_path.h"
+#include "schedule_file/schedule_path.h"
 #include "tests/faults/fault_env.h"
 #include "tests/temp_dir.h"
 

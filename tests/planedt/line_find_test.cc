@@ -10,7 +10,7 @@
 #include "machine/dos_text.h"
 #include "machine/sjis.h"
 #include "planedt/find_prompt.h"
-#include "planedt/line_find.h"
+#include "schedule_file/line_find.h"
 #include "tests/case_names.h"
 #include "tests/temp_dir.h"
 

@@ -9,7 +9,7 @@
 #include "machine/headless.h"
 #include "machine/key_code.h"
 #include "machine/sjis.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/temp_rewrite.h"
 #include "tests/faults/fault_env.h"
 #include "tests/temp_dir.h"
 

@@ -11,7 +11,7 @@
 #include "machine/key_code.h"
 #include "machine/sjis.h"
 #include "planedt/editor_loop.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/temp_rewrite.h"
 #include "tests/temp_dir.h"
 
 namespace {

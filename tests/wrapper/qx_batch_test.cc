@@ -139,6 +139,24 @@ TEST_F(QxBatch, ADirectoryWithControlCharactersIsNamedWithVisibleEscapes) {
   }
 }
 
+// A command line holding a terminal's commands is not run: what the shell would say of it would
+// carry them out on the screen. The message shows the line with visible escapes; a tab is a blank.
+TEST_F(QxBatch, ACommandLineWithControlCharactersIsRefusedWithVisibleEscapes) {
+  for (const char* line : {"nosuchprog\x1b[42mGREEN\x1b[2J", "touch ran; echo \x1b]0;title\x07",
+                           "command /c GAME.BAT \x1b[2J", "touch ran\r", "touch ran \x7f"}) {
+    BatchRun run = Run({"cd @D@", line, "qx 1 2"});
+    EXPECT_EQ(run.status, BATCH_NOT_STARTED) << VisibleControls(line);
+    EXPECT_EQ(run.output, "qx: a control character, not run: " + VisibleControls(line) + "\n");
+    EXPECT_EQ(run.output.find_first_of("\x1b\x07\x7f\r"), std::string::npos) << VisibleControls(run.output);
+    EXPECT_FALSE(home.Exists("ran")) << VisibleControls(line);
+    EXPECT_FALSE(home.Exists("ran\r")) << VisibleControls(line);
+    EXPECT_EQ(run.restart, (std::vector<std::string>{"1", "2"}));
+  }
+  BatchRun tabbed = Run({"cd @D@", "echo\tone\ttwo"});
+  EXPECT_EQ(tabbed.status, 0);
+  EXPECT_EQ(tabbed.output, "one two\n");
+}
+
 // What the shell says about these stays on the screen, so the wrapper waits on these statuses.
 TEST_F(QxBatch, AProgramThatCannotBeStartedEndsTheScriptWith126Or127) {
   const struct {

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "planedt/rewrite_result.h"
+#include "schedule_file/rewrite_result.h"
 #include "system/file_lock.h"
 
 // OK with the lock held in `lock`; BUSY when another editor kept it through the wait;

@@ -1,6 +1,6 @@
 // The entry form's value rules: the year's unset stop, months and weekdays going round, days up to
 // the month's last day with leap years, hours and minutes with their unset value.
-#include "planedt/form_values.h"
+#include "schedule/form_values.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Escaping by percent and two upper-case hex digits, as URLs do, for the four bytes that would
 // break a record's line or field.
-#include "calendar_io/record_field.h"
+#include "schedule_file/record_field.h"
 
 #include <cstdio>
 

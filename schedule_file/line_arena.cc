@@ -1,5 +1,5 @@
 // The arena's lines, their hash, and the schedule read into an arena.
-#include "calendar_io/line_arena.h"
+#include "schedule_file/line_arena.h"
 
 #include <xxhash.h>
 

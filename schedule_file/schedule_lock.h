@@ -1,4 +1,5 @@
-// The one lock of a schedule file, "yotei.lck" beside it: every rewrite of the file (and of the
+// The one lock of a schedule file, "yotei.lck" beside it (and the file itself when it has names
+// in other directories): every rewrite of the file (and of the
 // archive and journal beside it) holds it alone; a reader that must not see a rewrite half done
 // holds it beside other readers.
 #pragma once

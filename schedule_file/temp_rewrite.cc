@@ -1,5 +1,5 @@
 // The rewrite of the schedule file through a flushed temporary file and one rename.
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/temp_rewrite.h"
 
 #include <filesystem>
 
@@ -7,7 +7,7 @@
 #include "system/file_lock.h"
 #include "system/file_replace.h"
 #include "system/sibling_path.h"
-#include "planedt/rewrite_lock.h"
+#include "schedule_file/rewrite_lock.h"
 
 void AppendPiece(std::vector<std::string>& out, std::string piece, bool followsPrevious) {
   if (!followsPrevious && !out.empty() && !EndsLine(out.back())) out.back().push_back('\n');

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "calendar_io/import_record.h"
+#include "schedule_file/import_record.h"
 
 struct RecordStore {
   RecordStore() = default;

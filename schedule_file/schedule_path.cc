@@ -1,5 +1,5 @@
 // The schedule file path from the command line, or the default from the program's place.
-#include "planedt/schedule_path.h"
+#include "schedule_file/schedule_path.h"
 
 #include "home/home_files.h"
 #include "home/launcher_home.h"

@@ -1,5 +1,5 @@
 // Stepping the form's values through their ranges, with the unset value as one of the stops.
-#include "planedt/form_values.h"
+#include "schedule/form_values.h"
 
 #include "schedule/day_table.h"
 

@@ -1,6 +1,6 @@
 // The rewrite rules of add, edit, copy and delete for lines inside and past the file, the line ends
 // they keep, and a rewrite that cannot be done leaving the schedule file exactly as it was.
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/temp_rewrite.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,11 +1,12 @@
 // Taking the lock and finishing what a kill left, before every rewrite and at the start.
-#include "planedt/rewrite_lock.h"
+#include "schedule_file/rewrite_lock.h"
 
 #include "system/file_replace.h"
 #include "system/sibling_path.h"
-#include "planedt/move_journal.h"
-#include "planedt/temp_rewrite.h"
-#include "schedule/schedule_lock.h"
+#include "schedule_file/append_journal.h"
+#include "schedule_file/move_journal.h"
+#include "schedule_file/temp_rewrite.h"
+#include "schedule_file/schedule_lock.h"
 
 RewriteResult BeginScheduleRewrite(const std::string& path, FileLock& lock, LockWait wait) {
   LockResult taken = LockScheduleFile(path, LOCK_EXCLUSIVE, lock, wait);
@@ -13,7 +14,7 @@ RewriteResult BeginScheduleRewrite(const std::string& path, FileLock& lock, Lock
   if (taken == LOCK_NOT_PLAIN_FILE) return RewriteResult::LOCK_NOT_PLAIN;
   if (taken != LOCK_TAKEN) return RewriteResult::NOT_WRITTEN;
   // An overwrite in place cut short first: the move's journal is checked against the file it left.
-  if (CompleteUnfinishedOverwrite(path) != 0 || FinishUnfinishedMove(path) != 0) {
+  if (CompleteUnfinishedOverwrite(path) != 0 || TakeBackUnfinishedAppend(path) != 0 || FinishUnfinishedMove(path) != 0) {
     ReleaseFileLock(lock);
     return RewriteResult::NOT_WRITTEN;
   }

@@ -1,6 +1,6 @@
 // A match checked character by character; the file scanned piece by piece for the needle's bytes
 // and each line they stand in checked by that one rule.
-#include "planedt/line_find.h"
+#include "schedule_file/line_find.h"
 
 #include <algorithm>
 #include <cstring>

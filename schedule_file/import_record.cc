@@ -2,14 +2,14 @@
 // line an event made, "UID<TAB>LINE", with "%", TAB, CR and LF in either written as %XX. The form
 // 2 adds "<TAB>KEY" to the first line of an event read by a key; the form 1, which older
 // programs read, is written while no event has one.
-#include "calendar_io/import_record.h"
+#include "schedule_file/import_record.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "calendar_io/record_field.h"
+#include "schedule_file/record_field.h"
 #include "machine/dos_text.h"
-#include "planedt/temp_rewrite.h"
+#include "schedule_file/temp_rewrite.h"
 #include "system/file_replace.h"
 #include "system/sibling_path.h"
 

@@ -1,5 +1,5 @@
 // The import record read where asked and written from the old file and the versions made.
-#include "calendar_io/record_store.h"
+#include "schedule_file/record_store.h"
 
 #include <xxhash.h>
 

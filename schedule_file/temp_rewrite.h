@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "planedt/rewrite_result.h"
+#include "schedule_file/rewrite_result.h"
 #include "system/file_identity.h"
 #include "system/file_replace.h"
 

@@ -1,6 +1,6 @@
 // Writing, reading and acting on the move journal: the archive's old length and the schedule
 // file's identity, a line each.
-#include "planedt/move_journal.h"
+#include "schedule_file/move_journal.h"
 
 #include <cstdlib>
 #include <vector>

@@ -1,6 +1,6 @@
 // The record of what imports made: written and read back as it was, and taken as none when it is
 // not the record of this schedule or not of its form.
-#include "calendar_io/import_record.h"
+#include "schedule_file/import_record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The import record as an import reads and changes it from its file: every event found as the
 // whole record read into memory holds it, changes seen at once, and the record written back
 // with the changes in place and the new events at the end.
-#include "calendar_io/record_store.h"
+#include "schedule_file/record_store.h"
 
 #include <gtest/gtest.h>
 
