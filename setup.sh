@@ -17,6 +17,7 @@ packages=(
   tmux faketime procps               # whole-program tests (ps finds a program's pid)
   groff-base                         # the manual pages' test
   python3 python3-icalendar          # an independent reader of planedt's iCalendar export
+  python3-holidays                   # an independent table of the holidays of Japan
   radicale openssl                   # a real CalDAV server for the sync's tests, a certificate
   calcurse khal                      # calendar programs the export and import go through
   locales tzdata                     # a Shift-JIS locale for the agenda's test; zones of imports

@@ -86,13 +86,17 @@ AgendaEntry TakeAgendaEntry(const EntryDate& when, std::string_view line) {
   return AgendaEntry{when, BlankControls(SplitScheduleLine(line).text)};
 }
 
+const char* JapaneseWeekdayName(int weekday) {
+  static const char* const kWeekdays[7] = {"日", "月", "火", "水", "木", "金", "土"};
+  return SJ(kWeekdays[weekday]);
+}
+
 // "2027/01/01(金)祝" or "2026/12/31(木)  ".
 std::string AgendaDayText(const CalendarDate& day) {
-  static const char* const kWeekdays[7] = {"日", "月", "火", "水", "木", "金", "土"};
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d", day.year, day.month, day.day);
   bool holiday = IsJapaneseHoliday(day.year, day.month, day.day);
-  return buffer + std::string("(") + SJ(kWeekdays[day.weekday]) + ")" + (holiday ? SJ("祝") : "  ");
+  return buffer + std::string("(") + JapaneseWeekdayName(day.weekday) + ")" + (holiday ? SJ("祝") : "  ");
 }
 
 namespace {

@@ -23,6 +23,8 @@ std::string AgendaLine(const CalendarDate& day, const AgendaEntry& entry);
 // The same from the day's part of it, AgendaDayText(day), made once for all the day's entries.
 std::string AgendaDayText(const CalendarDate& day);
 std::string AgendaLine(std::string_view dayText, const AgendaEntry& entry);
+// 日 to 土 (Shift-JIS) for a weekday 0 (Sunday) to 6, as the agenda writes it.
+const char* JapaneseWeekdayName(int weekday);
 
 using AgendaPut = std::function<void(const std::string& line)>;
 // The agenda's lines (Shift-JIS, each with "\n") for `days` days from `today`, handed to `put` as

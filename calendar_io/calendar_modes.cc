@@ -12,13 +12,18 @@
 #include "calendar_io/agenda.h"
 #include "calendar_io/due_entries.h"
 #include "calendar_io/entry_text.h"
+#include "calendar_io/holiday_listing.h"
 #include "calendar_io/ics_export.h"
 #include "calendar_io/ics_import.h"
 #include "calendar_io/import_merge.h"
+#include "home/home_files.h"
+#include "home/launcher_home.h"
 #include "machine/clock.h"
 #include "machine/dos_text.h"
 #include "machine/sjis.h"
 #include "machine/visible_text.h"
+#include "schedule/holiday_calendar.h"
+#include "schedule/holiday_list_file.h"
 #include "schedule_file/line_find.h"
 #include "schedule_file/schedule_append.h"
 #include "schedule_file/schedule_path.h"
@@ -342,6 +347,40 @@ int SearchMode(const CommandLine& line) {
   });
 }
 
+constexpr int LAST_HOLIDAY_YEAR = 9999;
+
+// The days off of YEAR (this year without one): the launcher's list of holidays for the years it
+// covers, the law for the others; exit status 0 with days, 1 without (before the law).
+int HolidaysMode(const CommandLine& line) {
+  if (line.operands.size() > 1) return UsageError("--holidays takes one YEAR at most");
+  int year = Today().year;
+  if (!line.operands.empty()) {
+    const std::string& digits = line.operands[0];
+    year = digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos
+               ? 0
+               : std::stoi(digits);
+    if (year < 1) return UsageError("YEAR of --holidays must be a number from 1 to " + std::to_string(LAST_HOLIDAY_YEAR));
+  }
+  std::string path = FindLauncherHome(ProgramDirectory(line.programPath)).directory + HOLIDAY_LIST_FILE;
+  HolidayList list = ReadHolidayListFile(path);
+  switch (list.read) {
+    case HolidayListRead::READ:
+    case HolidayListRead::ABSENT:
+      break;
+    case HolidayListRead::NOT_READABLE:
+      std::fprintf(stderr, "planedt: cannot read %s; the holidays are the law's\n", path.c_str());
+      break;
+    case HolidayListRead::NOT_OF_FORM:
+      std::fprintf(stderr, "planedt: %s is not the Cabinet Office's list of holidays; the holidays are the law's\n",
+                   path.c_str());
+      break;
+  }
+  std::string lines = HolidayListing(HolidayCalendar(list.days), year);
+  PutOut(LocaleIsShiftJis() ? lines : SjisToUtf8(lines));
+  if (!FlushOut("the holidays")) return EXIT_USAGE;
+  return lines.empty() ? 1 : 0;
+}
+
 }  // namespace
 
 int RunCalendarMode(const CommandLine& line) {
@@ -349,11 +388,12 @@ int RunCalendarMode(const CommandLine& line) {
     const char* option;
     int (*run)(const CommandLine&);
   } kModes[] = {{"export-ics", ExportMode}, {"import-ics", ImportMode}, {"agenda", AgendaMode},
-                {"add", AddMode},           {"due", DueMode},           {"search", SearchMode}};
+                {"add", AddMode},           {"due", DueMode},           {"search", SearchMode},
+                {"holidays", HolidaysMode}};
   int (*mode)(const CommandLine&) = nullptr;
   for (const auto& known : kModes) {
     if (line.Option(known.option) == nullptr) continue;
-    if (mode != nullptr) return UsageError("give one of --export-ics, --import-ics, --agenda, --add, --due and --search");
+    if (mode != nullptr) return UsageError("give one of --export-ics, --import-ics, --agenda, --add, --due, --search and --holidays");
     mode = known.run;
   }
   if (mode == nullptr) return NO_CALENDAR_MODE;

@@ -10,3 +10,4 @@ inline constexpr char SCHEDULE_CACHE_PART[] = "QX3YOTEI.NEW";     // the cache w
 inline constexpr char SCHEDULE_CACHE_STAMP[] = "QX3YOTEI.STP";    // the day and schedule the cache was made for
 inline constexpr char LAUNCH_BATCH_FILE[] = "QX3_TEMP.BAT";       // the launch, for qx to run
 inline constexpr char COLLECTIVE_BATCH_FILE[] = "QX3_BAT.CFG";    // named blocks of batch lines
+inline constexpr char HOLIDAY_LIST_FILE[] = "syukujitsu.csv";    // the Cabinet Office's list of holidays, if the user put it there

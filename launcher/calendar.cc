@@ -1,7 +1,6 @@
 // The month calendar panel: a grid of six weeks, Sundays and holidays in red, today reversed.
 #include "launcher/calendar.h"
 
-#include "schedule/japan_holidays.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "schedule/day_table.h"
@@ -32,11 +31,12 @@ void StartCell(GridCursor& grid) {
 
 }  // namespace
 
-void HolidayColour(int year, int month, int day, int weekday) {
-  SetAttribute(weekday == 0 || IsJapaneseHoliday(year, month, day) ? ATTR_RED : ATTR_NORMAL);
+void HolidayColour(int year, int month, int day, int weekday, const HolidayCalendar& holidays) {
+  SetAttribute(weekday == 0 || holidays.IsHoliday(year, month, day) ? ATTR_RED : ATTR_NORMAL);
 }
 
-void DrawCalendar(int x, int y, int year, int month, int todayYear, int todayMonth, int todayDay) {
+void DrawCalendar(int x, int y, int year, int month, int todayYear, int todayMonth, int todayDay,
+                  const HolidayCalendar& holidays) {
   SetWindow(CalendarWindow(x, y));
   GotoXY(5, 1);
   SetAttribute(ATTR_NORMAL);
@@ -58,7 +58,7 @@ void DrawCalendar(int x, int y, int year, int month, int todayYear, int todayMon
   int length = DaysInMonth(year, month);
   for (int day = 1; day <= length; day++, cells++) {
     StartCell(grid);
-    HolidayColour(year, month, day, (firstWeekday + day - 1) % CELLS_PER_ROW);
+    HolidayColour(year, month, day, (firstWeekday + day - 1) % CELLS_PER_ROW, holidays);
     if (year == todayYear && month == todayMonth && day == todayDay) {
       SetAttribute((GetAttribute() & 0xFF) | ATTR_REVERSE);
     }

@@ -31,3 +31,5 @@ constexpr int EntryY(int entry) { return 2 * entry + 3; }
 constexpr int EDITOR_HINT_X = 3;
 constexpr int EDITOR_HINT_Y = 25;
 constexpr const char* EDITOR_HINT = "F･1 予定編集";
+// What the launcher tells on the bottom line stands after the hint, with a blank between.
+constexpr int BOTTOM_NOTICE_X = EDITOR_HINT_X + 14;

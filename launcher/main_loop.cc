@@ -29,6 +29,8 @@
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "machine/timer.h"
+#include "schedule/holiday_list_file.h"
+#include "screen/attributes.h"
 #include "screen/frame.h"
 #include "screen/saved_rect.h"
 
@@ -67,7 +69,41 @@ void RedrawMenu(const LoopState& state) { DrawMenuList(state.config, MENU_LIST_X
 
 void RedrawCalendar(const LoopState& state) {
   const DateTime& today = state.lastRead;
-  DrawCalendar(CALENDAR_X, CALENDAR_Y, state.calendarYear, state.calendarMonth, today.year, today.month, today.day);
+  DrawCalendar(CALENDAR_X, CALENDAR_Y, state.calendarYear, state.calendarMonth, today.year, today.month, today.day,
+               state.holidays);
+}
+
+// The home's list of holidays, when it lies there; one that cannot be read or is not the list is
+// named on the bottom row (by NoteHolidayList, once) and the law decides.
+HolidayListRead LoadHolidayList(LoopState& state) {
+  HolidayList list = ReadHolidayListFile(state.home + HOLIDAY_LIST_FILE);
+  state.holidays = HolidayCalendar(list.days);
+  return list.read;
+}
+
+void NoteHolidayList(LoopState& state, HolidayListRead read) {
+  const char* problem = nullptr;
+  switch (read) {
+    case HolidayListRead::READ:
+    case HolidayListRead::ABSENT:
+      return;
+    case HolidayListRead::NOT_READABLE: problem = "を読めません"; break;
+    case HolidayListRead::NOT_OF_FORM: problem = "は祝日の一覧ではありません"; break;
+  }
+  FullScreenWindow();
+  GotoXY(BOTTOM_NOTICE_X, EDITOR_HINT_Y);
+  SetAttribute(ATTR_RED);
+  ConsolePrintf("%s %s%s", HOLIDAY_LIST_FILE, SJ(problem), SJ("（祝日は法律どおり）"));
+  SetAttribute(ATTR_NORMAL);
+  state.holidayNoticeShown = true;
+}
+
+void DismissHolidayNotice(LoopState& state) {
+  if (!state.holidayNoticeShown) return;
+  FullScreenWindow();
+  GotoXY(BOTTOM_NOTICE_X, EDITOR_HINT_Y);
+  ClearToEndOfLine();
+  state.holidayNoticeShown = false;
 }
 
 void RedrawSchedulePanel(const LoopState& state) {
@@ -297,6 +333,7 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
     RunCurrentWallpaper(config);
   }
   int scheduleNotShown = LoadScheduleCache(state.home);
+  HolidayListRead holidayList = LoadHolidayList(state);
   HideFunctionKeyLine();
   if (config.thirtyLine == 1) EnterLauncherLineMode(state.screenMode);
   SetCursorShape(CURSOR_HIDDEN);
@@ -307,6 +344,7 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
   RedrawSchedulePanel(state);
   DrawClock(55, 2);
   if (scheduleNotShown == 1) WarnScheduleNotShown();
+  NoteHolidayList(state, holidayList);
   state.reminder = ReadReminderSettings();
   TellWhatStartsSoon(state.reminder, state.home, now);
   state.loopStart = state.saverIdleSince = state.lastKeyPressed = state.lastWallpaperChange = ClockSeconds();
@@ -329,6 +367,7 @@ void RunLoopPass(LoopState& state) {
   if (KeyOrMouseAvailable() && EndRequested() == 0) {
     KeyCode key = ReadKeyOrMouse();
     DismissReminder(state.reminder);
+    DismissHolidayNotice(state);
     if (key == KC_MOUSE) DispatchMouse(state, LastMouseEvent());
     else DispatchKey(state, key);
     state.saverIdleSince = state.lastKeyPressed = ClockSeconds();

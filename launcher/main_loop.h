@@ -11,6 +11,7 @@
 #include "machine/clock.h"
 #include "machine/key_code.h"
 #include "machine/mouse_event.h"
+#include "schedule/holiday_calendar.h"
 
 struct LoopState {
   std::string programs;           // the directory of the launcher and planedt, ending with "/"
@@ -35,6 +36,8 @@ struct LoopState {
   int64_t lastWallpaperChange = 0;
   int exitCode = 1;               // 0 once an entry has been launched
   Reminder reminder;              // QX_REMIND's announcements on the bottom row
+  HolidayCalendar holidays;       // the home's list of holidays for its years, the law for the others
+  bool holidayNoticeShown = false;   // the bottom row says the list could not be taken, until a key
 };
 
 // Steps 1-13 of the start: home, configuration, editor, arguments, wallpaper, schedule, line

@@ -17,8 +17,8 @@
 
 namespace {
 
-// After the editor's hint, with a blank between; the line never reaches the last column.
-constexpr int REMINDER_X = EDITOR_HINT_X + 14;
+// The line never reaches the last column.
+constexpr int REMINDER_X = BOTTOM_NOTICE_X;
 constexpr int REMINDER_Y = EDITOR_HINT_Y;
 constexpr size_t REMINDER_TEXT_BYTES = SCREEN_COLUMNS - 1 - REMINDER_X - 15;
 

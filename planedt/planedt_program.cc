@@ -48,6 +48,12 @@ const char* const CALENDAR_MODES_HELP =
     "  planedt --search TEXT [SCHEDULE]\n"
     "      the lines whose entry text holds TEXT, each after its line number and a\n"
     "      colon; exit status as for --agenda\n"
+    "  planedt --holidays [YEAR]\n"
+    "      the days off of Japan in YEAR (default this year), one a line with its\n"
+    "      name, in the locale's encoding: from syukujitsu.csv, the Cabinet Office's\n"
+    "      list, in the launcher's home for the years it covers (\"file\"), else by\n"
+    "      the holiday law, which holds for every year from 1948 on (\"law\"); exit\n"
+    "      status 0 with days, 1 without (before 1948)\n"
     "Export, import and add end with 1 when a file cannot be read or written, is in\n"
     "use by an editor, or FILE.ics is no iCalendar file (the schedule is then not\n"
     "changed); the sync with 1 when the server cannot be reached, refuses the\n"
@@ -97,7 +103,8 @@ const ProgramSpec& PlanedtProgram() {
                   {"add", ""},
                   {"due", ""},
                   {"search", ""},
-                  {"quiet", ""}}, PlanedtHelp};
+                  {"quiet", ""},
+                  {"holidays", ""}}, PlanedtHelp};
   return program;
 }
 

@@ -29,7 +29,7 @@ struct MonthCase {
 // The calendar as drawn for a month other than today's.
 void DrawMonth(int year, int month) {
   StartHeadless();
-  DrawCalendar(X, Y, year, month, 1990, 1, 1);
+  DrawCalendar(X, Y, year, month, 1990, 1, 1, HolidayCalendar());
 }
 
 TEST(DrawCalendar, MonthsShowTheirDaysUnderTheirWeekdaysWithSundaysAndHolidaysInRed) {
@@ -83,9 +83,9 @@ TEST(DrawCalendar, SixRowMonthFillsTheLastRowsAndAShortMonthBlanksThem) {
   StartHeadless();
   GotoXY(CellColumn(41), CellRow(41));
   ConsolePrintf("XXXX");
-  DrawCalendar(X, Y, 1997, 3, 1990, 1, 1);
+  DrawCalendar(X, Y, 1997, 3, 1990, 1, 1, HolidayCalendar());
   EXPECT_EQ(ScreenText(CellRow(36), CellColumn(36), CellColumn(36) + 3), " 31 ");   // cells 6 to 36
-  DrawCalendar(X, Y, 1998, 2, 1990, 1, 1);
+  DrawCalendar(X, Y, 1998, 2, 1990, 1, 1, HolidayCalendar());
   EXPECT_EQ(ScreenText(CellRow(27), CellColumn(27), CellColumn(27) + 3), " 28 ");   // four full rows
   EXPECT_EQ(ScreenText(CellRow(28), X + 2, X + 29), std::string(28, ' '));
   EXPECT_EQ(ScreenText(CellRow(35), X + 2, X + 25), std::string(24, ' '));
@@ -100,7 +100,7 @@ TEST(DrawCalendar, TodayShowsReversedInItsOwnColourOnlyOnItsDigits) {
   const TodayCase cases[] = {{15, 0x204}, {16, 0x20F}, {7, 0x204}};
   for (const TodayCase& c : cases) {
     StartHeadless();
-    DrawCalendar(X, Y, 1997, 9, 1997, 9, c.day);
+    DrawCalendar(X, Y, 1997, 9, 1997, 9, c.day, HolidayCalendar());
     int index = 1 + c.day - 1;
     EXPECT_EQ(CellAt(CellColumn(index) + 1, CellRow(index)).attr, c.digits) << c.day;
     EXPECT_EQ(CellAt(CellColumn(index) + 2, CellRow(index)).attr, c.digits) << c.day;
@@ -111,7 +111,7 @@ TEST(DrawCalendar, TodayShowsReversedInItsOwnColourOnlyOnItsDigits) {
 
 TEST(DrawCalendar, AnotherMonthShowsNoReversedCell) {
   StartHeadless();
-  DrawCalendar(X, Y, 1997, 10, 1997, 9, 16);
+  DrawCalendar(X, Y, 1997, 10, 1997, 9, 16, HolidayCalendar());
   for (int row = Y + 3; row <= Y + 8; row++) {
     for (int column = X + 2; column <= X + 29; column++) EXPECT_EQ(CellAt(column, row).attr & 0x200, 0);
   }
@@ -120,18 +120,18 @@ TEST(DrawCalendar, AnotherMonthShowsNoReversedCell) {
 TEST(DrawCalendar, BlanksOfTheGridAreInTheConsolesOwnAttribute) {
   StartHeadless();
   SetAttribute(0x204);
-  DrawCalendar(X, Y, 1997, 9, 1990, 1, 1);
+  DrawCalendar(X, Y, 1997, 9, 1990, 1, 1, HolidayCalendar());
   EXPECT_EQ(CellAt(CellColumn(0), CellRow(0)).attr, CONSOLE_OWN_ATTRIBUTE);
   EXPECT_EQ(CellAt(CellColumn(40) + 3, CellRow(40)).attr, CONSOLE_OWN_ATTRIBUTE);
 }
 
 TEST(HolidayColour, RedForSundaysAndHolidaysWhiteOtherwise) {
   StartHeadless();
-  HolidayColour(2026, 9, 22, 2);
+  HolidayColour(2026, 9, 22, 2, HolidayCalendar());
   EXPECT_EQ(GetAttribute(), 4);
-  HolidayColour(1997, 9, 16, 2);
+  HolidayColour(1997, 9, 16, 2, HolidayCalendar());
   EXPECT_EQ(GetAttribute(), 15);
-  HolidayColour(1997, 9, 28, 0);
+  HolidayColour(1997, 9, 28, 0, HolidayCalendar());
   EXPECT_EQ(GetAttribute(), 4);
 }
 

@@ -38,6 +38,6 @@ inline void FillSampleMenu(MenuConfig& config) {
 inline void DrawMainScreen(const MenuConfig& config, int page, int entry) {
   DrawTitleBar(1);
   DrawMenuList(config, 1, 4, page, entry);
-  DrawCalendar(50, 4, 2026, 12, 2026, 12, 20);
+  DrawCalendar(50, 4, 2026, 12, 2026, 12, 20, HolidayCalendar());
   DrawClock(55, 2);
 }

@@ -6,13 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "machine/sjis.h"
 #include "tests/case_names.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
@@ -79,31 +79,14 @@ TEST(HolidayListForm, ANameOfBytesThatAreNoShiftJisIsNotTheList) {
   EXPECT_EQ(ParseHolidayList(Utf8ToSjis(HEADER) + "\r\n2026/1/1,\x81\r\n").read, HolidayListRead::NOT_OF_FORM);
 }
 
-class HolidayListFile : public testing::Test {
- protected:
-  void SetUp() override {
-    char name[] = "/tmp/holiday_list_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir = name;
-  }
-  void TearDown() override {
-    std::remove((dir + "/syukujitsu.csv").c_str());
-    rmdir((dir + "/syukujitsu.csv").c_str());
-    rmdir(dir.c_str());
-  }
-  std::string dir;
-};
-
-TEST_F(HolidayListFile, AbsentUnreadableAndReadAreToldApart) {
-  std::string path = dir + "/syukujitsu.csv";
+TEST(HolidayListFile, AbsentUnreadableAndReadAreToldApart) {
+  TempDir dir;
+  std::string path = dir.path + "syukujitsu.csv";
   EXPECT_EQ(ReadHolidayListFile(path).read, HolidayListRead::ABSENT);
   ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
   EXPECT_EQ(ReadHolidayListFile(path).read, HolidayListRead::NOT_READABLE);
   ASSERT_EQ(rmdir(path.c_str()), 0);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr);
-  std::fputs(Utf8ToSjis(HEADER + "\r\n2026/1/1,元日\r\n").c_str(), file);
-  std::fclose(file);
+  WriteBytes(path, Utf8ToSjis(HEADER + "\r\n2026/1/1,元日\r\n"));
   HolidayList list = ReadHolidayListFile(path);
   EXPECT_EQ(list.read, HolidayListRead::READ);
   EXPECT_EQ(DaysOf(list), std::vector<std::string>{"2026/1/1 元日"});
