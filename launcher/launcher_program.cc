@@ -41,7 +41,8 @@ std::string LauncherHelp(const std::string& programPath) {
          "QX_REMIND=MINUTES tells of each timed entry of today on the bottom row, with\n"
          "the bell, when it starts within MINUTES, until a key or its start;\n"
          "QX_REMIND_COMMAND a shell command started then, with QX_REMIND_TEXT and\n"
-         "QX_REMIND_TIME (e.g. notify-send \"$QX_REMIND_TIME\" \"$QX_REMIND_TEXT\").\n"
+         "QX_REMIND_TIME (e.g. notify-send \"$QX_REMIND_TIME\" \"$QX_REMIND_TEXT\"),\n"
+         "ended when it runs longer than QX_REMIND_TIMEOUT seconds (60) or the launcher ends.\n"
          "Exit status: 0 after a launch, 1 after quitting, 2 on a usage error or\n"
          "without a terminal.\n";
 }

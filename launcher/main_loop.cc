@@ -320,6 +320,7 @@ void RunLoopPass(LoopState& state) {
     return;
   }
   if (ClockSeconds() - state.loopStart >= 1) KeepClockCurrent(state);
+  KeepReminderCommandsBounded(state.reminder.commands);
   PickUpOtherLaunchersChange(state);
   // Not the saver's stamp: with SaverTime=0 its rule moves that every second.
   if (ClockSeconds() - state.lastKeyPressed >= DELAYED_WRITE_SECONDS) WriteIfDirty(state);
@@ -416,6 +417,8 @@ int RunLauncher(int argc, const char* const* argv) {
   LoopState state;
   StartLauncher(state, argc, argv);
   while (state.running) RunLoopPass(state);
+  // Whichever way the launcher ends, nothing it started for a reminder outlives it.
+  EndReminderCommands(state.reminder.commands);
   // Ended by a signal: the exit code tells which, as when the signal itself ends a program.
   if (EndRequested() != 0) return 128 + EndRequested();
   return state.exitCode == 0 ? 0 : QuitLauncher(state);

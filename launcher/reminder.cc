@@ -9,7 +9,6 @@
 #include "launcher/main_layout.h"
 #include "launcher/schedule_cache.h"
 #include "machine/bell.h"
-#include "machine/shell.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
 #include "schedule/starts_soon.h"
@@ -52,8 +51,8 @@ void Announce(Reminder& reminder, const ScheduleRecord& entry) {
   RingBell();
   // The text as the shell takes the launcher's commands: in the locale's encoding.
   if (!reminder.command.empty()) {
-    StartBackgroundCommand(reminder.command,
-                           {{"QX_REMIND_TEXT", SjisToLocaleText(RecordText(entry))}, {"QX_REMIND_TIME", start}});
+    StartReminderCommand(reminder.commands, reminder.command,
+                         {{"QX_REMIND_TEXT", SjisToLocaleText(RecordText(entry))}, {"QX_REMIND_TIME", start}});
   }
 }
 
@@ -68,6 +67,7 @@ Reminder ReadReminderSettings() {
   }
   const char* command = std::getenv("QX_REMIND_COMMAND");
   if (command != nullptr) reminder.command = command;
+  reminder.commands.timeoutSeconds = ReadReminderCommandTimeout();
   return reminder;
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "launcher/reminder_commands.h"
 #include "machine/clock.h"
 
 struct Reminder {
@@ -14,10 +15,11 @@ struct Reminder {
   int hour = 0, minute = 0;   // the start of the entry announced
   std::set<std::string> told; // today's entries announced already, by start and text
   int toldDay = 0;            // the day of the month `told` is of
+  ReminderCommands commands;  // the commands started, still running
 };
 
-// QX_REMIND as a number of minutes from 1 to 1440 (anything else, and unset, is no reminder) and
-// QX_REMIND_COMMAND.
+// QX_REMIND as a number of minutes from 1 to 1440 (anything else, and unset, is no reminder),
+// QX_REMIND_COMMAND and QX_REMIND_TIMEOUT.
 Reminder ReadReminderSettings();
 
 // On the minute tick: the announcement goes when its entry starts, and without one the soonest

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "machine/background_command.h"
 #include "machine/clock.h"
 #include "system/process.h"
 #include "machine/key_code.h"
@@ -26,7 +27,10 @@ struct Backend {
   void (*ringBell)();
   // Starts a command line through the shell apart from the program, with `added` in its
   // environment, its output kept off the screen; not waited for.
-  void (*startCommand)(const std::string& commandLine, const EnvironmentAdditions& added);
+  BackgroundCommandId (*startCommand)(const std::string& commandLine, const EnvironmentAdditions& added);
+  // Whether anything that command started still runs, and the request to stop all of it.
+  bool (*commandRunning)(BackgroundCommandId command);
+  void (*stopCommand)(BackgroundCommandId command, StopRequest request);
 };
 
 // The back end in use, set by the terminal or the headless back end when it starts; the program

@@ -487,13 +487,19 @@ void TerminalRingBell() {
   if (state.active && !commandRunning) WriteAll(state.capabilities.audibleBell.data(), state.capabilities.audibleBell.size());
 }
 
-void TerminalStartCommand(const std::string& commandLine, const EnvironmentAdditions& added) {
-  StartDetachedProcess("/bin/sh", {"sh", "-c", commandLine}, added);
+BackgroundCommandId TerminalStartCommand(const std::string& commandLine, const EnvironmentAdditions& added) {
+  int group = StartProcessGroup("/bin/sh", {"sh", "-c", commandLine}, added);
+  return group == PROCESS_NOT_STARTED ? NO_BACKGROUND_COMMAND : group;
 }
 
-const Backend terminalBackend{TerminalWaitKey,   TerminalPeekKey, TerminalTakeKey, TerminalPresent,
-                              TerminalRunCommand, SystemClockMs,   SystemLocalTime, TerminalSleepMs,
-                              TerminalRingBell,  TerminalStartCommand};
+void TerminalStopCommand(BackgroundCommandId command, StopRequest request) {
+  SignalProcessGroup(command, request == StopRequest::ASK ? SIGTERM : SIGKILL);
+}
+
+const Backend terminalBackend{TerminalWaitKey,     TerminalPeekKey,     TerminalTakeKey, TerminalPresent,
+                              TerminalRunCommand,   SystemClockMs,       SystemLocalTime, TerminalSleepMs,
+                              TerminalRingBell,    TerminalStartCommand, ProcessGroupRunning,
+                              TerminalStopCommand};
 
 void StopAtExit() { StopTerminal(); }
 
