@@ -36,10 +36,6 @@ namespace {
 
 constexpr int DELAYED_WRITE_SECONDS = 2;
 
-void WriteIfDirty(LoopState& state) {
-  if (state.dirty && SaveMenuConfig(state.config, state.seen, state.home) == 0) state.dirty = false;
-}
-
 // Said before the launcher ends while changes are still only in memory.
 void WarnUnsavedChanges() { ShowMessage(9, 11, SJ("設定ファイルに書き込めませんでした")); }
 
@@ -72,6 +68,22 @@ void RedrawCalendar(const LoopState& state) {
 
 void RedrawSchedulePanel(const LoopState& state) {
   DrawSchedulePanel(50, 14, state.home, state.lastRead, state.config.selplan);
+}
+
+// The menu, and the panel whose day is a setting, as another launcher's write left them.
+void ShowOtherLaunchersChange(const LoopState& state) {
+  RedrawMenu(state);
+  RedrawSchedulePanel(state);
+}
+
+// The write merges into the file as it is then: what another launcher wrote a moment before
+// comes in with it, and the file is then as this launcher saw it, so no later look shows it.
+void WriteIfDirty(LoopState& state) {
+  if (!state.dirty) return;
+  MenuConfig before = state.config;
+  if (SaveMenuConfig(state.config, state.seen, state.home) != 0) return;
+  state.dirty = false;
+  if (!(state.config == before)) ShowOtherLaunchersChange(state);
 }
 
 void RunCurrentWallpaper(const MenuConfig& config) {
@@ -133,9 +145,7 @@ void KeepClockCurrent(LoopState& state) {
 // Another launcher on this home wrote the configuration: its values shown, this one's unsaved
 // changes kept on top.
 void PickUpOtherLaunchersChange(LoopState& state) {
-  if (PickUpMenuConfigChange(state.config, state.seen, state.home) == 0) return;
-  RedrawMenu(state);
-  RedrawSchedulePanel(state);
+  if (PickUpMenuConfigChange(state.config, state.seen, state.home) != 0) ShowOtherLaunchersChange(state);
 }
 
 void RunSaverWhenDue(LoopState& state) {
