@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "home/home_files.h"
+#include "launcher/cache_place.h"
 #include "launcher/cache_stamp.h"
 #include "launcher/calendar.h"
 #include "launcher/entry_editor.h"
@@ -28,6 +29,7 @@
 #include "machine/shell.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
+#include "machine/visible_text.h"
 #include "machine/timer.h"
 #include "screen/frame.h"
 #include "screen/saved_rect.h"
@@ -46,18 +48,31 @@ bool FileReadable(const std::string& path) {
   return true;
 }
 
-// A schedule that is there but could not be cached (a full disk, a read-only home) would show
-// as an empty panel, as if nothing were planned; 1 when the user must be told. The cache a start
-// earlier today left of the same schedule (as after every launch through qx) is taken as it is.
-int LoadScheduleCache(const std::string& home) {
-  return BuildScheduleCache(home, CACHE_KEEP_TODAYS) != 0 && FileReadable(home + HOME_SCHEDULE_FILE) ? 1 : 0;
+// A schedule that is there but could not be cached would show as an empty panel, as if nothing
+// were planned: the user is told why. The cache a start earlier today left of the same schedule
+// (as after every launch through qx) is taken as it is.
+ScheduleLoad LoadScheduleCache(const std::string& home) {
+  if (BuildScheduleCache(home, CACHE_KEEP_TODAYS) == 0 || !FileReadable(home + HOME_SCHEDULE_FILE))
+    return ScheduleLoad::SHOWN;
+  return ScheduleCacheCanBeKept(home) ? ScheduleLoad::NOT_READ : ScheduleLoad::CACHE_NOT_KEPT;
 }
 
-void WarnScheduleNotShown() { ShowMessage(14, 11, SJ("予定を読み込めませんでした")); }
-
-void ReloadSchedule(const std::string& home) {
-  if (LoadScheduleCache(home) == 1) WarnScheduleNotShown();
+// Where no cache can be kept, the message names the place, once a run: every later build fails
+// the same way.
+void WarnScheduleNotShown(LoopState& state, ScheduleLoad load) {
+  switch (load) {
+    case ScheduleLoad::SHOWN: return;
+    case ScheduleLoad::NOT_READ: return ShowMessage(14, 11, SJ("予定を読み込めませんでした"));
+    case ScheduleLoad::CACHE_NOT_KEPT: {
+      if (state.cacheWarned) return;
+      state.cacheWarned = true;
+      std::string text = SJ("予定のキャッシュを置けません: ") + Utf8ToSjisMarked(VisibleControls(state.home), "?");
+      return ShowMessage(2, 11, text.substr(0, SjisCutLength(text, SCREEN_COLUMNS - 4)).c_str());
+    }
+  }
 }
+
+void ReloadSchedule(LoopState& state) { WarnScheduleNotShown(state, LoadScheduleCache(state.home)); }
 
 void RedrawMenu(const LoopState& state) { DrawMenuList(state.config, MENU_LIST_X, MENU_LIST_Y, state.page, state.entry); }
 
@@ -131,7 +146,7 @@ void KeepClockCurrent(LoopState& state) {
     state.calendarYear = now.year;
     state.calendarMonth = now.month;
     RedrawCalendar(state);
-    ReloadSchedule(state.home);
+    ReloadSchedule(state);
     state.today = now.day;
   }
   if (now.minute != state.lastMinute) {
@@ -238,7 +253,7 @@ void EditSchedule(LoopState& state) {
   DrawTitleBar(state.editorPresent);
   RedrawMenu(state);
   RedrawCalendar(state);
-  ReloadSchedule(state.home);
+  ReloadSchedule(state);
   RedrawSchedulePanel(state);
   state.saverIdleSince = ClockSeconds();
 }
@@ -306,7 +321,7 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
     config.currentWallpaper = static_cast<uint8_t>(RandomWallpaper(now, config.wallpaperCount));
     RunCurrentWallpaper(config);
   }
-  int scheduleNotShown = LoadScheduleCache(state.home);
+  ScheduleLoad scheduleLoad = LoadScheduleCache(state.home);
   HideFunctionKeyLine();
   if (config.thirtyLine == 1) EnterLauncherLineMode(state.screenMode);
   SetCursorShape(CURSOR_HIDDEN);
@@ -316,7 +331,7 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
   RedrawCalendar(state);
   RedrawSchedulePanel(state);
   DrawClock(55, 2);
-  if (scheduleNotShown == 1) WarnScheduleNotShown();
+  WarnScheduleNotShown(state, scheduleLoad);
   state.reminder = ReadReminderSettings();
   TellWhatStartsSoon(state.reminder, state.home, now);
   state.loopStart = state.saverIdleSince = state.lastKeyPressed = state.lastWallpaperChange = ClockSeconds();
@@ -412,7 +427,7 @@ void DispatchKey(LoopState& state, KeyCode key) {
 int QuitLauncher(LoopState& state) {
   if (state.dirty) WarnUnsavedChanges();
   std::remove((state.home + LAUNCH_BATCH_FILE).c_str());
-  std::remove((state.home + SCHEDULE_CACHE_FILE).c_str());
+  std::remove(ScheduleCachePath(state.home).c_str());
   RemoveCacheStamp(state.home);
   SetCursorShape(CURSOR_UNDERLINE);
   FullScreenWindow();

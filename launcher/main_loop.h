@@ -12,6 +12,10 @@
 #include "machine/key_code.h"
 #include "machine/mouse_event.h"
 
+// What became of the schedule at a load: the cache made (or no schedule at all, an empty panel as
+// the file says), the schedule there but not read, or no place where a cache can be kept.
+enum class ScheduleLoad { SHOWN, NOT_READ, CACHE_NOT_KEPT };
+
 struct LoopState {
   std::string programs;           // the directory of the launcher and planedt, ending with "/"
   std::string home;               // the directory of the launcher's files, ending with "/"
@@ -35,6 +39,7 @@ struct LoopState {
   int64_t lastWallpaperChange = 0;
   int exitCode = 1;               // 0 once an entry has been launched
   Reminder reminder;              // QX_REMIND's announcements on the bottom row
+  bool cacheWarned = false;       // told that no schedule cache can be kept
 };
 
 // Steps 1-13 of the start: home, configuration, editor, arguments, wallpaper, schedule, line
