@@ -149,10 +149,12 @@ void KeepClockCurrent(LoopState& state) {
     ReloadSchedule(state);
     state.today = now.day;
   }
-  if (now.minute != state.lastMinute) {
+  // Minutes of the clock, not the minute's number: a clock that jumped whole hours still ticks.
+  int64_t minute = ClockSeconds() / 60;
+  if (minute != state.lastMinute) {
     RedrawSchedulePanel(state);
     TellWhatStartsSoon(state.reminder, state.home, now);
-    state.lastMinute = now.minute;
+    state.lastMinute = minute;
   }
   DrawClock(55, 2);
 }
@@ -311,7 +313,7 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
 
   DateTime now = ReadDateTime();
   state.lastRead = now;
-  state.lastMinute = now.minute;
+  state.lastMinute = ClockSeconds() / 60;
   state.calendarYear = now.year;
   state.calendarMonth = now.month;
   state.today = now.day;
@@ -332,7 +334,7 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
   RedrawSchedulePanel(state);
   DrawClock(55, 2);
   WarnScheduleNotShown(state, scheduleLoad);
-  state.reminder = ReadReminderSettings();
+  state.reminder = ReadReminderSettings(state.home);
   TellWhatStartsSoon(state.reminder, state.home, now);
   state.loopStart = state.saverIdleSince = state.lastKeyPressed = state.lastWallpaperChange = ClockSeconds();
 }

@@ -31,7 +31,7 @@ struct LoopState {
   int calendarYear = 0;           // the month the calendar shows
   int calendarMonth = 0;
   int today = 0;                  // day of the month, to notice the change of day
-  int lastMinute = 0;             // to notice the change of minute
+  int64_t lastMinute = 0;         // the clock's minute (ClockSeconds / 60), to notice its change
   DateTime lastRead;              // the date and time read last
   int64_t loopStart = 0;          // whole seconds of the system clock
   int64_t saverIdleSince = 0;      // the saver's idle stamp, moved on by its own rule too
