@@ -32,7 +32,8 @@ expect_gone() {
 # In the pane: the launcher (or qx) told of 10:12 at once, its command writing its pid to FILE.
 start_told() {
   local program="$1" file="$2" command="$3" timeout="${4:-}"
-  rm -f "$file"
+  # What was told is kept for the next start of the day: each start here tells it anew.
+  rm -f "$file" "$home/QX3YOTEI.RMD"
   tmx_run "clear; QX_REMIND=15 QX_REMIND_TIMEOUT=$timeout QX_REMIND_COMMAND=$(printf '%q' "echo \$\$ >$file; $command") faketime '2026-12-21 10:00:00' $(printf '%q' "$home/$program"); echo \"[ended: \$?]\""
   tmx_wait_for "まもなく 10:12 会議"
 }
