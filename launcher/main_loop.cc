@@ -22,8 +22,10 @@
 #include "launcher/schedule_panel.h"
 #include "launcher/settings_form.h"
 #include "system/ending_signals.h"
+#include "system/file_identity.h"
 #include "system/file_replace.h"
 #include "launcher/upcoming.h"
+#include "machine/file_watch.h"
 #include "machine/keyboard.h"
 #include "machine/line_mode.h"
 #include "machine/shell.h"
@@ -161,8 +163,13 @@ void KeepClockCurrent(LoopState& state) {
 
 // Another launcher on this home wrote the configuration: its values shown, this one's unsaved
 // changes kept on top.
+// Looked at only after the watch saw a change, until the file is as this launcher last saw it
+// (a writer holding the lock makes it wait for the next pass).
 void PickUpOtherLaunchersChange(LoopState& state) {
+  if (FileMayHaveChanged()) state.configMayHaveChanged = true;
+  if (!state.configMayHaveChanged) return;
   if (PickUpMenuConfigChange(state.config, state.seen, state.home) != 0) ShowOtherLaunchersChange(state);
+  state.configMayHaveChanged = !SameFileState(state.seen.file, IdentityOfPath(state.home + MENU_CONFIG_FILE));
 }
 
 void RunSaverWhenDue(LoopState& state) {
@@ -306,6 +313,7 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
   state.home = FindLauncherHome(state.programs).directory;
   state.functionKeyLineShown = FunctionKeyLineShown() == 1;
   if (LoadMenuConfig(state.config, state.seen, state.home) != 0) CreateFirstConfig(state.home);
+  WatchFile(state.home + MENU_CONFIG_FILE);
   state.editorPresent = FileReadable(state.programs + "planedt");
   state.page = ArgumentInRange(argc, argv, 1, PAGE_COUNT);
   state.entry = ArgumentInRange(argc, argv, 2, ENTRIES_PER_PAGE);

@@ -40,6 +40,7 @@ struct LoopState {
   int exitCode = 1;               // 0 once an entry has been launched
   Reminder reminder;              // QX_REMIND's announcements on the bottom row
   bool cacheWarned = false;       // told that no schedule cache can be kept
+  bool configMayHaveChanged = true;   // QX3_MENU.CFG to be looked at for another launcher's write
 };
 
 // Steps 1-13 of the start: home, configuration, editor, arguments, wallpaper, schedule, line

@@ -31,6 +31,9 @@ struct Backend {
   // Whether anything that command started still runs, and the request to stop all of it.
   bool (*commandRunning)(BackgroundCommandId command);
   void (*stopCommand)(BackgroundCommandId command, StopRequest request);
+  // Watches a file along with the input; whether it may have changed since the last question.
+  void (*watchFile)(const std::string& path);
+  bool (*fileChanged)();
 };
 
 // The back end in use, set by the terminal or the headless back end when it starts; the program

@@ -108,10 +108,14 @@ void HeadlessStopCommand(BackgroundCommandId command, StopRequest request) {
   if (request == StopRequest::FORCE || !state.askingIgnored) started.running = false;
 }
 
+// A script's actions change files without telling: the program looks at every pass.
+void HeadlessWatchFile(const std::string&) {}
+bool HeadlessFileChanged() { return true; }
+
 const Backend headlessBackend{HeadlessWaitKey,        HeadlessPeekKey,      HeadlessTakeKey,   HeadlessPresent,
                               HeadlessRunCommand,     HeadlessNowMs,        HeadlessLocalTime, HeadlessSleepMs,
                               HeadlessRingBell,       HeadlessStartCommand, HeadlessCommandRunning,
-                              HeadlessStopCommand};
+                              HeadlessStopCommand,    HeadlessWatchFile,    HeadlessFileChanged};
 
 }  // namespace
 
