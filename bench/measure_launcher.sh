@@ -44,7 +44,7 @@ def start(program, ambiguous="narrow"):
             os.environ["QX_AMBIGUOUS"] = ambiguous
         os.execv(program, [program])
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    return {"pid": pid, "fd": fd, "started": time.monotonic(), "output": b"", "last": None}
+    return {"pid": pid, "fd": fd, "started": time.monotonic(), "output": b"", "last": None, "reads": []}
 
 def read_for(runs, seconds, quiet=None, tick=None):
     """Reads the output of every run for `seconds`, or until `quiet` seconds pass without
@@ -69,8 +69,23 @@ def read_for(runs, seconds, quiet=None, tick=None):
                 try:
                     r["output"] += os.read(r["fd"], 65536)
                     r["last"] = time.monotonic()
+                    r["reads"].append((r["last"], len(r["output"])))
                 except OSError:
                     pass
+
+def first_burst_end(r):
+    """When the first burst of output ended: the screen drawn, not the clock's next tick, which
+    may fall within the quiet wait."""
+    end = r["reads"][0][0]
+    for t, _ in r["reads"][1:]:
+        if t - end > 0.05:
+            break
+        end = t
+    return end
+
+def screen_drawn(r, screen_bytes):
+    """When `screen_bytes` of output had come: past the probe's question, the screen drawn."""
+    return next(t for t, total in r["reads"] if total >= screen_bytes)
 
 def scheduler_figures(pid):
     """Nanoseconds on the CPU and voluntary context switches (the wakeups of a process that
@@ -83,13 +98,6 @@ def scheduler_figures(pid):
                 switches += int(line.split()[1])
     return cpu_ns, switches
 
-# The probe alone: a start without QX_AMBIGUOUS on a pty that never answers it.
-probing = start(launcher, ambiguous=None)
-read_for([probing], 5, quiet=0.3)
-probe_ms = (probing["last"] - probing["started"]) * 1000
-os.write(probing["fd"], b"q")
-os.waitpid(probing["pid"], 0)
-
 # The launcher's start is timed alone; then both run side by side over the same window, so that
 # the machine's other load falls on both.
 ours = start(launcher)
@@ -98,8 +106,16 @@ floor = start(clock)
 read_for([floor], 5, quiet=0.3)
 runs = [ours, floor]
 for r in runs:
-    r["drawn"] = r["last"]
-    r["screen bytes"] = len(r["output"])
+    r["drawn"] = first_burst_end(r)
+    r["screen bytes"] = next(total for t, total in r["reads"] if t == r["drawn"])
+
+# The probe apart: a start without QX_AMBIGUOUS on a pty that never answers it.
+probing = start(launcher, ambiguous=None)
+read_for([probing], 5, quiet=0.3)
+probe_ms = (screen_drawn(probing, ours["screen bytes"]) - probing["started"]) * 1000
+os.write(probing["fd"], b"q")
+os.waitpid(probing["pid"], 0)
+for r in runs:
     r["rss MB"] = next(int(line.split()[1]) for line in open(f"/proc/{r['pid']}/status")
                        if line.startswith("VmRSS")) / 1024
     r["output"] = b""
