@@ -3,7 +3,10 @@
 # to the drawn screen, resident memory, and over an idle window (30 s) the CPU time from the
 # scheduler's nanosecond accounting, the wakeups (voluntary context switches) and the bytes sent
 # to the terminal. A bare C clock (bench/bare_clock.c, built here with cc) is measured the same
-# way right after, as the floor; the launcher's figures are given as ratios to it too.
+# way right after, as the floor; the launcher's figures are given as ratios to it too. The start
+# runs with QX_AMBIGUOUS set, as under qx; the ambiguous-width probe, which waits on a terminal
+# that never answers, is timed apart. QX_REMIND in the environment is handed on (e.g. 30,5, to
+# measure the idle launcher with its reminder).
 # Usage: bench/measure_launcher.sh [BIN_DIR] [IDLE_SECONDS]   (defaults: build/bin, 30)
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -31,14 +34,17 @@ import glob, os, pty, select, signal, statistics, struct, sys, time, fcntl, term
 
 launcher, clock, idle_seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
 
-def start(program):
+def start(program, ambiguous="narrow"):
     pid, fd = pty.fork()
     if pid == 0:
         os.environ["TERM"] = "xterm-256color"
         os.environ["LANG"] = "C.UTF-8"
+        os.environ.pop("QX_AMBIGUOUS", None)
+        if ambiguous is not None:
+            os.environ["QX_AMBIGUOUS"] = ambiguous
         os.execv(program, [program])
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    return {"pid": pid, "fd": fd, "started": time.monotonic(), "output": b"", "last": None}
+    return {"pid": pid, "fd": fd, "started": time.monotonic(), "output": b"", "last": None, "reads": []}
 
 def read_for(runs, seconds, quiet=None, tick=None):
     """Reads the output of every run for `seconds`, or until `quiet` seconds pass without
@@ -63,8 +69,23 @@ def read_for(runs, seconds, quiet=None, tick=None):
                 try:
                     r["output"] += os.read(r["fd"], 65536)
                     r["last"] = time.monotonic()
+                    r["reads"].append((r["last"], len(r["output"])))
                 except OSError:
                     pass
+
+def first_burst_end(r):
+    """When the first burst of output ended: the screen drawn, not the clock's next tick, which
+    may fall within the quiet wait."""
+    end = r["reads"][0][0]
+    for t, _ in r["reads"][1:]:
+        if t - end > 0.05:
+            break
+        end = t
+    return end
+
+def screen_drawn(r, screen_bytes):
+    """When `screen_bytes` of output had come: past the probe's question, the screen drawn."""
+    return next(t for t, total in r["reads"] if total >= screen_bytes)
 
 def scheduler_figures(pid):
     """Nanoseconds on the CPU and voluntary context switches (the wakeups of a process that
@@ -85,8 +106,16 @@ floor = start(clock)
 read_for([floor], 5, quiet=0.3)
 runs = [ours, floor]
 for r in runs:
-    r["drawn"] = r["last"]
-    r["screen bytes"] = len(r["output"])
+    r["drawn"] = first_burst_end(r)
+    r["screen bytes"] = next(total for t, total in r["reads"] if t == r["drawn"])
+
+# The probe apart: a start without QX_AMBIGUOUS on a pty that never answers it.
+probing = start(launcher, ambiguous=None)
+read_for([probing], 5, quiet=0.3)
+probe_ms = (screen_drawn(probing, ours["screen bytes"]) - probing["started"]) * 1000
+os.write(probing["fd"], b"q")
+os.waitpid(probing["pid"], 0)
+for r in runs:
     r["rss MB"] = next(int(line.split()[1]) for line in open(f"/proc/{r['pid']}/status")
                        if line.startswith("VmRSS")) / 1024
     r["output"] = b""
@@ -118,11 +147,13 @@ def row(name, key, digits, target):
     a, b = ours[key], floor[key]
     print(f"{name:28}{a:10.{digits}f}{b:10.{digits}f}{ratio(a, b):>8}  {target}")
 
-print(f"start to drawn screen:      {(ours['drawn'] - ours['started']) * 1000:.1f} ms ({ours['screen bytes']} bytes)")
+print(f"reminder (QX_REMIND):       {os.environ.get('QX_REMIND') or 'none'}")
+print(f"start to drawn screen:      {(ours['drawn'] - ours['started']) * 1000:.1f} ms ({ours['screen bytes']} bytes), QX_AMBIGUOUS set")
+print(f"  with the ambiguous probe: {probe_ms:.1f} ms (no answer from the pty)")
 print(f"resident memory:            {ours['rss MB']:.2f} MB")
 print(f"idle window:                {elapsed:.1f} s, both side by side")
 print(f"{'':28}{'qxmenu':>10}{'C clock':>10}{'ratio':>8}  target")
-row("idle CPU, us/s (median)", "cpu median", 1, "at most 1.2x")
+row("idle CPU, us/s (median)", "cpu median", 1, "at most 1.05x")
 row("idle CPU, us/s (mean)", "cpu mean", 1, "")
 row("wakeups/s", "wakeups/s", 2, "at most 1.5")
 row("output, bytes/s", "bytes/s", 1, "at most 12")

@@ -303,8 +303,9 @@ int DueMode(const CommandLine& line) {
   int minutes = DEFAULT_DUE_MINUTES;
   std::string path;
   if (int failed = ReadCountOperand(line, {"due", "MINUTES", 1, MAX_DUE_MINUTES}, &minutes, &path)) return failed;
-  return ShowListing(path, "the entries due", [minutes](const ScheduleLineSource& lines, const AgendaPut& put) {
-    return PutDueLines(lines, Now(), minutes, put);
+  DueAllDay allDay = line.Option("all-day") != nullptr ? DueAllDay::LISTED : DueAllDay::LEFT_OUT;
+  return ShowListing(path, "the entries due", [minutes, allDay](const ScheduleLineSource& lines, const AgendaPut& put) {
+    return PutDueLines(lines, Now(), minutes, allDay, put);
   });
 }
 
@@ -398,6 +399,7 @@ int RunCalendarMode(const CommandLine& line) {
   }
   if (mode == nullptr) return NO_CALENDAR_MODE;
   if (line.Option("dry-run") != nullptr && mode != ImportMode) return UsageError("--dry-run goes with --import-ics only");
+  if (line.Option("all-day") != nullptr && mode != DueMode) return UsageError("--all-day goes with --due only");
   // A file that may not grow past a limit fails its write, which is then told, instead of ending
   // the program without a word and leaving its temporary file behind.
   IgnoreFileSizeSignal();

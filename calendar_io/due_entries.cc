@@ -10,7 +10,8 @@
 #include "schedule/entry_days.h"
 #include "schedule/starts_soon.h"
 
-size_t PutDueLines(const ScheduleLineSource& next, const DateTime& now, int window, const AgendaPut& put) {
+size_t PutDueLines(const ScheduleLineSource& next, const DateTime& now, int window, DueAllDay allDay,
+                   const AgendaPut& put) {
   struct Due {
     int minutesToStart;
     std::string line;
@@ -22,7 +23,16 @@ size_t PutDueLines(const ScheduleLineSource& next, const DateTime& now, int wind
   std::string line;
   while (next(line)) {
     EntryDate when;
-    if (!ReadEntryDate(DatePartOf(line), &when) || when.date.startHour == -1) continue;
+    if (!ReadEntryDate(DatePartOf(line), &when)) continue;
+    if (when.date.startHour == -1) {
+      if (allDay == DueAllDay::LEFT_OUT) continue;
+      // At its day's midnight: before the day's timed entries, today's before all.
+      for (size_t k = 0; k < days.size(); k++) {
+        if (FallsOn(when, days[k]))
+          due.push_back({MinutesToStart(static_cast<int>(k), 0, 0, nowMinutes), AgendaLine(days[k], TakeAgendaEntry(when, line))});
+      }
+      continue;
+    }
     for (size_t k = 0; k < days.size(); k++) {
       int minutes = MinutesToStart(static_cast<int>(k), when.date.startHour, when.date.startMinute, nowMinutes);
       if (FallsOn(when, days[k]) && StartsWithin(minutes, window)) due.push_back({minutes, AgendaLine(days[k], TakeAgendaEntry(when, line))});

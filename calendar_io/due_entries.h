@@ -7,11 +7,16 @@
 #include "calendar_io/line_source.h"
 #include "machine/clock.h"
 
-// The most minutes the window takes: a whole day ahead.
-constexpr int MAX_DUE_MINUTES = 24 * 60;
+// The most minutes the window takes: a week ahead.
+constexpr int MAX_DUE_MINUTES = 7 * 24 * 60;
+
+// Whether the entries without a start time of the days the window touches are listed too.
+enum class DueAllDay { LEFT_OUT, LISTED };
 
 // Hands `put` the agenda's lines (Shift-JIS, each with "\n") of the schedule's entries with a start
 // time that is due at `now` within `window` minutes (1 to MAX_DUE_MINUTES, StartsWithin), in the
-// order of their starts, entries of one start in the file's order. The schedule is read once, line
-// by line, and only the entries due are kept. The count of lines.
-size_t PutDueLines(const ScheduleLineSource& next, const DateTime& now, int window, const AgendaPut& put);
+// order of their starts, entries of one start in the file's order; with LISTED, each all-day entry
+// of today and of each day that begins within the window as well, before that day's timed ones.
+// The schedule is read once, line by line, and only the entries due are kept. The count of lines.
+size_t PutDueLines(const ScheduleLineSource& next, const DateTime& now, int window, DueAllDay allDay,
+                   const AgendaPut& put);

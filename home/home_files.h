@@ -8,6 +8,7 @@ inline constexpr char HOME_SCHEDULE_FILE[] = "QX3YOTEI.CFG";      // the schedul
 inline constexpr char SCHEDULE_CACHE_FILE[] = "QX3YOTEI.TMP";     // the schedule cache for the panel
 inline constexpr char SCHEDULE_CACHE_PART[] = "QX3YOTEI.NEW";     // the cache while it is built
 inline constexpr char SCHEDULE_CACHE_STAMP[] = "QX3YOTEI.STP";    // the day and schedule the cache was made for
+inline constexpr char REMINDER_TOLD_FILE[] = "QX3YOTEI.RMD";    // what the reminder told, for the next starts
 inline constexpr char LAUNCH_BATCH_FILE[] = "QX3_TEMP.BAT";       // the launch, for qx to run
 inline constexpr char COLLECTIVE_BATCH_FILE[] = "QX3_BAT.CFG";    // named blocks of batch lines
 inline constexpr char HOLIDAY_LIST_FILE[] = "syukujitsu.csv";    // the Cabinet Office's list of holidays, if the user put it there

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "home/home_files.h"
+#include "launcher/cache_place.h"
 #include "machine/dos_text.h"
 #include "system/file_replace.h"
 
@@ -14,7 +15,7 @@ namespace {
 // times in steps that can be that coarse, and a change within the same step would go unseen.
 constexpr int64_t SETTLED_SECONDS = 2;
 
-std::string StampPath(const std::string& home) { return home + SCHEDULE_CACHE_STAMP; }
+std::string StampPath(const std::string& home) { return ScheduleCacheDirectory(home) + SCHEDULE_CACHE_STAMP; }
 
 std::string DayAndPermissions(const DateTime& day, mode_t permissions) {
   char text[32];
@@ -25,7 +26,7 @@ std::string DayAndPermissions(const DateTime& day, mode_t permissions) {
 }  // namespace
 
 void WriteCacheStamp(const std::string& home, const DateTime& today, const FileIdentity& schedule, mode_t permissions) {
-  FileIdentity cache = IdentityOfPath(home + SCHEDULE_CACHE_FILE);
+  FileIdentity cache = IdentityOfPath(ScheduleCachePath(home));
   bool settled = schedule.known && schedule.modifiedSeconds + SETTLED_SECONDS <= SystemClockMs() / 1000;
   if (!settled || !cache.known ||
       WriteWholeFile(StampPath(home), DayAndPermissions(today, permissions) + "\n" + IdentityText(schedule) + "\n" +
@@ -42,7 +43,7 @@ bool CacheStampHolds(const std::string& home, const DateTime& today) {
   return lines[0].text == DayAndPermissions(today, PermissionBitsOf(schedulePath)) &&
          ParseIdentityText(lines[1].text, schedule) &&
          ParseIdentityText(lines[2].text, cache) && SameFileState(schedule, IdentityOfPath(schedulePath)) &&
-         SameFileState(cache, IdentityOfPath(home + SCHEDULE_CACHE_FILE));
+         SameFileState(cache, IdentityOfPath(ScheduleCachePath(home)));
 }
 
 void RemoveCacheStamp(const std::string& home) { std::remove(StampPath(home).c_str()); }

@@ -1,4 +1,4 @@
-// QX3YOTEI.STP beside the schedule cache: the day the cache was built for and the schedule file
+// QX3YOTEI.STP beside the schedule cache (cache_place.h): the day the cache was built for and the schedule file
 // and the cache as they were then, so that a later start of the same day on the same schedule
 // takes the cache as it is instead of reading the whole schedule again.
 #pragma once

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "home/home_files.h"
+#include "launcher/cache_place.h"
 #include "launcher/cache_stamp.h"
 #include "launcher/calendar.h"
 #include "launcher/entry_editor.h"
@@ -21,13 +22,16 @@
 #include "launcher/schedule_panel.h"
 #include "launcher/settings_form.h"
 #include "system/ending_signals.h"
+#include "system/file_identity.h"
 #include "system/file_replace.h"
 #include "launcher/upcoming.h"
+#include "machine/file_watch.h"
 #include "machine/keyboard.h"
 #include "machine/line_mode.h"
 #include "machine/shell.h"
 #include "machine/sjis.h"
 #include "machine/text_console.h"
+#include "machine/visible_text.h"
 #include "machine/timer.h"
 #include "schedule/holiday_list_file.h"
 #include "screen/attributes.h"
@@ -37,10 +41,6 @@
 namespace {
 
 constexpr int DELAYED_WRITE_SECONDS = 2;
-
-void WriteIfDirty(LoopState& state) {
-  if (state.dirty && SaveMenuConfig(state.config, state.seen, state.home) == 0) state.dirty = false;
-}
 
 // Said before the launcher ends while changes are still only in memory.
 void WarnUnsavedChanges() { ShowMessage(9, 11, SJ("設定ファイルに書き込めませんでした")); }
@@ -52,18 +52,31 @@ bool FileReadable(const std::string& path) {
   return true;
 }
 
-// A schedule that is there but could not be cached (a full disk, a read-only home) would show
-// as an empty panel, as if nothing were planned; 1 when the user must be told. The cache a start
-// earlier today left of the same schedule (as after every launch through qx) is taken as it is.
-int LoadScheduleCache(const std::string& home) {
-  return BuildScheduleCache(home, CACHE_KEEP_TODAYS) != 0 && FileReadable(home + HOME_SCHEDULE_FILE) ? 1 : 0;
+// A schedule that is there but could not be cached would show as an empty panel, as if nothing
+// were planned: the user is told why. The cache a start earlier today left of the same schedule
+// (as after every launch through qx) is taken as it is.
+ScheduleLoad LoadScheduleCache(const std::string& home) {
+  if (BuildScheduleCache(home, CACHE_KEEP_TODAYS) == 0 || !FileReadable(home + HOME_SCHEDULE_FILE))
+    return ScheduleLoad::SHOWN;
+  return ScheduleCacheCanBeKept(home) ? ScheduleLoad::NOT_READ : ScheduleLoad::CACHE_NOT_KEPT;
 }
 
-void WarnScheduleNotShown() { ShowMessage(14, 11, SJ("予定を読み込めませんでした")); }
-
-void ReloadSchedule(const std::string& home) {
-  if (LoadScheduleCache(home) == 1) WarnScheduleNotShown();
+// Where no cache can be kept, the message names the place, once a run: every later build fails
+// the same way.
+void WarnScheduleNotShown(LoopState& state, ScheduleLoad load) {
+  switch (load) {
+    case ScheduleLoad::SHOWN: return;
+    case ScheduleLoad::NOT_READ: return ShowMessage(14, 11, SJ("予定を読み込めませんでした"));
+    case ScheduleLoad::CACHE_NOT_KEPT: {
+      if (state.cacheWarned) return;
+      state.cacheWarned = true;
+      std::string text = SJ("予定のキャッシュを置けません: ") + Utf8ToSjisMarked(VisibleControls(state.home), "?");
+      return ShowMessage(2, 11, text.substr(0, SjisCutLength(text, SCREEN_COLUMNS - 4)).c_str());
+    }
+  }
 }
+
+void ReloadSchedule(LoopState& state) { WarnScheduleNotShown(state, LoadScheduleCache(state.home)); }
 
 void RedrawMenu(const LoopState& state) { DrawMenuList(state.config, MENU_LIST_X, MENU_LIST_Y, state.page, state.entry); }
 
@@ -108,6 +121,22 @@ void DismissHolidayNotice(LoopState& state) {
 
 void RedrawSchedulePanel(const LoopState& state) {
   DrawSchedulePanel(50, 14, state.home, state.lastRead, state.config.selplan);
+}
+
+// The menu, and the panel whose day is a setting, as another launcher's write left them.
+void ShowOtherLaunchersChange(const LoopState& state) {
+  RedrawMenu(state);
+  RedrawSchedulePanel(state);
+}
+
+// The write merges into the file as it is then: what another launcher wrote a moment before
+// comes in with it, and the file is then as this launcher saw it, so no later look shows it.
+void WriteIfDirty(LoopState& state) {
+  if (!state.dirty) return;
+  MenuConfig before = state.config;
+  if (SaveMenuConfig(state.config, state.seen, state.home) != 0) return;
+  state.dirty = false;
+  if (!(state.config == before)) ShowOtherLaunchersChange(state);
 }
 
 void RunCurrentWallpaper(const MenuConfig& config) {
@@ -155,23 +184,28 @@ void KeepClockCurrent(LoopState& state) {
     state.calendarYear = now.year;
     state.calendarMonth = now.month;
     RedrawCalendar(state);
-    ReloadSchedule(state.home);
+    ReloadSchedule(state);
     state.today = now.day;
   }
-  if (now.minute != state.lastMinute) {
+  // Minutes of the clock, not the minute's number: a clock that jumped whole hours still ticks.
+  int64_t minute = ClockSeconds() / 60;
+  if (minute != state.lastMinute) {
     RedrawSchedulePanel(state);
     TellWhatStartsSoon(state.reminder, state.home, now);
-    state.lastMinute = now.minute;
+    state.lastMinute = minute;
   }
   DrawClock(55, 2);
 }
 
 // Another launcher on this home wrote the configuration: its values shown, this one's unsaved
 // changes kept on top.
+// Looked at only after the watch saw a change, until the file is as this launcher last saw it
+// (a writer holding the lock makes it wait for the next pass).
 void PickUpOtherLaunchersChange(LoopState& state) {
-  if (PickUpMenuConfigChange(state.config, state.seen, state.home) == 0) return;
-  RedrawMenu(state);
-  RedrawSchedulePanel(state);
+  if (FileMayHaveChanged()) state.configMayHaveChanged = true;
+  if (!state.configMayHaveChanged) return;
+  if (PickUpMenuConfigChange(state.config, state.seen, state.home) != 0) ShowOtherLaunchersChange(state);
+  state.configMayHaveChanged = !SameFileState(state.seen.file, IdentityOfPath(state.home + MENU_CONFIG_FILE));
 }
 
 void RunSaverWhenDue(LoopState& state) {
@@ -264,7 +298,7 @@ void EditSchedule(LoopState& state) {
   DrawTitleBar(state.editorPresent);
   RedrawMenu(state);
   RedrawCalendar(state);
-  ReloadSchedule(state.home);
+  ReloadSchedule(state);
   RedrawSchedulePanel(state);
   state.saverIdleSince = ClockSeconds();
 }
@@ -315,6 +349,7 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
   state.home = FindLauncherHome(state.programs).directory;
   state.functionKeyLineShown = FunctionKeyLineShown() == 1;
   if (LoadMenuConfig(state.config, state.seen, state.home) != 0) CreateFirstConfig(state.home);
+  WatchFile(state.home + MENU_CONFIG_FILE);
   state.editorPresent = FileReadable(state.programs + "planedt");
   state.page = ArgumentInRange(argc, argv, 1, PAGE_COUNT);
   state.entry = ArgumentInRange(argc, argv, 2, ENTRIES_PER_PAGE);
@@ -322,7 +357,7 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
 
   DateTime now = ReadDateTime();
   state.lastRead = now;
-  state.lastMinute = now.minute;
+  state.lastMinute = ClockSeconds() / 60;
   state.calendarYear = now.year;
   state.calendarMonth = now.month;
   state.today = now.day;
@@ -332,7 +367,7 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
     config.currentWallpaper = static_cast<uint8_t>(RandomWallpaper(now, config.wallpaperCount));
     RunCurrentWallpaper(config);
   }
-  int scheduleNotShown = LoadScheduleCache(state.home);
+  ScheduleLoad scheduleLoad = LoadScheduleCache(state.home);
   HolidayListRead holidayList = LoadHolidayList(state);
   HideFunctionKeyLine();
   if (config.thirtyLine == 1) EnterLauncherLineMode(state.screenMode);
@@ -343,9 +378,9 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
   RedrawCalendar(state);
   RedrawSchedulePanel(state);
   DrawClock(55, 2);
-  if (scheduleNotShown == 1) WarnScheduleNotShown();
+  WarnScheduleNotShown(state, scheduleLoad);
   NoteHolidayList(state, holidayList);
-  state.reminder = ReadReminderSettings();
+  state.reminder = ReadReminderSettings(state.home);
   TellWhatStartsSoon(state.reminder, state.home, now);
   state.loopStart = state.saverIdleSince = state.lastKeyPressed = state.lastWallpaperChange = ClockSeconds();
 }
@@ -358,6 +393,7 @@ void RunLoopPass(LoopState& state) {
     return;
   }
   if (ClockSeconds() - state.loopStart >= 1) KeepClockCurrent(state);
+  KeepReminderCommandsBounded(state.reminder.commands);
   PickUpOtherLaunchersChange(state);
   // Not the saver's stamp: with SaverTime=0 its rule moves that every second.
   if (ClockSeconds() - state.lastKeyPressed >= DELAYED_WRITE_SECONDS) WriteIfDirty(state);
@@ -440,7 +476,7 @@ void DispatchKey(LoopState& state, KeyCode key) {
 int QuitLauncher(LoopState& state) {
   if (state.dirty) WarnUnsavedChanges();
   std::remove((state.home + LAUNCH_BATCH_FILE).c_str());
-  std::remove((state.home + SCHEDULE_CACHE_FILE).c_str());
+  std::remove(ScheduleCachePath(state.home).c_str());
   RemoveCacheStamp(state.home);
   SetCursorShape(CURSOR_UNDERLINE);
   FullScreenWindow();
@@ -455,6 +491,8 @@ int RunLauncher(int argc, const char* const* argv) {
   LoopState state;
   StartLauncher(state, argc, argv);
   while (state.running) RunLoopPass(state);
+  // Whichever way the launcher ends, nothing it started for a reminder outlives it.
+  EndReminderCommands(state.reminder.commands);
   // Ended by a signal: the exit code tells which, as when the signal itself ends a program.
   if (EndRequested() != 0) return 128 + EndRequested();
   return state.exitCode == 0 ? 0 : QuitLauncher(state);

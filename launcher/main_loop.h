@@ -13,6 +13,10 @@
 #include "machine/mouse_event.h"
 #include "schedule/holiday_calendar.h"
 
+// What became of the schedule at a load: the cache made (or no schedule at all, an empty panel as
+// the file says), the schedule there but not read, or no place where a cache can be kept.
+enum class ScheduleLoad { SHOWN, NOT_READ, CACHE_NOT_KEPT };
+
 struct LoopState {
   std::string programs;           // the directory of the launcher and planedt, ending with "/"
   std::string home;               // the directory of the launcher's files, ending with "/"
@@ -28,7 +32,7 @@ struct LoopState {
   int calendarYear = 0;           // the month the calendar shows
   int calendarMonth = 0;
   int today = 0;                  // day of the month, to notice the change of day
-  int lastMinute = 0;             // to notice the change of minute
+  int64_t lastMinute = 0;         // the clock's minute (ClockSeconds / 60), to notice its change
   DateTime lastRead;              // the date and time read last
   int64_t loopStart = 0;          // whole seconds of the system clock
   int64_t saverIdleSince = 0;      // the saver's idle stamp, moved on by its own rule too
@@ -38,6 +42,8 @@ struct LoopState {
   Reminder reminder;              // QX_REMIND's announcements on the bottom row
   HolidayCalendar holidays;       // the home's list of holidays for its years, the law for the others
   bool holidayNoticeShown = false;   // the bottom row says the list could not be taken, until a key
+  bool cacheWarned = false;       // told that no schedule cache can be kept
+  bool configMayHaveChanged = true;   // QX3_MENU.CFG to be looked at for another launcher's write
 };
 
 // Steps 1-13 of the start: home, configuration, editor, arguments, wallpaper, schedule, line

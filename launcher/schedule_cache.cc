@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "home/home_files.h"
+#include "launcher/cache_place.h"
 #include "launcher/cache_stamp.h"
 #include "machine/clock.h"
 #include "machine/dos_text.h"
@@ -94,7 +95,9 @@ bool WriteRecords(PieceReader& schedule, std::FILE* cache, const DayTable& days)
 int BuildScheduleCache(const std::string& home, CacheReuse reuse) {
   DateTime today = ReadDateTime();
   DayTable days = BuildDayTable(today);
-  std::string cachePath = home + SCHEDULE_CACHE_FILE;
+  // In the home, or where the home cannot hold it, in the user's own place for it.
+  std::string cacheDirectory = ScheduleCacheDirectory(home);
+  std::string cachePath = cacheDirectory + SCHEDULE_CACHE_FILE;
   std::string schedulePath = home + HOME_SCHEDULE_FILE;
   // The editor's rewrites hold the lock alone. Where no lock can be had (a read-only home), no
   // editor can rewrite the file either.
@@ -116,7 +119,7 @@ int BuildScheduleCache(const std::string& home, CacheReuse reuse) {
   FileIdentity read = IdentityOfOpenFile(fileno(schedule.file));
   // Written beside the cache and renamed over it, so no reader ever sees half a cache; a cache
   // that cannot be written leaves none, as if the schedule were missing.
-  std::string partPath = home + SCHEDULE_CACHE_PART;
+  std::string partPath = cacheDirectory + SCHEDULE_CACHE_PART;
   // It holds the schedule's texts, so it is no more open to others than the schedule.
   mode_t permissions = PermissionBitsOf(schedulePath);
   int fd = CreateExclusive(partPath, permissions);
@@ -160,7 +163,7 @@ ScheduleRecord DecodeScheduleRecord(const uint8_t* bytes) {
 }
 
 bool ReadScheduleCache(const std::string& home, const std::function<bool(const ScheduleRecord&)>& visit) {
-  std::FILE* cache = std::fopen((home + SCHEDULE_CACHE_FILE).c_str(), "rb");
+  std::FILE* cache = std::fopen(ScheduleCachePath(home).c_str(), "rb");
   if (cache == nullptr) return false;
   uint8_t bytes[SCHEDULE_RECORD_BYTES];
   while (std::fread(bytes, 1, sizeof bytes, cache) == sizeof bytes && visit(DecodeScheduleRecord(bytes))) {

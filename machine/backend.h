@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "machine/background_command.h"
 #include "machine/clock.h"
 #include "system/process.h"
 #include "machine/key_code.h"
@@ -26,7 +27,13 @@ struct Backend {
   void (*ringBell)();
   // Starts a command line through the shell apart from the program, with `added` in its
   // environment, its output kept off the screen; not waited for.
-  void (*startCommand)(const std::string& commandLine, const EnvironmentAdditions& added);
+  BackgroundCommandId (*startCommand)(const std::string& commandLine, const EnvironmentAdditions& added);
+  // Whether anything that command started still runs, and the request to stop all of it.
+  bool (*commandRunning)(BackgroundCommandId command);
+  void (*stopCommand)(BackgroundCommandId command, StopRequest request);
+  // Watches a file along with the input; whether it may have changed since the last question.
+  void (*watchFile)(const std::string& path);
+  bool (*fileChanged)();
 };
 
 // The back end in use, set by the terminal or the headless back end when it starts; the program

@@ -27,6 +27,7 @@ struct HeadlessState {
   ClickHistory clicks;
   int bells = 0;
   std::vector<BackgroundCommand> backgroundCommands;
+  bool askingIgnored = false;
 };
 
 HeadlessState state;
@@ -93,13 +94,28 @@ void HeadlessSleepMs(int milliseconds) { state.nowMs += milliseconds; }
 
 void HeadlessRingBell() { state.bells++; }
 
-void HeadlessStartCommand(const std::string& commandLine, const EnvironmentAdditions& added) {
-  state.backgroundCommands.push_back({commandLine, added});
+// A command is named by its place in the record.
+BackgroundCommandId HeadlessStartCommand(const std::string& commandLine, const EnvironmentAdditions& added) {
+  state.backgroundCommands.push_back({commandLine, added, true, {}});
+  return static_cast<BackgroundCommandId>(state.backgroundCommands.size() - 1);
 }
 
-const Backend headlessBackend{HeadlessWaitKey,    HeadlessPeekKey,      HeadlessTakeKey,   HeadlessPresent,
-                              HeadlessRunCommand, HeadlessNowMs,        HeadlessLocalTime, HeadlessSleepMs,
-                              HeadlessRingBell,   HeadlessStartCommand};
+bool HeadlessCommandRunning(BackgroundCommandId command) { return state.backgroundCommands.at(command).running; }
+
+void HeadlessStopCommand(BackgroundCommandId command, StopRequest request) {
+  BackgroundCommand& started = state.backgroundCommands.at(command);
+  started.stops.push_back(request);
+  if (request == StopRequest::FORCE || !state.askingIgnored) started.running = false;
+}
+
+// A script's actions change files without telling: the program looks at every pass.
+void HeadlessWatchFile(const std::string&) {}
+bool HeadlessFileChanged() { return true; }
+
+const Backend headlessBackend{HeadlessWaitKey,        HeadlessPeekKey,      HeadlessTakeKey,   HeadlessPresent,
+                              HeadlessRunCommand,     HeadlessNowMs,        HeadlessLocalTime, HeadlessSleepMs,
+                              HeadlessRingBell,       HeadlessStartCommand, HeadlessCommandRunning,
+                              HeadlessStopCommand,    HeadlessWatchFile,    HeadlessFileChanged};
 
 }  // namespace
 
@@ -185,6 +201,10 @@ const std::vector<std::string>& CommandsRun() { return state.commands; }
 int BellsRung() { return state.bells; }
 
 const std::vector<BackgroundCommand>& BackgroundCommandsStarted() { return state.backgroundCommands; }
+
+void FinishBackgroundCommand(size_t index) { state.backgroundCommands.at(index).running = false; }
+
+void IgnoreAskingToStop() { state.askingIgnored = true; }
 
 void SetCommandHook(std::function<int(const std::string&)> hook) { state.hook = std::move(hook); }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "machine/background_command.h"
 #include "machine/key_code.h"
 #include "machine/mouse_event.h"
 #include "system/process.h"
@@ -56,11 +57,19 @@ void SetCommandHook(std::function<int(const std::string&)> hook);
 // Times the bell was rung since the start.
 int BellsRung();
 // Commands started in the background, with what was added to their environment; none is run.
+// Each counts as running until it is finished, asked to stop (unless commands ignore that) or
+// forced to; the requests it got are kept in order.
 struct BackgroundCommand {
   std::string commandLine;
   EnvironmentAdditions added;
+  bool running = true;
+  std::vector<StopRequest> stops;
 };
 const std::vector<BackgroundCommand>& BackgroundCommandsStarted();
+// The command started `index`-th (from 0) ends by itself.
+void FinishBackgroundCommand(size_t index);
+// From now on commands go on running when asked to stop, as one that ignores SIGTERM.
+void IgnoreAskingToStop();
 
 // The bytes of screen row `row` (1-25), 80 of them.
 std::string ScreenRow(int row);

@@ -14,8 +14,14 @@ int RunShellCommandOfFile(const std::string& sjisCommandLine) {
   return RunShellCommand(SjisToLocaleText(sjisCommandLine));
 }
 
-void StartBackgroundCommand(const std::string& commandLine, const EnvironmentAdditions& added) {
-  ActiveBackend().startCommand(commandLine, added);
+BackgroundCommandId StartBackgroundCommand(const std::string& commandLine, const EnvironmentAdditions& added) {
+  return ActiveBackend().startCommand(commandLine, added);
+}
+
+bool BackgroundCommandRunning(BackgroundCommandId command) { return ActiveBackend().commandRunning(command); }
+
+void StopBackgroundCommand(BackgroundCommandId command, StopRequest request) {
+  ActiveBackend().stopCommand(command, request);
 }
 
 std::string ShellQuote(std::string_view text) {

@@ -39,11 +39,13 @@ const char* const CALENDAR_MODES_HELP =
     "      line of one of the forms, e.g. \"2027/01/05@10:00-11:00,meeting\",\n"
     "      \"**/25,payday\" or \"fri@18:00,practice\"; exit status 2, the file left\n"
     "      alone, for a line of no form or a character Shift-JIS does not have\n"
-    "  planedt --due [MINUTES] [SCHEDULE]\n"
+    "  planedt --due [--all-day] [MINUTES] [SCHEDULE]\n"
     "      the timed entries that start within the next MINUTES (default 15, at\n"
-    "      most 1440; not one starting in this minute), past midnight too, as the\n"
-    "      agenda shows them; exit status as for --agenda. Run every 10 minutes,\n"
-    "      for a desktop notice of each entry once (planedt-remind.timer does):\n"
+    "      most 10080, a week; not one starting in this minute), past midnight\n"
+    "      too, as the agenda shows them; with --all-day the entries without a\n"
+    "      time of those days as well; exit status as for --agenda. Run every 10\n"
+    "      minutes, for a desktop notice of each entry once (planedt-remind.timer\n"
+    "      does):\n"
     "      planedt --due 10 | xargs -r -d '\\n' -n1 notify-send\n"
     "  planedt --search TEXT [SCHEDULE]\n"
     "      the lines whose entry text holds TEXT, each after its line number and a\n"
@@ -102,6 +104,7 @@ const ProgramSpec& PlanedtProgram() {
                   {"sync", "URL"},
                   {"add", ""},
                   {"due", ""},
+                  {"all-day", ""},
                   {"search", ""},
                   {"quiet", ""},
                   {"holidays", ""}}, PlanedtHelp};

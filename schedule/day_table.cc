@@ -23,6 +23,10 @@ CalendarDate DatePlusDays(int year, int month, int day, int days) {
                       static_cast<int>(weekday{number}.c_encoding())};
 }
 
+int DaysSinceEpoch(int year, int month, int day) {
+  return static_cast<int>(DayNumber(year, month, day).time_since_epoch().count());
+}
+
 int WeekdayOf(int year, int month, int day) { return DatePlusDays(year, month, day, 0).weekday; }
 
 int DaysInMonth(int year, int month) {

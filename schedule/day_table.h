@@ -7,6 +7,9 @@
 // Year, month and day of the month plus `days` (which may run past the month), normalised.
 CalendarDate DatePlusDays(int year, int month, int day, int days);
 
+// Days from 1970-01-01 to the date (negative before it), to count across months and years.
+int DaysSinceEpoch(int year, int month, int day);
+
 // 0 = Sunday.
 int WeekdayOf(int year, int month, int day);
 

@@ -3,6 +3,7 @@
 #include "system/process.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,19 +83,21 @@ int ReplaceProcess(const std::string& path, char* const* argv) {
   return errno;
 }
 
-int StartDetachedProcess(const std::string& path, const std::vector<std::string>& arguments,
-                         const EnvironmentAdditions& added) {
+int StartProcessGroup(const std::string& path, const std::vector<std::string>& arguments,
+                      const EnvironmentAdditions& added) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   std::fflush(nullptr);
+  pid_t parent = getpid();
   pid_t child = fork();
   if (child < 0) return PROCESS_NOT_STARTED;
   if (child == 0) {
-    // The child only forks the grandchild that runs the program, and ends at once.
-    if (fork() != 0) _exit(0);
     ResetSignalsInChild();
     setsid();
+    // A program killed outright cannot end its group itself; the kernel asks in its place.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(0);
     int null = open("/dev/null", O_RDWR);
     for (int fd = 0; fd <= 2 && null >= 0; ++fd) dup2(null, fd);
     if (null > 2) close(null);
@@ -102,11 +105,21 @@ int StartDetachedProcess(const std::string& path, const std::vector<std::string>
     execv(path.c_str(), argv.data());
     _exit(127);
   }
-  int waitStatus = 0;
-  while (waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
-  }
-  return 0;
+  return child;
 }
+
+bool ProcessGroupRunning(int group) {
+  // The first process runs while it is not reaped (its group may not be made yet, just after the
+  // fork); once it ended, the rest of its group may run on.
+  int waitStatus = 0;
+  pid_t waited;
+  while ((waited = waitpid(group, &waitStatus, WNOHANG)) < 0 && errno == EINTR) {
+  }
+  if (waited == 0) return true;
+  return kill(-group, 0) == 0 || errno == EPERM;
+}
+
+void SignalProcessGroup(int group, int signal) { kill(-group, signal); }
 
 TerminalModes SaveTerminalModes() {
   TerminalModes modes;

@@ -28,10 +28,16 @@ int ReplaceProcess(const std::string& path, char* const* argv);
 using EnvironmentAdditions = std::vector<std::pair<std::string, std::string>>;
 
 // Starts `path` with `arguments` and `added` in its environment apart from this program: in a
-// session of its own, with standard input, output and error on /dev/null, and not waited for (it
-// is handed to init at once, so it leaves no zombie). 0 started, PROCESS_NOT_STARTED.
-int StartDetachedProcess(const std::string& path, const std::vector<std::string>& arguments,
-                         const EnvironmentAdditions& added);
+// session and process group of its own (no terminal's signals reach it), with standard input,
+// output and error on /dev/null, not waited for. Its pid, which names its group too, or
+// PROCESS_NOT_STARTED. Should this program die without ending it, it gets SIGTERM.
+int StartProcessGroup(const std::string& path, const std::vector<std::string>& arguments,
+                      const EnvironmentAdditions& added);
+// Whether any process of the group StartProcessGroup made still runs; its first process is
+// reaped once it has ended.
+bool ProcessGroupRunning(int group);
+// `signal` to every process of that group.
+void SignalProcessGroup(int group, int signal);
 
 // The modes of the terminal on standard input; `saved` is false when it is no terminal.
 struct TerminalModes {

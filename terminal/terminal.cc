@@ -32,6 +32,7 @@
 #include "system/ending_signals.h"
 #include "terminal/input_queue.h"
 #include "terminal/key_decoder.h"
+#include "system/file_watch.h"
 #include "system/process.h"
 #include "terminal/terminal_glyphs.h"
 #include "terminal/terminal_output.h"
@@ -91,6 +92,10 @@ size_t resetLength = 0;
 char enterSequence[64];   // what takes the terminal over: at the start, after a command or a stop
 size_t enterLength = 0;
 int wakePipe[2] = {-1, -1};
+// The file another program may write (the launcher's configuration), watched with the input.
+FileWatch fileWatch;
+bool fileChangeSeen = false;
+bool watchUnavailable = true;
 volatile sig_atomic_t pendingSignal = 0;
 volatile sig_atomic_t repaintPending = 0;  // the next present sends the whole screen (size taken anew)
 volatile sig_atomic_t resumePending = 0;   // continued after a stop: the terminal is to be taken back
@@ -403,16 +408,28 @@ void DrainWakePipe() {
   }
 }
 
-// Polls standard input and the wake pipe for at most `timeoutMs` (-1: no limit).
+// Polls standard input, the wake pipe and the watched file for at most `timeoutMs` (-1: no limit).
 void WaitForInput(int timeoutMs) {
-  struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+  struct pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}, {fileWatch.fd, POLLIN, 0}};
   waitingForKeys = 1;
-  int ready = poll(fds, 2, timeoutMs);
+  int ready = poll(fds, fileWatch.fd >= 0 ? 3 : 2, timeoutMs);
   waitingForKeys = 0;
   if (pendingSignal) EndProgram(pendingSignal);
   if (ready <= 0) return;
   if (fds[1].revents) DrainWakePipe();
+  if (fileWatch.fd >= 0 && fds[2].revents && TakeFileWatchEvents(fileWatch)) fileChangeSeen = true;
   if (fds[0].revents) ReadInput();
+}
+
+void TerminalWatchFile(const std::string& path) {
+  watchUnavailable = !StartFileWatch(fileWatch, path);
+  fileChangeSeen = false;
+}
+
+bool TerminalFileChanged() {
+  bool changed = fileChangeSeen || watchUnavailable;
+  fileChangeSeen = false;
+  return changed;
 }
 
 bool TerminalWaitKey(int64_t deadlineMs) {
@@ -487,13 +504,19 @@ void TerminalRingBell() {
   if (state.active && !commandRunning) WriteAll(state.capabilities.audibleBell.data(), state.capabilities.audibleBell.size());
 }
 
-void TerminalStartCommand(const std::string& commandLine, const EnvironmentAdditions& added) {
-  StartDetachedProcess("/bin/sh", {"sh", "-c", commandLine}, added);
+BackgroundCommandId TerminalStartCommand(const std::string& commandLine, const EnvironmentAdditions& added) {
+  int group = StartProcessGroup("/bin/sh", {"sh", "-c", commandLine}, added);
+  return group == PROCESS_NOT_STARTED ? NO_BACKGROUND_COMMAND : group;
 }
 
-const Backend terminalBackend{TerminalWaitKey,   TerminalPeekKey, TerminalTakeKey, TerminalPresent,
-                              TerminalRunCommand, SystemClockMs,   SystemLocalTime, TerminalSleepMs,
-                              TerminalRingBell,  TerminalStartCommand};
+void TerminalStopCommand(BackgroundCommandId command, StopRequest request) {
+  SignalProcessGroup(command, request == StopRequest::ASK ? SIGTERM : SIGKILL);
+}
+
+const Backend terminalBackend{TerminalWaitKey,     TerminalPeekKey,     TerminalTakeKey, TerminalPresent,
+                              TerminalRunCommand,   SystemClockMs,       SystemLocalTime, TerminalSleepMs,
+                              TerminalRingBell,    TerminalStartCommand, ProcessGroupRunning,
+                              TerminalStopCommand, TerminalWatchFile,    TerminalFileChanged};
 
 void StopAtExit() { StopTerminal(); }
 

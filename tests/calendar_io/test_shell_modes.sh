@@ -155,7 +155,24 @@ expect_out 0 "due across midnight" <<'TXT'
 TXT
 run 2026-12-21 12:00:00 --due 10 "$work/due.dat"
 expect_out 1 "nothing due" </dev/null
-for minutes in 0 1441; do
+# A week ahead at most; the weekly 10:00 comes again on the next Monday, the last minute of it.
+run 2026-12-21 10:00:00 --due 10080 "$work/due.dat"
+expect_out 0 "due within a week" <<'TXT'
+2026/12/21(月)   10:01       外
+2026/12/22(火)   00:05       重要 深夜
+2026/12/22(火)   00:20       遅い
+2026/12/28(月)   10:00-11:00 会議
+TXT
+# With --all-day, today's and those of the days the window reaches, first on their day.
+run 2026-12-21 09:50:30 --due --all-day 10 "$work/due.dat"
+expect_out 0 "due with the all-day entries" <<'TXT'
+2026/12/21(月)               終日
+2026/12/21(月)   09:55       朝会
+2026/12/21(月)   10:00-11:00 会議
+TXT
+run 2026-12-21 12:00:00 --agenda --all-day "$work/due.dat"
+[[ "$status" == 2 ]] && grep -qF -- "--all-day goes with --due only" "$work/err" || fail "--all-day without --due"
+for minutes in 0 10081; do
   run 2026-12-21 12:00:00 --due "$minutes" "$work/due.dat"
   [[ "$status" == 2 ]] && grep -q 'MINUTES' "$work/err" || fail "MINUTES $minutes is not refused"
 done

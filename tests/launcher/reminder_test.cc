@@ -23,7 +23,6 @@ const char* const SCHEDULE =
     "mon@10:12,会議\n"
     "2026/12/21@10:14,電話\n"
     "mon@09:00,朝\n"
-    "mon,終日\n"
     "2026/12/22@10:05,明日\n";
 
 class ReminderTest : public ::testing::Test {
@@ -106,7 +105,7 @@ TEST_F(ReminderTest, EachEntryIsAnnouncedOnceAtItsMinuteUntilAKeyOrItsStartThenT
   EXPECT_EQ(Announced(), "") << "gone when the entry starts";
 
   RunUntil(10, 30, 0);
-  EXPECT_EQ(Announced(), "") << "past, untimed and tomorrow's entries are never announced";
+  EXPECT_EQ(Announced(), "") << "past entries and tomorrow's beyond the lead are never announced";
   EXPECT_EQ(BellsRung(), 2);
 
   const std::vector<BackgroundCommand>& started = BackgroundCommandsStarted();

@@ -2,7 +2,8 @@
 # The launcher and the editor run by an ordinary user (nobody, when the tests run as root, for
 # whom permission bits would not count) on a read-only home, a read-only configuration file, a
 # schedule path that is a directory, a read-only schedule directory and a read-only schedule file:
-# nothing changes, the launch is refused, and each program says what it could not do.
+# nothing changes, the launch is refused, and each program says what it could not do; the schedule
+# cache of a read-only home is kept in the user's runtime or temporary directory.
 set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
@@ -17,7 +18,12 @@ chmod 0755 "$TMX_DIR"
 tmx_home qxmenu planedt
 config="$home/QX3_MENU.CFG"
 printf '[Config]\r\nSaverTime=600\r\n[Program]\r\nTitle[0]=Editor\r\nProgram[0]=vi\r\n' >"$config"
-printf 'sun,meeting\r\nmon,gym\r\n' >"$home/QX3YOTEI.CFG"
+{
+  for day in sun mon tue wed thu fri sat; do printf '%s,every day\r\n' "$day"; done
+  printf '%s,dated today\r\n' "$(date +%Y/%m/%d)"
+} >"$home/QX3YOTEI.CFG"
+# Settled: a schedule changed in the last two seconds gets no stamp.
+touch -d '-1 hour' "$home/QX3YOTEI.CFG"
 cp "$config" "$TMX_DIR/config.before"
 
 run_as_user() { tmx_run "clear; $as_user $1; echo \"[ended: \$?]\""; }
@@ -26,12 +32,25 @@ launcher="$(printf '%q' "$home/qxmenu")"
 
 tmx_start_shell
 
-# A read-only home: no cache, no launch batch, no configuration write.
+# A read-only home: the schedule cache and its stamp kept in the user's runtime directory, so the
+# panel and the coming schedule show; no launch batch, no configuration write.
 chmod 0555 "$home"
-run_as_user "$launcher"
-tmx_wait_for "予定を読み込めませんでした"
-tmx_keys Space
+runtime="$TMX_DIR/runtime"
+mkdir -m 0700 "$runtime"
+[[ -n "$as_user" ]] && chown nobody "$runtime"
+home_folder="$(stat -c '%d-%i' "$home")"
+run_as_user "env XDG_RUNTIME_DIR=$runtime $launcher"
 tmx_wait_for "1. Editor"
+tmx_wait_for "every day"
+tmx_screen | grep -qF "予定を読み込めませんでした" && tmx_fail "the schedule was reported unread"
+[[ -s "$runtime/qxmenu/$home_folder/QX3YOTEI.TMP" ]] || tmx_fail "no cache in the runtime directory"
+[[ -s "$runtime/qxmenu/$home_folder/QX3YOTEI.STP" ]] || tmx_fail "no stamp beside the cache"
+tmx_expect "the runtime folder's mode" 700 "$(stat -c %a "$runtime/qxmenu/$home_folder")"
+tmx_keys o
+tmx_wait_for "今後の予定"
+tmx_wait_for "dated today"
+tmx_keys Space
+tmx_wait_gone "今後の予定"
 tmx_keys Enter
 tmx_wait_for "バッチファイルが作成できません"
 tmx_keys Space
@@ -44,6 +63,34 @@ tmx_keys Space
 tmx_wait_for "[ended: 1]"
 tmx_assert_sane
 expect_same "$config" "$TMX_DIR/config.before" "QX3_MENU.CFG in the read-only home"
+[[ ! -e "$runtime/qxmenu/$home_folder/QX3YOTEI.TMP" ]] || tmx_fail "the cache was left at the end"
+
+# Without a runtime directory, a private one in TMPDIR; with neither, the message names the home,
+# once, and the panel stays empty as without a cache.
+temporary="$TMX_DIR/temporary"
+mkdir -m 0777 "$temporary"
+run_as_user "env TMPDIR=$temporary $launcher"
+tmx_wait_for "every day"
+[[ -s "$temporary/qxmenu-$($as_user id -u)/$home_folder/QX3YOTEI.TMP" ]] || tmx_fail "no cache in TMPDIR"
+tmx_keys q
+tmx_wait_for "[ended: 1]"
+chmod 0555 "$temporary"
+rm -rf "$temporary/qxmenu-$($as_user id -u)" 2>/dev/null || true
+chmod 0777 "$temporary"
+chmod 0555 "$temporary"
+run_as_user "env TMPDIR=$temporary XDG_RUNTIME_DIR= $launcher"
+tmx_wait_for "予定のキャッシュを置けません: $home"
+tmx_keys Space
+tmx_wait_for "1. Editor"
+tmx_screen | grep -qF "every day" && tmx_fail "a cache came from somewhere"
+tmx_keys o
+sleep 0.5
+tmx_screen | grep -qF "今後の予定" && tmx_fail "the coming schedule opened without a cache"
+tmx_keys q
+tmx_wait_for "[ended: 1]"
+tmx_screen | grep -qF "予定を読み込めませんでした" && tmx_fail "the schedule was said to be unreadable"
+tmx_assert_sane
+chmod 0777 "$temporary"
 
 # A writable home with a read-only configuration file: the file is not replaced behind its back.
 chmod 0777 "$home"

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Two launchers on one home in two terminals: an edit one of them writes shows in the other within
-# its idle ticks, an edit in the other then shows in the first, and edits both still hold in memory
-# when they end, one after the other, are all in QX3_MENU.CFG afterwards.
+# its idle ticks, an edit in the other then shows in the first, edits both store at the same moment
+# show in both, and edits both still hold in memory when they end, one after the other, are all in
+# QX3_MENU.CFG afterwards.
 set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 source "$(dirname "$0")/harness.sh"
@@ -37,6 +38,30 @@ tmx_wait_file "$config" "Title[1]=Shell B" 5
 tmx_wait_on main "2. Shell B" 5
 grep -qF "Title[0]=Editor A" "$config" || tmx_fail "the second launcher's write lost the first one's edit"
 
+# Both forms open on different entries and Return in both within a moment: the two delayed writes
+# fall in the same second, and each launcher shows the other's title within a second of the later
+# one, whichever of them wrote last. The second launcher is on entry 2 here.
+for round in 1 2 3 4; do
+  gap=$(awk -v r="$round" 'BEGIN { print (r - 1) * 0.05 }')
+  tmx_keys_to main e
+  tmx_wait_on main "コマンドライン"
+  tmx_keys_to main -l "$round"
+  tmx_keys_to second e
+  tmx_wait_on second "コマンドライン"
+  tmx_keys_to second -l "$round"
+  tmx_keys_to main Enter
+  sleep "$gap"
+  tmx_keys_to second Enter
+  titleA="Editor A$(seq -s '' 1 "$round")"
+  titleB="Shell B$(seq -s '' 1 "$round")"
+  tmx_wait_file "$config" "Title[0]=$titleA" 5
+  tmx_wait_file "$config" "Title[1]=$titleB" 5
+  for session in main second; do
+    tmx_wait_on "$session" "1. $titleA" 2
+    tmx_wait_on "$session" "2. $titleB" 2
+  done
+done
+
 # Both edit at once and quit at once (q writes what is still in memory): nothing is lost.
 tmx_keys_to main Down Down
 retitle_in main " C" "3. Mail C"
@@ -47,7 +72,7 @@ tmx_expect "the first launcher's exit status" 1 "$(tmx_wait_exit)"
 tmx_keys_to second q
 for ((tries = 200; tries > 0; tries--)); do [[ -s "$TMX_DIR/.second-status" ]] && break; sleep 0.05; done
 [[ -s "$TMX_DIR/.second-status" ]] || tmx_fail "the second launcher did not end"
-for line in "Title[0]=Editor A" "Title[1]=Shell B" "Title[2]=Mail C" "Title[3]=News D"; do
+for line in "Title[0]=Editor A1234" "Title[1]=Shell B1234" "Title[2]=Mail C" "Title[3]=News D"; do
   grep -qF "$line"$'\r' "$config" || tmx_fail "$line is not in the configuration: $(cat "$config")"
 done
 [[ ! -e "$home/QX3_MENU.TMP" ]] || tmx_fail "a temporary file was left"
