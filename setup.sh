@@ -20,8 +20,8 @@ packages=(
   radicale openssl                   # a real CalDAV server for the sync's tests, a certificate
   calcurse khal                      # calendar programs the export and import go through
   locales tzdata                     # a Shift-JIS locale for the agenda's test; zones of imports
-  dpkg-dev                           # the Debian package's dependencies (dpkg-shlibdeps, for cpack)
-  systemd desktop-file-utils         # the checks of the timers' units and of the desktop entry
+  dpkg-dev file                      # the Debian package's dependencies (cpack runs dpkg-shlibdeps, file)
+  systemd man-db desktop-file-utils  # the checks of the timers' units (and their man: pages), the desktop entry
   "$@"
 )
 
