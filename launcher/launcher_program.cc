@@ -43,7 +43,8 @@ std::string LauncherHelp(const std::string& programPath) {
          "QX_REMIND_COMMAND a shell command started then, with QX_REMIND_TEXT and\n"
          "QX_REMIND_TIME (e.g. notify-send \"$QX_REMIND_TIME\" \"$QX_REMIND_TEXT\").\n"
          "Exit status: 0 after a launch, 1 after quitting, 2 on a usage error or\n"
-         "without a terminal.\n";
+         "without a terminal.\n"
+         "More in the manual page: man qxmenu (the screens' Japanese in English too).\n";
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ std::string WrapperHelp(const std::string& programPath) {
          "QX_AMBIGUOUS wide or narrow, else qx asks the terminal once how wide it\n"
          "draws ambiguous characters and sets it for the programs it starts.\n"
          "Exit status: 0 after the launcher was quit, 1 when the launcher failed or\n"
-         "QX3_TEMP.BAT could not be run, 2 on a usage error.\n";
+         "QX3_TEMP.BAT could not be run, 2 on a usage error.\n"
+         "More in the manual page: man qx.\n";
 }
 
 }  // namespace
