@@ -21,6 +21,8 @@ packages=(
   radicale openssl                   # a real CalDAV server for the sync's tests, a certificate
   calcurse khal                      # calendar programs the export and import go through
   locales tzdata                     # a Shift-JIS locale for the agenda's test; zones of imports
+  dpkg-dev file                      # the Debian package's dependencies (cpack runs dpkg-shlibdeps, file)
+  systemd man-db desktop-file-utils  # the checks of the timers' units (and their man: pages), the desktop entry
   "$@"
 )
 

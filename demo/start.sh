@@ -14,7 +14,8 @@ marker="$demo/.qxmenu-demo"
 
 bash "$repo/setup.sh"
 cmake -S "$repo" -B "$repo/build" -G Ninja
-cmake --build "$repo/build"
+# Only the programs (planedt brings planedt-sync): the tests and benchmarks are not needed here.
+cmake --build "$repo/build" --target qxmenu qx planedt
 
 if [ -e "$demo" ] && [ ! -e "$marker" ]; then
   echo "$demo exists and is not a qxmenu demo home; set QX_DEMO_DIR to another directory." >&2

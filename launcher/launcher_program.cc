@@ -49,7 +49,8 @@ std::string LauncherHelp(const std::string& programPath) {
          "ended when it runs longer than QX_REMIND_TIMEOUT seconds (60) or the\n"
          "launcher ends.\n"
          "Exit status: 0 after a launch, 1 after quitting, 2 on a usage error or\n"
-         "without a terminal.\n";
+         "without a terminal.\n"
+         "More in the manual page: man qxmenu (the screens' Japanese in English too).\n";
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ std::string PlanedtHelp(const std::string& programPath) {
          "Environment: QX_HOME, XDG_CONFIG_HOME, QX_MOUSE (as for qxmenu).\n"
          "Exit status: 0 after ESC, 1 when FILE can be neither read nor made, 2 on a\n"
          "usage error or without a terminal.\n"
-         + CALENDAR_MODES_HELP;
+         + CALENDAR_MODES_HELP +
+         "More in the manual page: man planedt (the screens' Japanese in English too).\n";
 }
 
 }  // namespace

@@ -4,9 +4,26 @@
 #include "calendar_io/calendar_modes.h"
 #include "planedt/planedt_program.h"
 
+namespace {
+
+std::string SyncHelp(const std::string&) {
+  return "Usage: planedt-sync --sync URL [--quiet] [SCHEDULE]\n"
+         "       planedt-sync --help | --version\n"
+         "The program that planedt --sync runs in its place, with the same command\n"
+         "line: it makes the schedule and the CalDAV calendar at URL agree both ways.\n"
+         "Run it as planedt --sync; planedt --help tells the sync and the default\n"
+         "SCHEDULE, and the manual page planedt(1) the rest.\n";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // planedt's options and name in messages, since planedt hands its command line over whole and
+  // the user typed planedt; a help of its own, for whoever runs this program by its own name.
+  ProgramSpec program = PlanedtProgram();
+  program.help = SyncHelp;
   CommandLine line;
-  int end = ReadCommandLine(PlanedtProgram(), argc, argv, line);
+  int end = ReadCommandLine(program, argc, argv, line);
   if (end != RUN_PROGRAM) return end;
   int mode = RunSyncMode(line);
   return mode != NO_CALENDAR_MODE ? mode : UsageError("planedt-sync runs --sync URL [SCHEDULE] only");

@@ -16,10 +16,13 @@ constexpr int NO_TERMINAL = 2;
 std::string StartFailure(TerminalStart start) {
   const char* type = std::getenv("TERM");
   std::string named = std::string("the terminal type '") + (type != nullptr ? type : "") + "'";
+  // The type that almost every terminal of today understands, for a user who must set one.
+  const std::string suggestion = "; try TERM=xterm-256color";
   switch (start) {
-    case TerminalStart::TYPE_NOT_SET: return "TERM is not set: the terminal type is not known";
-    case TerminalStart::UNKNOWN_TYPE: return named + " is not known (terminfo)";
-    case TerminalStart::NO_CURSOR_ADDRESSING: return named + " has no cursor addressing, which a full screen needs";
+    case TerminalStart::TYPE_NOT_SET: return "TERM is not set: the terminal type is not known" + suggestion;
+    case TerminalStart::UNKNOWN_TYPE: return named + " is not known (terminfo)" + suggestion;
+    case TerminalStart::NO_CURSOR_ADDRESSING:
+      return named + " has no cursor addressing, which a full screen needs" + suggestion;
     case TerminalStart::STARTED:
     case TerminalStart::NOT_A_TERMINAL: break;
   }

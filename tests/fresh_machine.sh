@@ -2,7 +2,9 @@
 # Tries the README's two commands, each alone, from a clean clone of this repository's last
 # commit on a fresh Debian (a minimal bookworm made by debootstrap, with only git and
 # ca-certificates added; no locale, no TERM, root as CI is), then the test command once more as
-# an ordinary user, for whom nothing is left to install. The demo runs in a private tmux server
+# an ordinary user, for whom nothing is left to install; then the Debian package made from that
+# build installed with apt-get, its timers' units verified, its qx started by the ordinary user,
+# and the package removed with every file it brought. The demo runs in a private tmux server
 # of this machine, which stands for the user's terminal. Needs root, debootstrap, tmux and the
 # network, so ctest does not run it.
 # Usage: tests/fresh_machine.sh [work directory, made when missing; given again, its Debian base is reused]
@@ -108,6 +110,29 @@ fresh test
 test_command_as test root /root
 in_root test 'useradd -m qxuser && cp -r /root/repo.git /home/qxuser/ && chown -R qxuser: /home/qxuser/repo.git'
 test_command_as test qxuser /home/qxuser
+
+echo "== the Debian package: cpack -G DEB, apt-get install ./qxmenu_*.deb, apt-get remove qxmenu"
+in_root test 'cd /root/qxmenu/build && cpack -G DEB >/dev/null && ls qxmenu_*.deb &&
+  dpkg-deb -f qxmenu_*.deb Depends && dpkg-deb -c qxmenu_*.deb | awk "\$1 !~ /^d/ { print substr(\$6, 2) }" >/root/deb-files &&
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./qxmenu_*.deb >/dev/null && dpkg -s qxmenu | grep "^Status"'
+in_root test 'XDG_RUNTIME_DIR=$(mktemp -d) systemd-analyze verify --user /usr/lib/systemd/user/planedt-remind.timer \
+  /usr/lib/systemd/user/planedt-remind.service \
+  "/usr/lib/systemd/user/planedt-sync@.timer:planedt-sync@$(systemd-escape https://dav.example/alice/calendar/).timer" \
+  "/usr/lib/systemd/user/planedt-sync@.service:planedt-sync@$(systemd-escape https://dav.example/alice/calendar/).service" &&
+  echo "the installed units: systemd-analyze verify accepts them"'
+# The installed qx as the ordinary user, in this machine's tmux standing for the user's terminal.
+tmux -L "$socket" new-session -d -s demo -x 80 -y 25 \
+  "chroot --userspec=qxuser:qxuser '$work/test' /usr/bin/env -i HOME=/home/qxuser PATH=$path TERM=tmux-256color bash -c 'cd && qx; echo \"qx ended: \$?\"; sleep 600'"
+wait_for "Quix MENU" 30
+tmux -L "$socket" send-keys -t demo q
+wait_for "qx ended: 0" 30
+tmux -L "$socket" kill-server
+[[ -f "$work/test/home/qxuser/.config/qxmenu/QX3_MENU.CFG" ]] || { echo "FAIL: the installed qx made no home for qxuser" >&2; exit 1; }
+echo "the installed qx started for qxuser, made ~/.config/qxmenu and quit"
+in_root test 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq qxmenu >/dev/null &&
+  left=$(while read -r file; do [[ ! -e "$file" ]] || echo "$file"; done </root/deb-files) &&
+  { [[ -z "$left" ]] || { echo "FAIL: left after the removal: $left" >&2; exit 1; }; } &&
+  echo "removed: none of its $(wc -l </root/deb-files) files is left"'
 
 for root in "${roots[@]}"; do unmount "$root"; rm -rf --one-file-system "$root"; done
 roots=()

@@ -30,7 +30,8 @@ std::string WrapperHelp(const std::string& programPath) {
          "draws ambiguous characters and sets it for the programs it starts.\n"
          "Exit status: 0 after the launcher was quit, 128 + N when signal N ended it\n"
          "(130 for Ctrl-C, 131 for Ctrl-\\, 129 for a hangup, 143 for SIGTERM), 1 when\n"
-         "the launcher failed or QX3_TEMP.BAT could not be run, 2 on a usage error.\n";
+         "the launcher failed or QX3_TEMP.BAT could not be run, 2 on a usage error.\n"
+         "More in the manual page: man qx.\n";
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ printf 'machine 127.0.0.1 login %s password %s\n' "$user" "$password" >"$home/.n
 chmod 600 "$home/.netrc"
 dav() { DAV_USER="$user" DAV_PASSWORD="$password" python3 "$(dirname "${BASH_SOURCE[0]}")/dav.py" "$@"; }
 
-# start_radicale: starts the server at $port (a free one chosen the first time) and waits until it
-# answers; stop_radicale ends it.
+# start_radicale: starts the server at $port (a free one chosen the first time, another when that
+# was taken before the server got it) and waits until it answers; stop_radicale ends it.
 port=""
 radicale_pid=""
 start_radicale() {
@@ -44,12 +44,22 @@ CONFIG
   server="http://127.0.0.1:$port"
   local tries
   for tries in $(seq 100); do
-    if dav ping "$server/"; then return 0; fi
+    # An answer while our server runs is its own: one that found the port taken (by a test
+    # beside this one, between the choice and the start) has ended, and a new port is tried.
+    if ! kill -0 "$radicale_pid" 2>/dev/null; then
+      ((++radicale_starts < 5)) || break
+      port=""
+      radicale_pid=""
+      start_radicale
+      return
+    fi
+    if dav ping "$server/" && sleep 0.2 && kill -0 "$radicale_pid" 2>/dev/null; then return 0; fi
     sleep 0.1
   done
   echo "radicale did not start:"; cat "$radicale_dir/log"
   exit 1
 }
+radicale_starts=0
 stop_radicale() {
   if [[ -n "$radicale_pid" ]]; then
     kill "$radicale_pid" 2>/dev/null

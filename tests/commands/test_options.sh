@@ -56,6 +56,7 @@ for dir in "$portable" "$installed"; do
       grep -qxF "The launcher's home: $installed_home" "$work/out" || fail "$what --help does not name the home $installed_home"
     fi
     grep -q "^Keys: " "$work/out" || fail "$what --help shows no keys"
+    grep -qF "manual page: man $program" "$work/out" || fail "$what --help does not name its manual page"
     long_line="$(awk 'length($0) > 79' "$work/out" | grep -vF "$work" || true)"
     [[ -z "$long_line" ]] || fail "$what --help has a line wider than 79 columns: $long_line"
 

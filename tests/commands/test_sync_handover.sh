@@ -1,7 +1,8 @@
 #!/bin/bash
 # planedt --sync runs in planedt-sync beside planedt's own file: through a link from elsewhere
 # too, with planedt's command line and messages as they stand; without a runnable planedt-sync
-# there it says so in one line and ends with 1, the schedule untouched.
+# there it says so in one line and ends with 1, the schedule untouched; planedt-sync --help says
+# what it is.
 set -euo pipefail
 BIN="$(cd "$1" && pwd)"
 work="$(mktemp -d "${TMPDIR:-/tmp}/qx-handover.XXXXXX")"
@@ -54,8 +55,8 @@ for case in "${cases[@]}"; do
 done
 [[ ! -e "$work/yotei.dav" && -z "$(ls -A "$work/cwd")" ]] || fail "files made: $(ls -A "$work" "$work/cwd")"
 
-# planedt-sync reads planedt's command line: the same help, version and errors.
-for arguments in --help --version --no-such-option "--sync"; do
+# planedt-sync reads planedt's command line: the same version and errors.
+for arguments in --version --no-such-option "--sync"; do
   planedt_status="$(run "$work/full/planedt" $arguments)"
   planedt_said="$(cat "$work/out" "$work/err")"
   sync_status="$(run "$work/full/planedt-sync" $arguments)"
@@ -64,4 +65,8 @@ for arguments in --help --version --no-such-option "--sync"; do
 done
 status="$(run "$work/full/planedt-sync" --agenda 1 "$work/yotei.dat")"
 [[ "$status" == 2 ]] && grep -q -- "--sync URL" "$work/err" || fail "planedt-sync without --sync: $status, $(cat "$work/err")"
+# Its --help is its own, not the editor's.
+"$work/full/planedt-sync" --help >"$work/out"
+grep -q "^Usage: planedt-sync --sync URL" "$work/out" && ! grep -q "^Usage: planedt " "$work/out" ||
+  fail "planedt-sync --help: $(head -2 "$work/out")"
 echo "planedt --sync handed over to planedt-sync: ok"

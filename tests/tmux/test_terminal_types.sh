@@ -54,6 +54,8 @@ for program in qxmenu planedt; do
     run_with "$setting" "$program"
     tmx_expect "$program with $setting: exit status" 2 "$status"
     [[ "$(cat "$TMX_DIR/err")" == "$program: $message"* ]] || tmx_fail "$program with $setting: $(cat "$TMX_DIR/err")"
+    [[ "$(cat "$TMX_DIR/err")" == *"; try TERM=xterm-256color" ]] ||
+      tmx_fail "$program with $setting: no type suggested: $(cat "$TMX_DIR/err")"
     tmx_assert_sane
   done
 done
