@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,12 +22,11 @@ int TakeChar(PieceReader& reader) {
     reader.ahead = -2;
     return c;
   }
+  if (reader.atMark) return EOF;
   int c = getc_unlocked(reader.file);
-  // DOS editors ended a text file with Ctrl-Z; only as the very last byte is it the end.
   if (c == DOS_END_OF_FILE) {
-    int next = getc_unlocked(reader.file);
-    if (next == EOF) c = EOF;
-    else ungetc(next, reader.file);
+    reader.atMark = true;
+    return EOF;
   }
   if (c == '\r') {
     int next = getc_unlocked(reader.file);
@@ -56,8 +56,9 @@ long ReadAt(int fd, uint64_t offset, char* bytes, size_t size) {
 
 // A whole line through getdelim, which finds its end in stdio's buffer rather than a byte at a
 // time: most readers want whole lines, and large schedules are read so. The same rules as
-// TakeChar's: CR LF as "\n", a lone CR kept, a Ctrl-Z that ends the file not read.
+// TakeChar's: CR LF as "\n", a lone CR kept, the text ended at a Ctrl-Z.
 int ReadWholeLine(PieceReader& reader, std::string& piece) {
+  if (reader.atMark) return 1;
   ssize_t got = getdelim(&reader.line, &reader.room, '\n', reader.file);
   if (got <= 0) {
     if (std::ferror(reader.file)) reader.failed = true;
@@ -65,6 +66,11 @@ int ReadWholeLine(PieceReader& reader, std::string& piece) {
   }
   size_t length = static_cast<size_t>(got);
   const char* bytes = reader.line;
+  if (const void* mark = std::memchr(bytes, DOS_END_OF_FILE, length)) {
+    reader.atMark = true;
+    piece.assign(bytes, static_cast<size_t>(static_cast<const char*>(mark) - bytes));
+    return piece.empty() ? 1 : 0;
+  }
   if (bytes[length - 1] == '\n') {
     bool crlf = length >= 2 && bytes[length - 2] == '\r';
     piece.assign(bytes, crlf ? length - 2 : length - 1);
@@ -72,7 +78,6 @@ int ReadWholeLine(PieceReader& reader, std::string& piece) {
     return 0;
   }
   // The last line, without a line end.
-  if (bytes[length - 1] == DOS_END_OF_FILE) length--;
   if (std::ferror(reader.file)) reader.failed = true;
   piece.assign(bytes, length);
   return piece.empty() ? 1 : 0;
@@ -169,7 +174,45 @@ int ReadFileRange(const std::string& path, uint64_t offset, uint64_t length, std
 }
 
 size_t TextLength(std::string_view bytes) {
-  return !bytes.empty() && bytes.back() == DOS_END_OF_FILE ? bytes.size() - 1 : bytes.size();
+  size_t mark = bytes.find(static_cast<char>(DOS_END_OF_FILE));
+  return mark == std::string_view::npos ? bytes.size() : mark;
+}
+
+std::string_view BytesAfterText(std::string_view bytes) {
+  std::string_view after = bytes.substr(TextLength(bytes));
+  return after.size() == 1 ? std::string_view() : after;
+}
+
+std::optional<uint64_t> TextEndOfFile(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return std::nullopt;
+  std::vector<char> chunk(1 << 16);
+  uint64_t offset = 0;
+  bool ok = true;
+  for (;;) {
+    ssize_t got = read(fd, chunk.data(), chunk.size());
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    size_t text = TextLength(std::string_view(chunk.data(), static_cast<size_t>(got)));
+    offset += text;
+    if (text < static_cast<size_t>(got)) break;
+  }
+  close(fd);
+  return ok ? std::optional<uint64_t>(offset) : std::nullopt;
+}
+
+bool ReadBytesAfterText(const std::string& path, std::string& after) {
+  after.clear();
+  // What is no file (yet) has no text, nor anything after it.
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 ? errno == ENOENT : !S_ISREG(info.st_mode)) return true;
+  std::optional<uint64_t> textEnd = TextEndOfFile(path);
+  // Reading from the text's end reads only what lies from the mark on, little or nothing.
+  if (!textEnd || ReadFileRange(path, *textEnd, UINT64_MAX, after) != 0) return false;
+  after = std::string(BytesAfterText(after));
+  return true;
 }
 
 int ReadFileBytes(const std::string& path, std::string& bytes) { return ReadFileRange(path, 0, UINT64_MAX, bytes); }
@@ -182,29 +225,27 @@ int IndexTextLines(const std::string& path, std::vector<uint64_t>& starts) {
   bool ok = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
   std::vector<char> chunk(1 << 16);
   uint64_t offset = 0;
-  char last = 0;
-  while (ok) {
+  bool atMark = false;
+  while (ok && !atMark) {
     ssize_t got = read(fd, chunk.data(), chunk.size());
     if (got < 0) ok = false;
     if (got <= 0) break;
-    last = chunk[static_cast<size_t>(got) - 1];
     const char* at = chunk.data();
-    const char* end = chunk.data() + got;
+    size_t text = TextLength(std::string_view(chunk.data(), static_cast<size_t>(got)));
+    atMark = text < static_cast<size_t>(got);
+    const char* end = chunk.data() + text;
     while (const void* lf = std::memchr(at, '\n', static_cast<size_t>(end - at))) {
       at = static_cast<const char*>(lf) + 1;
       starts.push_back(offset + static_cast<uint64_t>(at - chunk.data()));
     }
-    offset += static_cast<uint64_t>(got);
+    offset += text;
   }
   close(fd);
   if (!ok) {
     starts.assign(1, 0);
     return 1;
   }
-  // A DOS end-of-file mark at the end is no part of the last line.
-  std::string_view lastByte(&last, offset > 0 ? 1 : 0);
-  uint64_t textEnd = offset - (lastByte.size() - TextLength(lastByte));
-  if (starts.back() != textEnd) starts.push_back(textEnd);
+  if (starts.back() != offset) starts.push_back(offset);
   return 0;
 }
 

@@ -1,12 +1,13 @@
 // DOS text files: CR LF on disk, "\n" in memory; read in pieces of a fixed size or as whole lines,
 // or held whole in memory with an index of where their lines start, and written back with every
-// "\n" as CR LF. A Ctrl-Z (0x1A) as the file's last byte is the DOS end-of-file mark and is not
-// read; anywhere else it is an ordinary byte. Every reader returns 0 when it gave something and 1
-// at the end of the file or when it failed.
+// "\n" as CR LF. A Ctrl-Z (0x1A) is the DOS end-of-file mark: as DOS's own text reads did, every
+// reader here ends the text at the first one, wherever it stands. Every reader returns 0 when it
+// gave something and 1 at the end of the text or when it failed.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@ struct PieceReader {
   std::FILE* file = nullptr;
   int ahead = -2;        // the next character in memory, -2 when none is held
   bool failed = false;   // a read error happened
+  bool atMark = false;   // the end-of-file mark was met: nothing after it is text
   char* line = nullptr;  // getdelim's room for a whole line, freed on closing
   size_t room = 0;
 };
@@ -57,15 +59,25 @@ struct TextSpan {
 // The line that starts at `from` (which is below bytes.size()).
 TextSpan NextTextLine(std::string_view bytes, size_t from);
 
-// How much of a file's bytes is text: all but a DOS end-of-file mark at their end.
+// How much of a file's bytes is text: those before the first DOS end-of-file mark.
 size_t TextLength(std::string_view bytes);
+
+// What a rewrite keeps after the new text: the bytes from the first end-of-file mark on, unless
+// that mark is only the file's last byte (an end of file and no more, which goes as it came).
+std::string_view BytesAfterText(std::string_view bytes);
+// Where the text of the file at `path` ends: at its first end-of-file mark, else at its size;
+// nothing when it cannot be read.
+std::optional<uint64_t> TextEndOfFile(const std::string& path);
+// BytesAfterText read from the file at `path`; false when it cannot be read.
+bool ReadBytesAfterText(const std::string& path, std::string& after);
 
 // The whole file in `bytes`, in one read; 0 read, 1 it cannot be opened or read.
 int ReadFileBytes(const std::string& path, std::string& bytes);
 // The bytes from `offset` on, `length` of them or fewer at the end of the file; 0 read, 1 failed.
 int ReadFileRange(const std::string& path, uint64_t offset, uint64_t length, std::string& bytes);
-// Where each line of the file starts, followed by where its text ends (its length, less an
-// end-of-file mark), so one entry more than the file has lines (a line ends after its LF).
+// Where each line of the file starts, followed by where its text ends (its length, or where its
+// first end-of-file mark stands), so one entry more than the text has lines (a line ends after
+// its LF).
 // 0 read, 1 it cannot be opened or read.
 int IndexTextLines(const std::string& path, std::vector<uint64_t>& starts);
 

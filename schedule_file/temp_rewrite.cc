@@ -58,7 +58,12 @@ RewriteResult ReplaceScheduleFile(const std::string& path, const std::vector<std
 }
 
 RewriteResult ReplaceScheduleFileWith(const std::string& path, const ContentWriter& write) {
-  int replaced = ReplaceThroughUniqueTemporaryWith(path, SiblingPath(path, SCHEDULE_TEMPORARY_PREFIX), write);
+  // The text ends at an end-of-file mark; what an older program left after it goes on after the
+  // new text, for a rewrite changes only the text.
+  std::string after;
+  if (!ReadBytesAfterText(path, after)) return RewriteResult::NOT_READ;
+  ContentWriter writeAll = [&](const ContentPut& put) { return write(put) && (after.empty() || put(after)); };
+  int replaced = ReplaceThroughUniqueTemporaryWith(path, SiblingPath(path, SCHEDULE_TEMPORARY_PREFIX), writeAll);
   return replaced == 0 ? RewriteResult::OK : RewriteResult::NOT_WRITTEN;
 }
 

@@ -43,7 +43,7 @@ TEST(TextFile, AFileThatCannotBeOpenedOrReadIsReportedAsSuch) {
   EXPECT_EQ(ReadAllPieces(dir.path, 99, pieces), 1);   // a directory opens but cannot be read
 }
 
-TEST(TextFile, ACtrlZAsTheLastByteEndsTheFileAndAnywhereElseIsText) {
+TEST(TextFile, TheFirstCtrlZEndsTheTextWhereverItStands) {
   const struct {
     const char* story;
     std::string bytes;
@@ -52,9 +52,10 @@ TEST(TextFile, ACtrlZAsTheLastByteEndsTheFileAndAnywhereElseIsText) {
       {"after the last line end", "mon,a\r\n\x1A", {"mon,a\n"}},
       {"right after the last text", "mon,a\r\ntue,b\x1A", {"mon,a\n", "tue,b"}},
       {"alone in the file", "\x1A", {}},
-      {"inside a line", "mon,a\x1A" "b\r\n", {"mon,a\x1A" "b\n"}},
-      {"before the last line", "\x1A\r\nmon,a", {"\x1A\n", "mon,a"}},
-      {"two at the end: only the last goes", "mon,a\x1A\x1A", {"mon,a\x1A"}},
+      {"inside a line: the text ends there", "mon,a\x1A" "b\r\n", {"mon,a"}},
+      {"before the last line, which is then no text", "\x1A\r\nmon,a", {}},
+      {"two at the end: the first ends the text", "mon,a\x1A\x1A", {"mon,a"}},
+      {"after a line, before another", "mon,a\r\n\x1Atue,b\r\n", {"mon,a\n"}},
   };
   for (const auto& c : cases) EXPECT_EQ(PiecesOf(c.bytes, 99), c.pieces) << c.story;
   TempDir dir;
@@ -140,7 +141,9 @@ TEST(TextFile, TheIndexHasTheStartOfEveryLineAndTheFilesLength) {
       {"a\r\nb\x1A", {0, 3, 4}},   // a DOS end-of-file mark at the end is no part of the text
       {"a\r\n\x1A", {0, 3}},
       {"\x1A", {0}},
-      {"a\x1A\r\n", {0, 4}},   // anywhere else it is an ordinary byte
+      {"a\x1A\r\n", {0, 1}},   // the first mark ends the text wherever it stands
+      {"a\r\n\x1A" "b\r\nc", {0, 3}},
+      {std::string(70000, 'x') + "\x1A\r\ny", {0, 70000}},   // in a later read chunk
       {std::string(3 << 20, 'x') + "\r\ny", {0, (3u << 20) + 2, (3u << 20) + 3}},   // across read chunks
   };
   TempDir dir;

@@ -20,6 +20,18 @@ std::string MixedFile(int lines) {
   return bytes;
 }
 
+// The editor counts the lines the other readers read: a Ctrl-Z ends the text wherever it stands.
+TEST(LineWindow, TheEndOfFileMarkEndsTheListWhereverItStands) {
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  WriteBytes(path, "2027/01/04@10:05,before Z\r\n\x1A" "2027/01/04@10:06,after Z\r\n");
+  LineWindow window;
+  ASSERT_EQ(LoadLineWindow(path, 0, window), 0);
+  EXPECT_EQ(window.lineCount, 1);
+  EXPECT_EQ(window.slots[0].text, "before Z");
+  EXPECT_EQ(window.slots[1].text, "");
+}
+
 TEST(LineWindow, EveryBlockReadThroughTheIndexIsTheBlockOfTheFilesLines) {
   TempDir dir;
   std::string path = dir.File("yotei.dat");
