@@ -142,7 +142,7 @@ SyncOutcome SendPlan(DavClient& client, SyncPlan& plan, SyncReport* report) {
 // The schedule's lines without line ends; a missing schedule has none.
 bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
   std::vector<std::string> pieces;
-  if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) {
+  if (!ReadAllPieces(path, WHOLE_LINE, pieces)) {
     std::error_code error;
     return !std::filesystem::exists(path, error) && !error;
   }
@@ -162,7 +162,7 @@ SyncOutcome WriteHere(const std::string& path, const SyncPlan& plan, const SyncS
   std::vector<std::string> pieces;
   bool rewrite = !plan.removeHere.empty() || !plan.addHere.empty();
   if (rewrite) {
-    if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) return SyncOutcome{SyncFailure::SCHEDULE_NOT_READ, DavFault::NONE, path};
+    if (!ReadAllPieces(path, WHOLE_LINE, pieces)) return SyncOutcome{SyncFailure::SCHEDULE_NOT_READ, DavFault::NONE, path};
     if (ReplaceScheduleFile(path, ApplyPlanHere(pieces, plan)) != RewriteResult::OK) {
       return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
     }

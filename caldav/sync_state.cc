@@ -105,7 +105,7 @@ bool ParseSyncState(const std::string& text, const std::string& scheduleName, Sy
 SyncState ReadSyncState(const std::string& schedulePath, const std::string& url) {
   std::string text;
   SyncState state;
-  if (ReadFileBytes(SyncStatePath(schedulePath), text) != 0 || !ParseSyncState(text, FileName(schedulePath), &state) ||
+  if (!ReadFileBytes(SyncStatePath(schedulePath), text) || !ParseSyncState(text, FileName(schedulePath), &state) ||
       state.url != url) {
     return SyncState{};
   }

@@ -63,19 +63,19 @@ namespace {
 
 // The schedule opened to be read one line at a time; false, with a message, when it cannot be.
 bool OpenSchedule(const std::string& path, PieceReader* reader) {
-  if (OpenPieceReader(path, *reader) == 0) return true;
+  if (OpenPieceReader(path, *reader)) return true;
   std::fprintf(stderr, "planedt: cannot read %s\n", path.c_str());
   return false;
 }
 
 // The reader's lines, each whole with its line end, one at a time.
 ScheduleLineSource LinesOf(PieceReader& reader) {
-  return [&reader](std::string& line) { return ReadPiece(reader, WHOLE_LINE, line) == 0; };
+  return [&reader](std::string& line) { return ReadPiece(reader, WHOLE_LINE, line); };
 }
 
 // Closes the schedule; false, with a message, when it could not be read to its end.
 bool CloseSchedule(const std::string& path, PieceReader* reader) {
-  if (ClosePieceReader(*reader) == 0) return true;
+  if (ClosePieceReader(*reader)) return true;
   std::fprintf(stderr, "planedt: cannot read %s\n", path.c_str());
   return false;
 }

@@ -37,7 +37,7 @@ void WriteCacheStamp(const std::string& home, const DateTime& today, const FileI
 
 bool CacheStampHolds(const std::string& home, const DateTime& today) {
   std::vector<TextLine> lines;
-  if (ReadTextLines(StampPath(home), lines) != 0 || lines.size() != 3) return false;
+  if (!ReadTextLines(StampPath(home), lines) || lines.size() != 3) return false;
   FileIdentity schedule, cache;
   std::string schedulePath = home + HOME_SCHEDULE_FILE;
   return lines[0].text == DayAndPermissions(today, PermissionBitsOf(schedulePath)) &&

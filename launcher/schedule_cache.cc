@@ -77,7 +77,7 @@ int16_t GetInt16(const uint8_t* bytes) { return static_cast<int16_t>(bytes[0] | 
 bool WriteRecords(PieceReader& schedule, std::FILE* cache, const DayTable& days) {
   std::string piece;
   uint8_t bytes[SCHEDULE_RECORD_BYTES];
-  while (ReadPiece(schedule, WHOLE_LINE, piece) == 0) {
+  while (ReadPiece(schedule, WHOLE_LINE, piece)) {
     LineEntry entry;
     if (!ReadLineEntry(piece, &entry)) continue;
     for (int k = 0; k < CACHE_DAYS; k++) {
@@ -105,7 +105,7 @@ int BuildScheduleCache(const std::string& home, CacheReuse reuse) {
   PieceReader schedule;
   // Without a schedule, or while an editor keeps it, an old cache would show days that have gone
   // by as today's.
-  if (LockScheduleForReading(schedulePath, lock) == LOCK_BUSY || OpenPieceReader(schedulePath, schedule) != 0) {
+  if (LockScheduleForReading(schedulePath, lock) == LOCK_BUSY || !OpenPieceReader(schedulePath, schedule)) {
     std::remove(cachePath.c_str());
     RemoveCacheStamp(home);
     return 1;
@@ -127,7 +127,7 @@ int BuildScheduleCache(const std::string& home, CacheReuse reuse) {
   if (fd >= 0 && cache == nullptr) close(fd);
   bool written = cache != nullptr && WriteRecords(schedule, cache, days);
   // A schedule that cannot be read (a directory, a read error) gives no cache, not an empty one.
-  if (ClosePieceReader(schedule) != 0) written = false;
+  if (!ClosePieceReader(schedule)) written = false;
   if (cache != nullptr && std::fclose(cache) != 0) written = false;
   if (!written || std::rename(partPath.c_str(), cachePath.c_str()) != 0) {
     std::remove(partPath.c_str());

@@ -17,7 +17,7 @@ void ClearSlots(LineWindow& window) {
 
 int LoadLineWindow(const std::string& path, int block, LineWindow& window) {
   std::vector<uint64_t> starts;
-  if (IndexTextLines(path, starts) != 0) {
+  if (!IndexTextLines(path, starts)) {
     ClearSlots(window);
     window.lineStarts.assign(1, 0);
     window.lineCount = 0;
@@ -38,7 +38,7 @@ int MoveLineWindow(const std::string& path, int block, LineWindow& window) {
   size_t last = std::min(first + WINDOW_SLOTS, lines);
   uint64_t from = window.lineStarts[first];
   std::string bytes;
-  if (ReadFileRange(path, from, window.lineStarts[last] - from, bytes) != 0) return 1;
+  if (!ReadFileRange(path, from, window.lineStarts[last] - from, bytes)) return 1;
   size_t at = 0;
   for (int slot = 0; slot < WINDOW_SLOTS && at < bytes.size(); ++slot) {
     TextSpan line = NextTextLine(bytes, at);

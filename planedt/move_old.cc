@@ -97,7 +97,7 @@ RewriteResult MoveOldEntriesFile(const std::string& path, int year, int month, i
   journal.schedule = IdentityOfPath(path);
   // The file once in memory, its lines written from there: no copy of each line is held.
   SplitSchedule file;
-  if (ReadFileBytes(path, file.bytes) != 0) return RewriteResult::NOT_READ;
+  if (!ReadFileBytes(path, file.bytes)) return RewriteResult::NOT_READ;
   file.bytes.resize(TextLength(file.bytes));
   std::string oldText = OldLinesText(file, year, month, day);
   std::string archive = ArchivePath(path);

@@ -139,7 +139,7 @@ RewriteResult SortScheduleFile(const std::string& path, int currentYear) {
   if (begun != RewriteResult::OK) return begun;
   SortedFile file;
   file.currentYear = currentYear;
-  if (ReadFileBytes(path, file.bytes) != 0) return RewriteResult::NOT_READ;
+  if (!ReadFileBytes(path, file.bytes)) return RewriteResult::NOT_READ;
   file.bytes.resize(TextLength(file.bytes));
   std::vector<SortRecord> records = LineRecords(file);
   SortRecords(file, records);

@@ -119,7 +119,7 @@ void PutRecordEvent(std::string& out, const RecordedEvent& event) {
 
 ImportRecord ReadImportRecord(const std::string& schedulePath) {
   std::string bytes;
-  if (ReadFileBytes(ImportRecordPath(schedulePath), bytes) != 0) return ImportRecord{};
+  if (!ReadFileBytes(ImportRecordPath(schedulePath), bytes)) return ImportRecord{};
   return RecordOf(bytes, schedulePath);
 }
 

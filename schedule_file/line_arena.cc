@@ -18,13 +18,13 @@ LineSet MakeLineSet(const LineArena& arena) { return LineSet(0, LineHash{&arena}
 
 int ReadScheduleLines(const std::string& path, LineArena& arena, bool* lastEnded) {
   PieceReader reader;
-  if (OpenPieceReader(path, reader) != 0) return 1;
+  if (!OpenPieceReader(path, reader)) return 1;
   std::string piece;
   bool room = true;
   *lastEnded = true;
-  while (room && ReadPiece(reader, WHOLE_LINE, piece) == 0) {
+  while (room && ReadPiece(reader, WHOLE_LINE, piece)) {
     *lastEnded = EndsLine(piece);
     room = arena.Add(std::string_view(piece).substr(0, piece.size() - (*lastEnded ? 1 : 0)));
   }
-  return ClosePieceReader(reader) != 0 || !room ? 1 : 0;
+  return !ClosePieceReader(reader) || !room ? 1 : 0;
 }

@@ -16,7 +16,7 @@ std::string JournalPath(const std::string& path) { return SiblingPath(path, "yot
 // The journal's two lines, both with their line ends: a journal cut short is no journal.
 bool ReadMoveJournal(const std::string& path, MoveJournal& journal) {
   std::vector<TextLine> lines;
-  if (ReadTextLines(JournalPath(path), lines) != 0 || lines.size() != 2 || !lines[0].ended || !lines[1].ended)
+  if (!ReadTextLines(JournalPath(path), lines) || lines.size() != 2 || !lines[0].ended || !lines[1].ended)
     return false;
   char* end = nullptr;
   journal.archiveLength = std::strtol(lines[0].text.c_str(), &end, 10);

@@ -74,7 +74,7 @@ RewriteResult RewriteSchedule(const std::string& path, const PieceChange& change
   // Under the lock nobody else replaces the file, so the line checked here is the line rewritten.
   if (listed.known && !SameFileState(listed, IdentityOfPath(path))) return RewriteResult::STALE;
   std::vector<std::string> pieces;
-  if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) return RewriteResult::NOT_READ;
+  if (!ReadAllPieces(path, WHOLE_LINE, pieces)) return RewriteResult::NOT_READ;
   return ReplaceScheduleFile(path, change(pieces));
 }
 

@@ -107,7 +107,7 @@ TEST_F(ImportMerge, OwnExportImportedBackChangesNothing) {
                  "wed,一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三\r\n12/24,イブ\r\n");
   dir.Write("yotei.dat", schedule);
   std::vector<std::string> lines;
-  ASSERT_EQ(ReadAllPieces(dir.File("yotei.dat"), WHOLE_LINE, lines), 0);
+  ASSERT_TRUE(ReadAllPieces(dir.File("yotei.dat"), WHOLE_LINE, lines));
   std::string identity = dir.File("yotei.dat");
   IcsImport events = Read(ExportSchedule(lines, identity, TestToday(), 0).calendar);
   ScheduleImport done = ImportIntoSchedule(dir.File("yotei.dat"), identity, events, TestToday(), false);
@@ -123,7 +123,7 @@ TEST_F(ImportMerge, OwnExportMovedElsewhereReplacesItsLine) {
   TempDir dir;
   dir.Write("yotei.dat", "mon,a\r\n2026/12/24@10:00,b\r\ntue,c\r\n");
   std::vector<std::string> lines;
-  ASSERT_EQ(ReadAllPieces(dir.File("yotei.dat"), WHOLE_LINE, lines), 0);
+  ASSERT_TRUE(ReadAllPieces(dir.File("yotei.dat"), WHOLE_LINE, lines));
   std::string identity = dir.File("yotei.dat");
   std::string calendar = ExportSchedule(lines, identity, TestToday(), 0).calendar;
   size_t at = calendar.find("DTSTART:20261224T100000");

@@ -12,10 +12,10 @@ class StreamedExport : public JapanTime {
   // The fixture's lines as the export mode reads them, streamed into `put`.
   IcsStreamed Stream(const ContentPut& put) {
     PieceReader reader;
-    EXPECT_EQ(OpenPieceReader("calendar_io/nine_forms.dat", reader), 0);
-    ScheduleLineSource next = [&reader](std::string& line) { return ReadPiece(reader, WHOLE_LINE, line) == 0; };
+    EXPECT_TRUE(OpenPieceReader("calendar_io/nine_forms.dat", reader));
+    ScheduleLineSource next = [&reader](std::string& line) { return ReadPiece(reader, WHOLE_LINE, line); };
     IcsStreamed result = StreamSchedule(next, "/home/user/yotei.dat", TestToday(), 1797811200, put);
-    EXPECT_EQ(ClosePieceReader(reader), 0);
+    EXPECT_TRUE(ClosePieceReader(reader));
     return result;
   }
 };
@@ -24,7 +24,7 @@ class StreamedExport : public JapanTime {
 // two lines of no form) when it still built the whole VCALENDAR in memory and wrote it at once.
 TEST_F(StreamedExport, GivesTheBytesOfTheWholeCalendarBuiltAtOnce) {
   std::string before;
-  ASSERT_EQ(ReadFileBytes("calendar_io/nine_forms.ics", before), 0);
+  ASSERT_TRUE(ReadFileBytes("calendar_io/nine_forms.ics", before));
   std::string streamed;
   int pieces = 0;
   IcsStreamed result = Stream([&](std::string_view text) {

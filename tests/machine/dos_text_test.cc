@@ -13,7 +13,7 @@ std::vector<std::string> PiecesOf(const std::string& bytes, size_t limit) {
   TempDir dir;
   WriteBytes(dir.File("f"), bytes);
   std::vector<std::string> pieces;
-  EXPECT_EQ(ReadAllPieces(dir.File("f"), limit, pieces), 0);
+  EXPECT_TRUE(ReadAllPieces(dir.File("f"), limit, pieces));
   return pieces;
 }
 
@@ -39,8 +39,8 @@ TEST(TextFile, ALongLineComesInPiecesAndAPieceTakesTheLineEndRightAfterIt) {
 TEST(TextFile, AFileThatCannotBeOpenedOrReadIsReportedAsSuch) {
   TempDir dir;
   std::vector<std::string> pieces;
-  EXPECT_EQ(ReadAllPieces(dir.File("missing"), 99, pieces), 1);
-  EXPECT_EQ(ReadAllPieces(dir.path, 99, pieces), 1);   // a directory opens but cannot be read
+  EXPECT_FALSE(ReadAllPieces(dir.File("missing"), 99, pieces));
+  EXPECT_FALSE(ReadAllPieces(dir.path, 99, pieces));   // a directory opens but cannot be read
 }
 
 TEST(TextFile, TheFirstCtrlZEndsTheTextWhereverItStands) {
@@ -61,7 +61,7 @@ TEST(TextFile, TheFirstCtrlZEndsTheTextWhereverItStands) {
   TempDir dir;
   dir.Write("f", "[Program]\r\nTitle[0]=x\r\n\x1A");
   std::vector<TextLine> lines;
-  ASSERT_EQ(ReadTextLines(dir.File("f"), lines), 0);
+  ASSERT_TRUE(ReadTextLines(dir.File("f"), lines));
   ASSERT_EQ(lines.size(), 2u) << "whole lines use the same reader";
   EXPECT_EQ(lines[1].text, "Title[0]=x");
 }
@@ -81,7 +81,7 @@ TEST(TextFile, WholeLinesLoseTheirLineEndAndKeepAnyLength) {
   std::string longLine(5000, 'q');
   dir.Write("f", "a\r\n" + longLine + "\r\nb\r\r\nlast");
   std::vector<TextLine> lines;
-  ASSERT_EQ(ReadTextLines(dir.File("f"), lines), 0);
+  ASSERT_TRUE(ReadTextLines(dir.File("f"), lines));
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].text, "a");
   EXPECT_EQ(lines[1].text, longLine);
@@ -89,8 +89,8 @@ TEST(TextFile, WholeLinesLoseTheirLineEndAndKeepAnyLength) {
   EXPECT_TRUE(lines[2].ended);
   EXPECT_EQ(lines[3].text, "last");
   EXPECT_FALSE(lines[3].ended);
-  EXPECT_EQ(ReadTextLines(dir.File("missing"), lines), 1);
-  EXPECT_EQ(ReadTextLines(dir.path, lines), 1);
+  EXPECT_FALSE(ReadTextLines(dir.File("missing"), lines));
+  EXPECT_FALSE(ReadTextLines(dir.path, lines));
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ TEST(TextFile, LinesInMemoryAreTheLinesTheReaderGives) {
     std::string bytes = RandomText(random);
     dir.Write("f", bytes);
     std::vector<std::string> pieces;
-    ASSERT_EQ(ReadAllPieces(dir.File("f"), WHOLE_LINE, pieces), 0);
+    ASSERT_TRUE(ReadAllPieces(dir.File("f"), WHOLE_LINE, pieces));
     std::vector<std::string> lines;
     std::vector<uint64_t> starts{0};
     std::string_view text(bytes.data(), TextLength(bytes));
@@ -123,10 +123,10 @@ TEST(TextFile, LinesInMemoryAreTheLinesTheReaderGives) {
     }
     EXPECT_EQ(lines, pieces) << round;
     std::vector<uint64_t> indexed;
-    ASSERT_EQ(IndexTextLines(dir.File("f"), indexed), 0);
+    ASSERT_TRUE(IndexTextLines(dir.File("f"), indexed));
     EXPECT_EQ(indexed, starts) << round;
     std::string whole;
-    ASSERT_EQ(ReadFileBytes(dir.File("f"), whole), 0);
+    ASSERT_TRUE(ReadFileBytes(dir.File("f"), whole));
     EXPECT_EQ(whole, bytes);
   }
 }
@@ -150,18 +150,18 @@ TEST(TextFile, TheIndexHasTheStartOfEveryLineAndTheFilesLength) {
   for (const auto& c : kCases) {
     dir.Write("f", c.bytes);
     std::vector<uint64_t> starts;
-    ASSERT_EQ(IndexTextLines(dir.File("f"), starts), 0);
+    ASSERT_TRUE(IndexTextLines(dir.File("f"), starts));
     EXPECT_EQ(starts, c.starts) << c.bytes.substr(0, 10);
   }
   std::vector<uint64_t> starts;
-  EXPECT_EQ(IndexTextLines(dir.File("missing"), starts), 1);
-  EXPECT_EQ(IndexTextLines(dir.path, starts), 1);
+  EXPECT_FALSE(IndexTextLines(dir.File("missing"), starts));
+  EXPECT_FALSE(IndexTextLines(dir.path, starts));
   std::string bytes;
-  EXPECT_EQ(ReadFileBytes(dir.path, bytes), 1);
+  EXPECT_FALSE(ReadFileBytes(dir.path, bytes));
   dir.Write("f", "0123456789");
-  ASSERT_EQ(ReadFileRange(dir.File("f"), 7, 10, bytes), 0);
+  ASSERT_TRUE(ReadFileRange(dir.File("f"), 7, 10, bytes));
   EXPECT_EQ(bytes, "789");
-  ASSERT_EQ(ReadFileRange(dir.File("f"), 20, 10, bytes), 0);
+  ASSERT_TRUE(ReadFileRange(dir.File("f"), 20, 10, bytes));
   EXPECT_EQ(bytes, "");
 }
 

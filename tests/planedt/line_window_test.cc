@@ -37,7 +37,7 @@ TEST(LineWindow, EveryBlockReadThroughTheIndexIsTheBlockOfTheFilesLines) {
   std::string path = dir.File("yotei.dat");
   WriteBytes(path, MixedFile(237));
   std::vector<std::string> lines;
-  ASSERT_EQ(ReadAllPieces(path, WHOLE_LINE, lines), 0);
+  ASSERT_TRUE(ReadAllPieces(path, WHOLE_LINE, lines));
   LineWindow window;
   ASSERT_EQ(LoadLineWindow(path, 0, window), 0);
   ASSERT_EQ(window.lineCount, 237);
