@@ -53,7 +53,7 @@ void BM_KeyAcrossABlockEdge(benchmark::State& state) {
   StartHeadless();
   ListScreen();
   LineWindow window;
-  if (LoadLineWindow(File().path, 0, window) != 0 || window.lineCount != kLines) {
+  if (!LoadLineWindow(File().path, 0, window) || window.lineCount != kLines) {
     state.SkipWithError("the file was not indexed");
     return;
   }

@@ -179,9 +179,9 @@ SyncOutcome WriteHere(const std::string& path, const SyncPlan& plan, const SyncS
     for (const RecordedEvent& event : plan.imported) {
       if (!event.uid.empty()) RecordEventLines(record, event.uid, event.lines);
     }
-    if (WriteImportRecord(path, record) != 0) return recordFailed(ImportRecordPath(path));
+    if (!WriteImportRecord(path, record)) return recordFailed(ImportRecordPath(path));
   }
-  if (WriteSyncState(path, state) != 0) return recordFailed(SyncStatePath(path));
+  if (!WriteSyncState(path, state)) return recordFailed(SyncStatePath(path));
   return SyncOutcome{};
 }
 

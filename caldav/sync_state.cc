@@ -3,23 +3,16 @@
 // last, so that a record cut short is seen as such; fields as the import record's.
 #include "caldav/sync_state.h"
 
-#include <filesystem>
 #include <string_view>
 
+#include "schedule_file/record_beside.h"
 #include "schedule_file/record_field.h"
-#include "machine/dos_text.h"
-#include "schedule_file/temp_rewrite.h"
-#include "system/file_replace.h"
 #include "system/sibling_path.h"
+#include "machine/dos_text.h"
 
 namespace {
 
 constexpr std::string_view HEADER = "planedt sync state 1";
-
-std::string FileName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 void PutField(std::string& out, std::string_view text) {
   out.push_back('\t');
@@ -105,20 +98,17 @@ bool ParseSyncState(const std::string& text, const std::string& scheduleName, Sy
 SyncState ReadSyncState(const std::string& schedulePath, const std::string& url) {
   std::string text;
   SyncState state;
-  if (!ReadFileBytes(SyncStatePath(schedulePath), text) || !ParseSyncState(text, FileName(schedulePath), &state) ||
+  if (!ReadFileBytes(SyncStatePath(schedulePath), text) || !ParseSyncState(text, ScheduleFileName(schedulePath), &state) ||
       state.url != url) {
     return SyncState{};
   }
   return state;
 }
 
-int WriteSyncState(const std::string& schedulePath, const SyncState& state) {
-  std::string path = SyncStatePath(schedulePath);
-  std::error_code missing;
-  // ReplaceThroughUniqueTemporary replaces a file that is there; a first record starts empty,
-  // which reads as none, so a kill right after leaves a first sync to come. It holds the
-  // schedule's lines, so it is no more open to others than the schedule.
-  if (!std::filesystem::exists(path, missing) && WriteNewFile(path, "", PermissionBitsOf(schedulePath)) != 0) return 1;
-  return ReplaceThroughUniqueTemporary(path, SiblingPath(schedulePath, SCHEDULE_TEMPORARY_PREFIX),
-                                       SyncStateText(FileName(schedulePath), state));
+bool WriteSyncState(const std::string& schedulePath, const SyncState& state) {
+  // A first record starts empty, which reads as none, so a kill right after leaves a first sync
+  // to come.
+  std::string text = SyncStateText(ScheduleFileName(schedulePath), state);
+  return ReplaceRecordBeside(schedulePath, SyncStatePath(schedulePath),
+                             [&text](const ContentPut& put) { return put(text); });
 }

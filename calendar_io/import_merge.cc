@@ -284,7 +284,7 @@ ScheduleImport StreamIntoSchedule(const std::string& path, std::string_view file
   if (merge.scheduleChanged) {
     done.result = ReplaceScheduleFileWith(path, [&merge](const ContentPut& put) { return WriteMerged(merge, put); });
   }
-  if (done.result == RewriteResult::OK && merge.recordChanged) done.recordWritten = WriteRecordStore(record) == 0;
+  if (done.result == RewriteResult::OK && merge.recordChanged) done.recordWritten = WriteRecordStore(record);
   return done;
 }
 

@@ -5,13 +5,11 @@
 #include "schedule_file/import_record.h"
 
 #include <algorithm>
-#include <filesystem>
 
+#include "schedule_file/record_beside.h"
 #include "schedule_file/record_field.h"
-#include "machine/dos_text.h"
-#include "schedule_file/temp_rewrite.h"
-#include "system/file_replace.h"
 #include "system/sibling_path.h"
+#include "machine/dos_text.h"
 
 std::string ImportRecordPath(const std::string& schedulePath) { return SiblingPath(schedulePath, IMPORT_RECORD_NAME); }
 
@@ -20,11 +18,6 @@ namespace {
 constexpr std::string_view RECORD_HEADER = "planedt import record ";
 constexpr std::string_view PLAIN_FORM = "1\t";
 constexpr std::string_view KEYED_FORM = "2\t";
-
-std::string FileName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 uint64_t HashOfUid(std::string_view uid) { return std::hash<std::string_view>{}(uid); }
 
@@ -57,14 +50,14 @@ ImportRecord RecordOf(const std::string& bytes, const std::string& schedulePath)
   record.events.reserve(lines);
   record.byUid.reserve(lines);
   size_t at = 0;
-  int form = 0;
+  RecordForm form = RecordForm::NONE;
   while (at < bytes.size()) {
     TextSpan span = NextTextLine(bytes, at);
     std::string_view line(bytes.data() + span.start, span.length);
     at = span.next;
-    if (form == 0) {
-      form = RecordForm(line, schedulePath);
-      if (form == 0) return ImportRecord{};
+    if (form == RecordForm::NONE) {
+      form = RecordFormOf(line, schedulePath);
+      if (form == RecordForm::NONE) return ImportRecord{};
       continue;
     }
     RecordLine read;
@@ -87,17 +80,17 @@ ImportRecord RecordOf(const std::string& bytes, const std::string& schedulePath)
 
 }  // namespace
 
-int RecordForm(std::string_view line, const std::string& schedulePath) {
-  std::string name = FileName(schedulePath);
-  if (line == std::string(RECORD_HEADER) + std::string(KEYED_FORM) + name) return 2;
-  if (line == std::string(RECORD_HEADER) + std::string(PLAIN_FORM) + name) return 1;
-  return 0;
+RecordForm RecordFormOf(std::string_view line, const std::string& schedulePath) {
+  std::string name = ScheduleFileName(schedulePath);
+  if (line == std::string(RECORD_HEADER) + std::string(KEYED_FORM) + name) return RecordForm::KEYED;
+  if (line == std::string(RECORD_HEADER) + std::string(PLAIN_FORM) + name) return RecordForm::PLAIN;
+  return RecordForm::NONE;
 }
 
-bool ReadRecordLine(std::string_view line, int form, RecordLine* read) {
+bool ReadRecordLine(std::string_view line, RecordForm form, RecordLine* read) {
   size_t tab = line.find('\t');
   if (tab == std::string_view::npos) return false;
-  size_t keyTab = form == 2 ? line.find('\t', tab + 1) : std::string_view::npos;
+  size_t keyTab = form == RecordForm::KEYED ? line.find('\t', tab + 1) : std::string_view::npos;
   read->uid.clear();
   read->text.clear();
   read->key = keyTab == std::string_view::npos ? std::string_view() : line.substr(keyTab + 1);
@@ -123,11 +116,10 @@ ImportRecord ReadImportRecord(const std::string& schedulePath) {
   return RecordOf(bytes, schedulePath);
 }
 
-int WriteRecordEvents(const std::string& schedulePath, bool keyed, const RecordEvents& events) {
-  std::string path = ImportRecordPath(schedulePath);
+bool WriteRecordEvents(const std::string& schedulePath, bool keyed, const RecordEvents& events) {
   ContentWriter writer = [&](const ContentPut& put) {
     std::string out = std::string(RECORD_HEADER) + std::string(keyed ? KEYED_FORM : PLAIN_FORM) +
-                      FileName(schedulePath) + "\n";
+                      ScheduleFileName(schedulePath) + "\n";
     bool given = events([&](const RecordedEvent& event) {
       PutRecordEvent(out, event);
       if (out.size() < 65536) return true;
@@ -137,16 +129,10 @@ int WriteRecordEvents(const std::string& schedulePath, bool keyed, const RecordE
     });
     return given && put(out);
   };
-  std::error_code missing;
-  if (!std::filesystem::exists(path, missing)) {
-    // A record cut short by a crash here is empty, and so of no form: it counts as none. It
-    // holds the schedule's lines, so it is no more open to others than the schedule.
-    if (WriteNewFile(path, "", PermissionBitsOf(schedulePath)) != 0) return 1;
-  }
-  return ReplaceThroughUniqueTemporaryWith(path, SiblingPath(schedulePath, SCHEDULE_TEMPORARY_PREFIX), writer);
+  return ReplaceRecordBeside(schedulePath, ImportRecordPath(schedulePath), writer);
 }
 
-int WriteImportRecord(const std::string& schedulePath, const ImportRecord& record) {
+bool WriteImportRecord(const std::string& schedulePath, const ImportRecord& record) {
   bool keyed = std::any_of(record.events.begin(), record.events.end(),
                            [](const RecordedEvent& event) { return !event.readKey.empty(); });
   return WriteRecordEvents(schedulePath, keyed, [&record](const std::function<bool(const RecordedEvent&)>& put) {

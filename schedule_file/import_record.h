@@ -37,8 +37,9 @@ ImportRecord ReadImportRecord(const std::string& schedulePath);
 // as the schedule's temporaries, so the next rewrite removes it when the write is cut
 // short); the caller holds the schedule's lock, as for a rewrite of the schedule (write the
 // schedule first: a record ahead of its schedule would name lines that are not there yet, which
-// is harmless, but one behind it loses the link). 0 written, 1 not (the old record is as it was).
-int WriteImportRecord(const std::string& schedulePath, const ImportRecord& record);
+// is harmless, but one behind it loses the link). False when not written (the old record is as
+// it was).
+bool WriteImportRecord(const std::string& schedulePath, const ImportRecord& record);
 
 // The event of `uid`, or null.
 const RecordedEvent* FindRecordedEvent(const ImportRecord& record, std::string_view uid);
@@ -48,9 +49,11 @@ const RecordedEvent* FindRecordedEvent(const ImportRecord& record, std::string_v
 void RecordEventLines(ImportRecord& record, const std::string& uid, std::vector<std::string> lines,
                       std::string readKey = {});
 
-// The record's form by its first line: 1 or 2 for a record of the schedule `schedulePath`, 0 for
-// anything else.
-int RecordForm(std::string_view line, const std::string& schedulePath);
+// The forms of a record: its lines without a key, or with the key of the event on its first line;
+// NONE for a file that is no record of the schedule.
+enum class RecordForm { NONE, PLAIN, KEYED };
+// The record's form by its first line, for a record of the schedule `schedulePath`.
+RecordForm RecordFormOf(std::string_view line, const std::string& schedulePath);
 
 // One line of a record: a line an event made, and the key of the event on its first line.
 struct RecordLine {
@@ -59,12 +62,12 @@ struct RecordLine {
   std::string_view key;   // in the line read
 };
 // The line `line` of a record of `form` (without its line end); false when it is not of the form.
-bool ReadRecordLine(std::string_view line, int form, RecordLine* read);
-// Appends the lines of `event` as a record of the form 2 holds them.
+bool ReadRecordLine(std::string_view line, RecordForm form, RecordLine* read);
+// Appends the lines of `event` as a record of the KEYED form holds them.
 void PutRecordEvent(std::string& out, const RecordedEvent& event);
 
 // The events of a record handed to `put` one at a time, in order; false when `put` failed.
 using RecordEvents = std::function<bool(const std::function<bool(const RecordedEvent&)>& put)>;
-// Writes the record of `events`, of the form 2 when `keyed` (some event has a key), else 1, whole
-// in the place of the old one, as WriteImportRecord does.
-int WriteRecordEvents(const std::string& schedulePath, bool keyed, const RecordEvents& events);
+// Writes the record of `events`, of the KEYED form when `keyed` (some event has a key), else
+// PLAIN, whole in the place of the old one, as WriteImportRecord does.
+bool WriteRecordEvents(const std::string& schedulePath, bool keyed, const RecordEvents& events);

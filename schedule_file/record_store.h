@@ -24,7 +24,7 @@ struct RecordStore {
   // The record as it was: its file, its form, where each of its events (its slot) starts, with
   // the file's end after the last, and whether the event's first line has a key.
   std::FILE* old = nullptr;
-  int oldForm = 0;
+  RecordForm oldForm = RecordForm::NONE;
   uint64_t oldAt = 0;   // where the file is read next
   std::vector<uint64_t> starts;
   std::vector<bool> oldKeyed;
@@ -76,5 +76,5 @@ void StoreEvent(RecordStore& store, std::string_view uid, const std::vector<std:
                 std::string_view key);
 
 // Writes the record as the store holds it now in the place of the old one, as WriteImportRecord
-// does; 0 written, 1 not (the old record is as it was).
-int WriteRecordStore(RecordStore& store);
+// does; false when not written (the old record is as it was).
+bool WriteRecordStore(RecordStore& store);

@@ -31,13 +31,13 @@ bool Same(const SyncState& a, const SyncState& b) {
 TEST(SyncState, WrittenAndReadBack) {
   TempDir dir;
   std::string schedule = dir.path + "yotei.dat";
-  ASSERT_EQ(WriteSyncState(schedule, Sample()), 0);
+  ASSERT_TRUE(WriteSyncState(schedule, Sample()));
   EXPECT_EQ(SyncStatePath(schedule), dir.path + "yotei.dav");
   EXPECT_TRUE(Same(ReadSyncState(schedule, Sample().url), Sample()));
   // Written again in its place, with no temporary left beside it.
   SyncState fewer = Sample();
   fewer.events.pop_back();
-  ASSERT_EQ(WriteSyncState(schedule, fewer), 0);
+  ASSERT_TRUE(WriteSyncState(schedule, fewer));
   EXPECT_TRUE(Same(ReadSyncState(schedule, fewer.url), fewer));
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path)) files++;
@@ -51,7 +51,7 @@ TEST(SyncState, IsNoMoreOpenToOthersThanTheSchedule) {
     std::string schedule = dir.path + "yotei.dat";
     dir.Write("yotei.dat", "mon,x\r\n");
     ASSERT_EQ(chmod(schedule.c_str(), mode), 0);
-    ASSERT_EQ(WriteSyncState(schedule, Sample()), 0);
+    ASSERT_TRUE(WriteSyncState(schedule, Sample()));
     struct stat info {};
     ASSERT_EQ(stat(SyncStatePath(schedule).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, mode & ~022) << std::oct << mode;
@@ -94,7 +94,7 @@ TEST(SyncState, OfAnotherUrlOrMissingIsNone) {
   TempDir dir;
   std::string schedule = dir.path + "yotei.dat";
   EXPECT_TRUE(ReadSyncState(schedule, Sample().url).events.empty());
-  ASSERT_EQ(WriteSyncState(schedule, Sample()), 0);
+  ASSERT_TRUE(WriteSyncState(schedule, Sample()));
   SyncState other = ReadSyncState(schedule, "https://elsewhere.example/cal/");
   EXPECT_TRUE(other.events.empty());
   EXPECT_TRUE(other.syncToken.empty());

@@ -139,7 +139,7 @@ bool TakenFromRecord(const std::string& path) {
   if (same == nullptr) return false;
   std::string saved = ReadBytes(ImportRecordPath(path));
   RecordEventLines(record, "same", {same->lines[0] + " (recorded)"}, same->readKey);
-  EXPECT_EQ(WriteImportRecord(path, record), 0);
+  EXPECT_TRUE(WriteImportRecord(path, record));
   RecordStore known;
   OpenRecordStore(path, known);
   IcsImport events;
@@ -161,7 +161,7 @@ TEST_F(ImportByKey, ParsedAgainWhenAnythingItDependsOnChanged) {
   // The sync sets lines without a key: they are not those of a reading.
   ImportRecord record = ReadImportRecord(path);
   RecordEventLines(record, "same", FindRecordedEvent(record, "same")->lines);
-  ASSERT_EQ(WriteImportRecord(path, record), 0);
+  ASSERT_TRUE(WriteImportRecord(path, record));
   EXPECT_FALSE(TakenFromRecord(path));
 }
 

@@ -16,7 +16,7 @@ TEST(ImportRecord, WrittenAndReadBackWithAnyBytesInUidsAndLines) {
   RecordEventLines(record, "a%20b\tc\r\nd@x", {"mon,a", "wed,a"});
   RecordEventLines(record, "plain@host", {"2026/12/24,tab\there %41 cr\r"});
   RecordEventLines(record, "empty-lines", {""});
-  ASSERT_EQ(WriteImportRecord(schedule, record), 0);
+  ASSERT_TRUE(WriteImportRecord(schedule, record));
   EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
   ImportRecord read = ReadImportRecord(schedule);
   ASSERT_EQ(read.events.size(), 3u);
@@ -37,7 +37,7 @@ TEST(ImportRecord, KeysOfReadingsKeptInTheSecondFormOnly) {
   ImportRecord record;
   RecordEventLines(record, "k", {"mon,a", "tue,a"}, "0123456789abcdef0123456789abcdef");
   RecordEventLines(record, "plain", {"wed,b"});
-  ASSERT_EQ(WriteImportRecord(schedule, record), 0);
+  ASSERT_TRUE(WriteImportRecord(schedule, record));
   EXPECT_EQ(dir.Read("yotei.uid"), "planedt import record 2\tyotei.dat\nk\tmon,a\t0123456789abcdef0123456789abcdef\n"
                                    "k\ttue,a\nplain\twed,b\n");
   ImportRecord read = ReadImportRecord(schedule);
@@ -46,7 +46,7 @@ TEST(ImportRecord, KeysOfReadingsKeptInTheSecondFormOnly) {
   EXPECT_EQ(read.events[0].readKey, "0123456789abcdef0123456789abcdef");
   EXPECT_EQ(read.events[1].readKey, "");
   RecordEventLines(read, "k", {"mon,a", "tue,a"});
-  ASSERT_EQ(WriteImportRecord(schedule, read), 0);
+  ASSERT_TRUE(WriteImportRecord(schedule, read));
   EXPECT_EQ(dir.Read("yotei.uid"), "planedt import record 1\tyotei.dat\nk\tmon,a\nk\ttue,a\nplain\twed,b\n");
   // In the form 1 a tab in a line's field is no key.
   dir.Write("yotei.uid", "planedt import record 1\tyotei.dat\nk\tmon,a\tx\n");
@@ -78,9 +78,9 @@ TEST(ImportRecord, ANewRecordReplacesTheOldOneWhole) {
   ImportRecord record;
   RecordEventLines(record, "a", {"mon,a"});
   RecordEventLines(record, "b", {"tue,b"});
-  ASSERT_EQ(WriteImportRecord(schedule, record), 0);
+  ASSERT_TRUE(WriteImportRecord(schedule, record));
   RecordEventLines(record, "a", {});
-  ASSERT_EQ(WriteImportRecord(schedule, record), 0);
+  ASSERT_TRUE(WriteImportRecord(schedule, record));
   ImportRecord read = ReadImportRecord(schedule);
   ASSERT_EQ(read.events.size(), 1u);
   EXPECT_EQ(read.events[0].uid, "b");

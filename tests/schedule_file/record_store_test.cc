@@ -86,7 +86,7 @@ TEST(RecordStore, ChangesSeenAtOnceAndWrittenInTheRecordsOrder) {
   EXPECT_EQ(FindStoredEvent(store, "new")->lines, std::vector<std::string>{"sat,new again"});
   ASSERT_NE(FindStoredEventByKey(store, KEY_A), nullptr);
   EXPECT_EQ(FindStoredEventByKey(store, KEY_A)->uid, "a");
-  ASSERT_EQ(WriteRecordStore(store), 0);
+  ASSERT_TRUE(WriteRecordStore(store));
 
   ImportRecord whole;
   RecordEventLines(whole, "a", {"mon,a"}, KEY_A);
@@ -95,7 +95,7 @@ TEST(RecordStore, ChangesSeenAtOnceAndWrittenInTheRecordsOrder) {
   RecordEventLines(whole, "new", {"sat,new again"}, KEY_A);
   RecordEventLines(whole, "later", {"sun,later"});
   TempDir expected;
-  ASSERT_EQ(WriteImportRecord(expected.File("yotei.dat"), whole), 0);
+  ASSERT_TRUE(WriteImportRecord(expected.File("yotei.dat"), whole));
   EXPECT_EQ(dir.Read("yotei.uid"), expected.Read("yotei.uid"));
   EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
 }
@@ -110,7 +110,7 @@ TEST(RecordStore, MadeWhereThereWasNone) {
   EXPECT_EQ(FindStoredEvent(store, "a"), nullptr);
   StoreEvent(store, "a", {"mon,a"}, "");
   StoreEvent(store, "b\tx", {"tue,b%"}, "");
-  ASSERT_EQ(WriteRecordStore(store), 0);
+  ASSERT_TRUE(WriteRecordStore(store));
   EXPECT_EQ(dir.Read("yotei.uid"), "planedt import record 1\tyotei.dat\na\tmon,a\nb%09x\ttue,b%25\n");
 }
 
