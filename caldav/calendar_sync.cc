@@ -25,11 +25,6 @@ constexpr int ROUNDS = 2;   // a first round, and one more after a 412
 
 SyncOutcome Failed(DavFault fault, const std::string& detail) { return SyncOutcome{SyncFailure::SERVER, fault, detail}; }
 
-std::string WithoutLineEnd(std::string line) {
-  if (EndsLine(line)) line.pop_back();
-  return line;
-}
-
 // A member's event as the import reads it; its notes go to the report when it is new or changed.
 RemoteEvent ReadMember(const DavMember& member, const CalendarDate& today, SyncReport* report) {
   RemoteEvent event{member.href, member.etag, false, "", {}};
@@ -40,7 +35,7 @@ RemoteEvent ReadMember(const DavMember& member, const CalendarDate& today, SyncR
     // A resource holds one event: its rule and the instances that replace some of its dates.
     if (event.uid.empty()) event.uid = imported.uid;
     if (imported.form == EventForm::DATED) event.dates = EventDates::FROM_TODAY;
-    for (std::string& line : imported.lines) event.lines.push_back(WithoutLineEnd(std::move(line)));
+    for (std::string& line : imported.lines) event.lines.emplace_back(WithoutLineEnd(line));
   }
   report->messages.insert(report->messages.end(), import.notes.begin(), import.notes.end());
   return event;
@@ -146,7 +141,7 @@ bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
     std::error_code error;
     return !std::filesystem::exists(path, error) && !error;
   }
-  for (std::string& piece : pieces) lines->push_back(WithoutLineEnd(std::move(piece)));
+  for (std::string& piece : pieces) lines->emplace_back(WithoutLineEnd(piece));
   return true;
 }
 

@@ -22,11 +22,6 @@ namespace {
 
 constexpr uint32_t NONE = UINT32_MAX;
 
-std::string_view WithoutLineEnd(std::string_view line) {
-  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  return line;
-}
-
 // The schedule's lines by their text (equal lines chained in file order) and by the export's UID,
 // and the lines this import adds.
 struct LineIndex {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "calendar_io/entry_text.h"
+#include "machine/calendar_date.h"
 #include "machine/clock.h"
 #include "machine/sjis.h"
 #include "schedule/entry_days.h"
@@ -24,7 +25,6 @@ struct WallClock {
   int minute = 0;
 };
 
-int DateKey(const CalendarDate& d) { return d.year * 10000 + d.month * 100 + d.day; }
 
 // Floating times and dates are wall-clock times as written; libical counts them as UTC seconds.
 bool IsFloating(const icaltimetype& t) { return t.is_date || t.zone == nullptr; }

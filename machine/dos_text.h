@@ -87,3 +87,7 @@ bool IndexTextLines(const std::string& path, std::vector<uint64_t>& starts);
 void AppendCrLfText(std::string& out, std::string_view text);
 
 inline bool EndsLine(std::string_view piece) { return !piece.empty() && piece.back() == '\n'; }
+// A piece's text without its line end.
+inline std::string_view WithoutLineEnd(std::string_view piece) {
+  return EndsLine(piece) ? piece.substr(0, piece.size() - 1) : piece;
+}
