@@ -10,7 +10,7 @@
 #include "machine/headless.h"
 #include "machine/key_code.h"
 #include "planedt/editor_loop.h"
-#include "planedt/line_window.h"
+#include "schedule_file/line_window.h"
 #include "planedt/list_screen.h"
 #include "tests/temp_dir.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/generated_schedule.h"
-#include "planedt/line_window.h"
+#include "schedule_file/line_window.h"
 #include "planedt/sort_schedule.h"
 #include "schedule_file/temp_rewrite.h"
 

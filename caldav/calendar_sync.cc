@@ -11,6 +11,7 @@
 #include "caldav/sync_state.h"
 #include "calendar_io/calendar_modes.h"
 #include "calendar_io/ics_import.h"
+#include "schedule_file/schedule_file.h"
 #include "schedule_file/import_record.h"
 #include "machine/clock.h"
 #include "machine/dos_text.h"
@@ -137,7 +138,7 @@ SyncOutcome SendPlan(DavClient& client, SyncPlan& plan, SyncReport* report) {
 // The schedule's lines without line ends; a missing schedule has none.
 bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
   std::vector<std::string> pieces;
-  if (!ReadAllPieces(path, WHOLE_LINE, pieces)) {
+  if (!ReadWholeSchedule(path, pieces)) {
     std::error_code error;
     return !std::filesystem::exists(path, error) && !error;
   }
@@ -157,7 +158,7 @@ SyncOutcome WriteHere(const std::string& path, const SyncPlan& plan, const SyncS
   std::vector<std::string> pieces;
   bool rewrite = !plan.removeHere.empty() || !plan.addHere.empty();
   if (rewrite) {
-    if (!ReadAllPieces(path, WHOLE_LINE, pieces)) return SyncOutcome{SyncFailure::SCHEDULE_NOT_READ, DavFault::NONE, path};
+    if (!ReadWholeSchedule(path, pieces)) return SyncOutcome{SyncFailure::SCHEDULE_NOT_READ, DavFault::NONE, path};
     if (ReplaceScheduleFile(path, ApplyPlanHere(pieces, plan)) != RewriteResult::OK) {
       return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
     }

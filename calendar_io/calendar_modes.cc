@@ -19,11 +19,11 @@
 #include "home/home_files.h"
 #include "home/launcher_home.h"
 #include "machine/clock.h"
-#include "machine/dos_text.h"
 #include "machine/sjis.h"
 #include "machine/visible_text.h"
 #include "schedule/holiday_calendar.h"
 #include "schedule/holiday_list_file.h"
+#include "schedule_file/schedule_file.h"
 #include "schedule_file/line_find.h"
 #include "schedule_file/schedule_append.h"
 #include "schedule_file/schedule_path.h"
@@ -62,20 +62,22 @@ std::string ScheduleIdentity(const std::string& path) {
 namespace {
 
 // The schedule opened to be read one line at a time; false, with a message, when it cannot be.
-bool OpenSchedule(const std::string& path, PieceReader* reader) {
-  if (OpenPieceReader(path, *reader)) return true;
-  std::fprintf(stderr, "planedt: cannot read %s\n", path.c_str());
+bool OpenSchedule(const std::string& path, ScheduleFile* schedule) {
+  ScheduleOpen opened = OpenScheduleFile(path, *schedule);
+  if (opened == ScheduleOpen::OPENED) return true;
+  if (opened == ScheduleOpen::BUSY) std::fprintf(stderr, "planedt: %s is being rewritten; try again\n", path.c_str());
+  else std::fprintf(stderr, "planedt: cannot read %s\n", path.c_str());
   return false;
 }
 
-// The reader's lines, each whole with its line end, one at a time.
-ScheduleLineSource LinesOf(PieceReader& reader) {
-  return [&reader](std::string& line) { return ReadPiece(reader, WHOLE_LINE, line); };
+// The schedule's lines, each whole with its line end, one at a time.
+ScheduleLineSource LinesOf(ScheduleFile& schedule) {
+  return [&schedule](std::string& line) { return ReadScheduleLine(schedule, line); };
 }
 
 // Closes the schedule; false, with a message, when it could not be read to its end.
-bool CloseSchedule(const std::string& path, PieceReader* reader) {
-  if (ClosePieceReader(*reader)) return true;
+bool CloseSchedule(const std::string& path, ScheduleFile* schedule) {
+  if (CloseScheduleFile(*schedule)) return true;
   std::fprintf(stderr, "planedt: cannot read %s\n", path.c_str());
   return false;
 }
@@ -93,7 +95,7 @@ bool FlushOut(const char* what) {
 int ExportMode(const CommandLine& line) {
   if (line.operands.size() > 1) return UsageError("--export-ics takes one SCHEDULE at most");
   std::string path = SchedulePath(line, 0);
-  PieceReader schedule;
+  ScheduleFile schedule;
   if (!OpenSchedule(path, &schedule)) return 1;
   IcsStreamed result = StreamSchedule(LinesOf(schedule), ScheduleIdentity(path), Today(), SystemClockMs() / 1000, PutOut);
   bool read = CloseSchedule(path, &schedule);
@@ -269,7 +271,7 @@ using ScheduleListing = std::function<size_t(const ScheduleLineSource& lines, co
 constexpr size_t LISTING_BLOCK_BYTES = 64 * 1024;
 
 int ShowListing(const std::string& path, const char* what, const ScheduleListing& listing) {
-  PieceReader schedule;
+  ScheduleFile schedule;
   if (!OpenSchedule(path, &schedule)) return EXIT_USAGE;
   bool sjis = LocaleIsShiftJis();
   // Whole lines are gathered and converted a block at a time: one conversion per line was most
@@ -339,9 +341,7 @@ int SearchMode(const CommandLine& line) {
     std::string read;
     for (size_t number = 1; lines(read); number++) {
       if (!LineTextContains(read, needle)) continue;
-      std::string_view shown = read;
-      if (EndsLine(shown)) shown.remove_suffix(1);
-      put(std::to_string(number) + ":" + BlankControls(shown) + "\n");
+      put(std::to_string(number) + ":" + BlankControls(WithoutLineEnd(read)) + "\n");
       found++;
     }
     return found;

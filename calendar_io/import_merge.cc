@@ -264,7 +264,7 @@ ScheduleImport StreamIntoSchedule(const std::string& path, std::string_view file
   record.schedulePath = path;
   if (exists) OpenRecordStore(path, record);
   Merge merge(record, fileIdentity, today);
-  if ((exists || !dryRun) && ReadScheduleLines(path, merge.index.lines, &merge.lastEnded) != 0) {
+  if ((exists || !dryRun) && !ReadScheduleIntoArena(path, merge.index.lines, &merge.lastEnded)) {
     done.result = RewriteResult::NOT_READ;
     return done;
   }

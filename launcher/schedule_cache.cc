@@ -11,14 +11,12 @@
 #include "launcher/cache_place.h"
 #include "launcher/cache_stamp.h"
 #include "machine/clock.h"
-#include "machine/dos_text.h"
 #include "system/file_identity.h"
-#include "system/file_lock.h"
 #include "system/file_replace.h"
 #include "machine/sjis.h"
 #include "schedule/date_spec.h"
 #include "schedule/day_table.h"
-#include "schedule_file/schedule_lock.h"
+#include "schedule_file/schedule_file.h"
 #include "schedule/entry_days.h"
 
 namespace {
@@ -74,10 +72,10 @@ void PutInt16(uint8_t* bytes, int16_t value) {
 int16_t GetInt16(const uint8_t* bytes) { return static_cast<int16_t>(bytes[0] | (bytes[1] << 8)); }
 
 // Writes every record of the schedule file into `cache`; false when a write failed.
-bool WriteRecords(PieceReader& schedule, std::FILE* cache, const DayTable& days) {
+bool WriteRecords(ScheduleFile& schedule, std::FILE* cache, const DayTable& days) {
   std::string piece;
   uint8_t bytes[SCHEDULE_RECORD_BYTES];
-  while (ReadPiece(schedule, WHOLE_LINE, piece)) {
+  while (ReadScheduleLine(schedule, piece)) {
     LineEntry entry;
     if (!ReadLineEntry(piece, &entry)) continue;
     for (int k = 0; k < CACHE_DAYS; k++) {
@@ -99,24 +97,21 @@ int BuildScheduleCache(const std::string& home, CacheReuse reuse) {
   std::string cacheDirectory = ScheduleCacheDirectory(home);
   std::string cachePath = cacheDirectory + SCHEDULE_CACHE_FILE;
   std::string schedulePath = home + HOME_SCHEDULE_FILE;
-  // The editor's rewrites hold the lock alone. Where no lock can be had (a read-only home), no
-  // editor can rewrite the file either.
-  FileLock lock;
-  PieceReader schedule;
+  ScheduleFile schedule;
   // Without a schedule, or while an editor keeps it, an old cache would show days that have gone
   // by as today's.
-  if (LockScheduleForReading(schedulePath, lock) == LOCK_BUSY || !OpenPieceReader(schedulePath, schedule)) {
+  if (OpenScheduleFile(schedulePath, schedule) != ScheduleOpen::OPENED) {
     std::remove(cachePath.c_str());
     RemoveCacheStamp(home);
     return 1;
   }
   // The same day and the same file give the same records: those already written stand.
   if (reuse == CACHE_KEEP_TODAYS && CacheStampHolds(home, today)) {
-    ClosePieceReader(schedule);
+    CloseScheduleFile(schedule);
     return 0;
   }
   RemoveCacheStamp(home);
-  FileIdentity read = IdentityOfOpenFile(fileno(schedule.file));
+  FileIdentity read = IdentityOfScheduleFile(schedule);
   // Written beside the cache and renamed over it, so no reader ever sees half a cache; a cache
   // that cannot be written leaves none, as if the schedule were missing.
   std::string partPath = cacheDirectory + SCHEDULE_CACHE_PART;
@@ -127,7 +122,7 @@ int BuildScheduleCache(const std::string& home, CacheReuse reuse) {
   if (fd >= 0 && cache == nullptr) close(fd);
   bool written = cache != nullptr && WriteRecords(schedule, cache, days);
   // A schedule that cannot be read (a directory, a read error) gives no cache, not an empty one.
-  if (!ClosePieceReader(schedule)) written = false;
+  if (!CloseScheduleFile(schedule)) written = false;
   if (cache != nullptr && std::fclose(cache) != 0) written = false;
   if (!written || std::rename(partPath.c_str(), cachePath.c_str()) != 0) {
     std::remove(partPath.c_str());

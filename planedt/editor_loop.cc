@@ -14,7 +14,7 @@
 #include "planedt/entry_commands.h"
 #include "planedt/find_prompt.h"
 #include "schedule_file/line_find.h"
-#include "planedt/line_window.h"
+#include "schedule_file/line_window.h"
 #include "planedt/list_screen.h"
 #include "planedt/list_targets.h"
 #include "planedt/move_old.h"

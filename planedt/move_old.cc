@@ -14,6 +14,7 @@
 #include "machine/text_console.h"
 #include "planedt/busy_box.h"
 #include "planedt/list_screen.h"
+#include "schedule_file/schedule_file.h"
 #include "schedule_file/move_journal.h"
 #include "schedule_file/rewrite_lock.h"
 #include "planedt/sort_schedule.h"
@@ -97,8 +98,7 @@ RewriteResult MoveOldEntriesFile(const std::string& path, int year, int month, i
   journal.schedule = IdentityOfPath(path);
   // The file once in memory, its lines written from there: no copy of each line is held.
   SplitSchedule file;
-  if (!ReadFileBytes(path, file.bytes)) return RewriteResult::NOT_READ;
-  file.bytes.resize(TextLength(file.bytes));
+  if (!ReadScheduleText(path, file.bytes)) return RewriteResult::NOT_READ;
   std::string oldText = OldLinesText(file, year, month, day);
   std::string archive = ArchivePath(path);
   FileIdentity archiveBefore = IdentityOfPath(archive);

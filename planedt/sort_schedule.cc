@@ -14,6 +14,7 @@
 #include "machine/text_console.h"
 #include "planedt/busy_box.h"
 #include "planedt/list_screen.h"
+#include "schedule_file/schedule_file.h"
 #include "schedule_file/rewrite_lock.h"
 #include "schedule_file/temp_rewrite.h"
 #include "schedule/line_order.h"
@@ -139,8 +140,7 @@ RewriteResult SortScheduleFile(const std::string& path, int currentYear) {
   if (begun != RewriteResult::OK) return begun;
   SortedFile file;
   file.currentYear = currentYear;
-  if (!ReadFileBytes(path, file.bytes)) return RewriteResult::NOT_READ;
-  file.bytes.resize(TextLength(file.bytes));
+  if (!ReadScheduleText(path, file.bytes)) return RewriteResult::NOT_READ;
   std::vector<SortRecord> records = LineRecords(file);
   SortRecords(file, records);
   return ReplaceScheduleFileWith(path, [&](const ContentPut& put) { return WriteSortedLines(file, records, put); });

@@ -1,4 +1,5 @@
 // The rewrite of the schedule file through a flushed temporary file and one rename.
+#include "schedule_file/schedule_file.h"
 #include "schedule_file/temp_rewrite.h"
 
 #include <filesystem>
@@ -74,7 +75,7 @@ RewriteResult RewriteSchedule(const std::string& path, const PieceChange& change
   // Under the lock nobody else replaces the file, so the line checked here is the line rewritten.
   if (listed.known && !SameFileState(listed, IdentityOfPath(path))) return RewriteResult::STALE;
   std::vector<std::string> pieces;
-  if (!ReadAllPieces(path, WHOLE_LINE, pieces)) return RewriteResult::NOT_READ;
+  if (!ReadWholeSchedule(path, pieces)) return RewriteResult::NOT_READ;
   return ReplaceScheduleFile(path, change(pieces));
 }
 

@@ -18,7 +18,7 @@
 #include "machine/text_console.h"
 #include "planedt/editor_loop.h"
 #include "planedt/entry_form.h"
-#include "planedt/line_window.h"
+#include "schedule_file/line_window.h"
 #include "planedt/list_screen.h"
 #include "tests/launcher/temp_home.h"
 

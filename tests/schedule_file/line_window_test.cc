@@ -1,6 +1,6 @@
 // The editor's window read through the index of line starts: every block the same as a full read of
 // the file gives, long lines whole, and the index taken anew by a load.
-#include "planedt/line_window.h"
+#include "schedule_file/line_window.h"
 
 #include <gtest/gtest.h>
 

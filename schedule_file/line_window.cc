@@ -1,6 +1,6 @@
 // Loading the window: the line starts of the whole file once, then the 55 lines of a block read
 // from where the index says they are, each split at its first comma.
-#include "planedt/line_window.h"
+#include "schedule_file/line_window.h"
 
 #include <algorithm>
 
