@@ -11,6 +11,7 @@
 #include "caldav/sync_state.h"
 #include "calendar_io/calendar_modes.h"
 #include "calendar_io/ics_import.h"
+#include "schedule_file/record_store.h"
 #include "schedule_file/schedule_file.h"
 #include "schedule_file/import_record.h"
 #include "machine/clock.h"
@@ -171,11 +172,12 @@ SyncOutcome WriteHere(const std::string& path, const SyncPlan& plan, const SyncS
     return failed;
   };
   if (!plan.imported.empty()) {
-    ImportRecord record = ReadImportRecord(path);
+    RecordStore record;
+    OpenRecordStore(path, record);
     for (const RecordedEvent& event : plan.imported) {
-      if (!event.uid.empty()) RecordEventLines(record, event.uid, event.lines);
+      if (!event.uid.empty()) StoreEvent(record, event.uid, std::vector<std::string_view>(event.lines.begin(), event.lines.end()), {});
     }
-    if (!WriteImportRecord(path, record)) return recordFailed(ImportRecordPath(path));
+    if (!WriteRecordStore(record)) return recordFailed(ImportRecordPath(path));
   }
   if (!WriteSyncState(path, state)) return recordFailed(SyncStatePath(path));
   return SyncOutcome{};
@@ -199,7 +201,13 @@ SyncOutcome SyncSchedule(const std::string& schedulePath, const std::string& url
     SyncOutcome listed = ListServer(client, url, last, today, &view, report);
     if (listed.failure != SyncFailure::NONE) return listed;
     std::vector<ExportedEvent> exported = ExportEvents(lines, identity, today, SystemClockMs() / 1000);
-    SyncPlan plan = PlanSync(last, lines, exported, ReadImportRecord(schedulePath), view.events, client.CollectionPath(), today);
+    SyncPlan plan;
+    {
+      RecordStore record;
+      OpenRecordStore(schedulePath, record);
+      auto madeBy = [&record](std::string_view uid) { return FindStoredEvent(record, uid); };
+      plan = PlanSync(last, lines, exported, madeBy, view.events, client.CollectionPath(), today);
+    }
     SyncOutcome sent = SendPlan(client, plan, report);
     // Changed there meanwhile: what was done is found there again by the next round.
     if (sent.fault == DavFault::CHANGED && round < ROUNDS) continue;

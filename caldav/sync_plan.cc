@@ -159,7 +159,7 @@ void PlanKnownEvent(const SyncedEvent& event, const RemoteEvent* there, Unclaime
 }  // namespace
 
 SyncPlan PlanSync(const SyncState& last, const std::vector<std::string>& lines, const std::vector<ExportedEvent>& exported,
-                  const ImportRecord& record, const std::vector<RemoteEvent>& remote, const std::string& collectionPath,
+                  const RecordedLookup& madeBy, const std::vector<RemoteEvent>& remote, const std::string& collectionPath,
                   const CalendarDate& today) {
   SyncPlan plan;
   UnclaimedLines here(lines);
@@ -197,7 +197,7 @@ SyncPlan PlanSync(const SyncState& last, const std::vector<std::string>& lines, 
   }
   for (const RemoteEvent* event : fresh) {
     // An event imported here before is known by the lines its import made, where they still are.
-    const RecordedEvent* made = FindRecordedEvent(record, event->uid);
+    const RecordedEvent* made = madeBy(event->uid);
     if (made != nullptr && made->lines != event->lines && !made->lines.empty()) {
       // Changed there since: its lines here are replaced, as an import of it again would.
       auto holds = [&here](const std::string& line) { return here.Claim(line); };

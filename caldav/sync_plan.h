@@ -2,7 +2,9 @@
 // server's events now, what goes up, what comes down, what is deleted on which side, and where
 // both sides changed the same entry.
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "caldav/sync_state.h"
@@ -52,14 +54,18 @@ struct SyncPlan {
   int deletedHere = 0;                   // events deleted there whose lines go here
 };
 
+// The lines an import made of the event of a UID (by --import-ics, or a sync with another
+// record), or null; valid until the next call.
+using RecordedLookup = std::function<const RecordedEvent*(std::string_view uid)>;
+
 // `lines` are the schedule's lines without line ends, `exported` their export's events (UIDs
-// and data), `record` what imports made, `remote` every event on the server now,
+// and data), `madeBy` what imports made of a UID, `remote` every event on the server now,
 // `collectionPath` the collection's path ending with "/" (where new events are put). With an
 // empty `last` (a first sync) nothing is deleted: events and lines are matched by UID (of the
 // export, or of an import) and by content. An event changed there replaces its lines here by the
 // rule of an event's old lines (calendar_io/event_lines.h), as of `today`.
 SyncPlan PlanSync(const SyncState& last, const std::vector<std::string>& lines, const std::vector<ExportedEvent>& exported,
-                  const ImportRecord& record, const std::vector<RemoteEvent>& remote, const std::string& collectionPath,
+                  const RecordedLookup& madeBy, const std::vector<RemoteEvent>& remote, const std::string& collectionPath,
                   const CalendarDate& today);
 
 // The schedule's pieces (lines with their line ends, as the editor's rewrite reads them) with

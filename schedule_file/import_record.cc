@@ -4,12 +4,9 @@
 // programs read, is written while no event has one.
 #include "schedule_file/import_record.h"
 
-#include <algorithm>
-
 #include "schedule_file/record_beside.h"
 #include "schedule_file/record_field.h"
 #include "system/sibling_path.h"
-#include "machine/dos_text.h"
 
 std::string ImportRecordPath(const std::string& schedulePath) { return SiblingPath(schedulePath, IMPORT_RECORD_NAME); }
 
@@ -18,65 +15,6 @@ namespace {
 constexpr std::string_view RECORD_HEADER = "planedt import record ";
 constexpr std::string_view PLAIN_FORM = "1\t";
 constexpr std::string_view KEYED_FORM = "2\t";
-
-uint64_t HashOfUid(std::string_view uid) { return std::hash<std::string_view>{}(uid); }
-
-constexpr uint32_t NONE = UINT32_MAX;
-
-// The index into record.events of the event of `uid`, or NONE.
-uint32_t IndexOf(const ImportRecord& record, std::string_view uid) {
-  auto [at, end] = record.byUid.equal_range(HashOfUid(uid));
-  for (; at != end; ++at) {
-    if (record.events[at->second].uid == uid) return at->second;
-  }
-  return NONE;
-}
-
-// Takes the index's entry of `uid` at `index` out.
-void Unindex(ImportRecord& record, std::string_view uid, uint32_t index) {
-  auto [at, end] = record.byUid.equal_range(HashOfUid(uid));
-  for (; at != end; ++at) {
-    if (at->second == index) {
-      record.byUid.erase(at);
-      return;
-    }
-  }
-}
-
-// The record held in `bytes`.
-ImportRecord RecordOf(const std::string& bytes, const std::string& schedulePath) {
-  ImportRecord record;
-  size_t lines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-  record.events.reserve(lines);
-  record.byUid.reserve(lines);
-  size_t at = 0;
-  RecordForm form = RecordForm::NONE;
-  while (at < bytes.size()) {
-    TextSpan span = NextTextLine(bytes, at);
-    std::string_view line(bytes.data() + span.start, span.length);
-    at = span.next;
-    if (form == RecordForm::NONE) {
-      form = RecordFormOf(line, schedulePath);
-      if (form == RecordForm::NONE) return ImportRecord{};
-      continue;
-    }
-    RecordLine read;
-    if (!ReadRecordLine(line, form, &read)) return ImportRecord{};
-    // An event's lines follow each other: the index is looked at only when a new one begins.
-    if (!record.events.empty() && record.events.back().uid == read.uid) {
-      record.events.back().lines.push_back(std::move(read.text));
-      continue;
-    }
-    uint32_t index = IndexOf(record, read.uid);
-    if (index == NONE) {
-      index = static_cast<uint32_t>(record.events.size());
-      record.byUid.emplace(HashOfUid(read.uid), index);
-      record.events.push_back(RecordedEvent{std::move(read.uid), {}, std::string(read.key)});
-    }
-    record.events[index].lines.push_back(std::move(read.text));
-  }
-  return record;
-}
 
 }  // namespace
 
@@ -110,12 +48,6 @@ void PutRecordEvent(std::string& out, const RecordedEvent& event) {
   }
 }
 
-ImportRecord ReadImportRecord(const std::string& schedulePath) {
-  std::string bytes;
-  if (!ReadFileBytes(ImportRecordPath(schedulePath), bytes)) return ImportRecord{};
-  return RecordOf(bytes, schedulePath);
-}
-
 bool WriteRecordEvents(const std::string& schedulePath, bool keyed, const RecordEvents& events) {
   ContentWriter writer = [&](const ContentPut& put) {
     std::string out = std::string(RECORD_HEADER) + std::string(keyed ? KEYED_FORM : PLAIN_FORM) +
@@ -130,45 +62,4 @@ bool WriteRecordEvents(const std::string& schedulePath, bool keyed, const Record
     return given && put(out);
   };
   return ReplaceRecordBeside(schedulePath, ImportRecordPath(schedulePath), writer);
-}
-
-bool WriteImportRecord(const std::string& schedulePath, const ImportRecord& record) {
-  bool keyed = std::any_of(record.events.begin(), record.events.end(),
-                           [](const RecordedEvent& event) { return !event.readKey.empty(); });
-  return WriteRecordEvents(schedulePath, keyed, [&record](const std::function<bool(const RecordedEvent&)>& put) {
-    for (const RecordedEvent& event : record.events) {
-      if (!put(event)) return false;
-    }
-    return true;
-  });
-}
-
-const RecordedEvent* FindRecordedEvent(const ImportRecord& record, std::string_view uid) {
-  uint32_t index = IndexOf(record, uid);
-  return index == NONE ? nullptr : &record.events[index];
-}
-
-void RecordEventLines(ImportRecord& record, const std::string& uid, std::vector<std::string> lines,
-                      std::string readKey) {
-  uint32_t index = IndexOf(record, uid);
-  if (index == NONE) {
-    if (lines.empty()) return;
-    record.byUid.emplace(HashOfUid(uid), static_cast<uint32_t>(record.events.size()));
-    record.events.push_back(RecordedEvent{uid, std::move(lines), std::move(readKey)});
-    return;
-  }
-  if (!lines.empty()) {
-    record.events[index].lines = std::move(lines);
-    record.events[index].readKey = std::move(readKey);
-    return;
-  }
-  // Taken out: the last event moves into its place, so no index but its own changes.
-  Unindex(record, uid, index);
-  uint32_t last = static_cast<uint32_t>(record.events.size() - 1);
-  if (index != last) {
-    Unindex(record, record.events[last].uid, last);
-    record.events[index] = std::move(record.events[last]);
-    record.byUid.emplace(HashOfUid(record.events[index].uid), index);
-  }
-  record.events.pop_back();
 }

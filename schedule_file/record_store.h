@@ -75,6 +75,6 @@ const RecordedEvent* FindStoredEventByKey(RecordStore& store, std::string_view k
 void StoreEvent(RecordStore& store, std::string_view uid, const std::vector<std::string_view>& lines,
                 std::string_view key);
 
-// Writes the record as the store holds it now in the place of the old one, as WriteImportRecord
+// Writes the record as the store holds it now in the place of the old one, as WriteRecordEvents
 // does; false when not written (the old record is as it was).
 bool WriteRecordStore(RecordStore& store);

@@ -6,6 +6,9 @@
 
 namespace {
 
+// No event was ever imported here.
+const RecordedLookup NoRecord = [](std::string_view) -> const RecordedEvent* { return nullptr; };
+
 const std::string COLLECTION = "/alice/calendar/";
 const CalendarDate TODAY{2027, 1, 4, 1};
 
@@ -77,7 +80,7 @@ TEST(SyncPlan, Rules) {
   for (const Case& c : cases) {
     SyncState last;
     last.events = c.last;
-    SyncPlan plan = PlanSync(last, c.here, Exported(c.here), ImportRecord{}, c.there, COLLECTION, TODAY);
+    SyncPlan plan = PlanSync(last, c.here, Exported(c.here), NoRecord, c.there, COLLECTION, TODAY);
     std::vector<std::string> puts, deletes;
     for (const PlannedPut& put : plan.puts) puts.push_back(put.line);
     for (const PlannedDelete& remove : plan.deletes) deletes.push_back(remove.href);
@@ -92,7 +95,7 @@ TEST(SyncPlan, Rules) {
 
 TEST(SyncPlan, PutsAsTheExportWritesThem) {
   std::vector<std::string> here = {"2099/01/05,dentist", "2099/01/05,dentist"};
-  SyncPlan plan = PlanSync(SyncState{}, here, Exported(here), ImportRecord{}, {}, COLLECTION, TODAY);
+  SyncPlan plan = PlanSync(SyncState{}, here, Exported(here), NoRecord, {}, COLLECTION, TODAY);
   ASSERT_EQ(plan.puts.size(), 2u);
   EXPECT_NE(plan.puts[0].uid, plan.puts[1].uid);
   EXPECT_NE(plan.puts[0].href, plan.puts[1].href);
@@ -109,8 +112,8 @@ TEST(SyncPlan, PutsAsTheExportWritesThem) {
 TEST(SyncPlan, ImportRecord) {
   const std::string C = "2099/02/10@09:00,phone";
   const std::string C2 = "2099/02/10@11:00,phone later";
-  ImportRecord record;
-  RecordEventLines(record, "p.ics-uid", {C});
+  const RecordedEvent made{"p.ics-uid", {C}};
+  RecordedLookup record = [&made](std::string_view uid) { return uid == made.uid ? &made : nullptr; };
   struct Case {
     const char* what;
     std::vector<std::string> here;
