@@ -69,11 +69,19 @@ bool TellParseErrors(icalcomponent* component, const std::string& where, std::ve
 struct LineSource {
   std::FILE* file = nullptr;
   long lines = 0;
+  bool started = false;
 };
+
+// The UTF-8 byte order mark some programs write before the first line.
+constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 
 char* NextLine(char* buffer, size_t size, void* data) {
   LineSource* source = static_cast<LineSource*>(data);
   char* got = std::fgets(buffer, static_cast<int>(size), source->file);
+  if (got != nullptr && !source->started && std::strncmp(got, BYTE_ORDER_MARK, 3) == 0) {
+    std::memmove(got, got + 3, std::strlen(got + 3) + 1);
+  }
+  source->started = true;
   if (got != nullptr && std::strchr(got, '\n') != nullptr) source->lines++;
   return got;
 }
