@@ -16,6 +16,7 @@
 #include "calendar_io/entry_text.h"
 #include "calendar_io/read_key.h"
 #include "calendar_io/vevent_lines.h"
+#include "calendar_io/windows_zone.h"
 
 namespace {
 
@@ -196,6 +197,7 @@ void ReadComponent(StreamReading& reading, icalcomponent* component) {
     return;
   }
   icalcomponent_add_component(reading.holder, component);
+  NameWindowsZones(component);
   if (reading.findingReplaced) {
     KeepReplacedStart(reading, component);
   } else {
