@@ -8,6 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config   # the build
   libncurses-dev                     # the terminal back end (ncursesw)
   libical-dev                        # planedt's iCalendar export and import
+  libicu-dev                         # the import's IANA zones of Windows zone names (CLDR's table)
   libmimalloc-dev                    # planedt's allocator (the calendar modes make many small strings)
   libxxhash-dev                      # the import's key of each event as read
   libabsl-dev                        # Abseil's flat hash sets: the import's index of a large schedule

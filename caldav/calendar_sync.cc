@@ -172,12 +172,17 @@ SyncOutcome WriteHere(const std::string& path, const SyncPlan& plan, const SyncS
     return failed;
   };
   if (!plan.imported.empty()) {
-    RecordStore record;
-    OpenRecordStore(path, record);
-    for (const RecordedEvent& event : plan.imported) {
-      if (!event.uid.empty()) StoreEvent(record, event.uid, std::vector<std::string_view>(event.lines.begin(), event.lines.end()), {});
+    bool written = false;
+    {
+      // The store's temporary file is gone before the schedule is put back, which needs its room.
+      RecordStore record;
+      OpenRecordStore(path, record);
+      for (const RecordedEvent& event : plan.imported) {
+        if (!event.uid.empty()) StoreEvent(record, event.uid, std::vector<std::string_view>(event.lines.begin(), event.lines.end()), {});
+      }
+      written = WriteRecordStore(record);
     }
-    if (!WriteRecordStore(record)) return recordFailed(ImportRecordPath(path));
+    if (!written) return recordFailed(ImportRecordPath(path));
   }
   if (!WriteSyncState(path, state)) return recordFailed(SyncStatePath(path));
   return SyncOutcome{};

@@ -1,6 +1,7 @@
 // The modes' arguments, files and messages; what they compute lives in the files beside this one.
 #include "calendar_io/calendar_modes.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "schedule/holiday_calendar.h"
 #include "schedule/holiday_list_file.h"
 #include "schedule_file/schedule_file.h"
+#include "schedule_file/import_record.h"
 #include "schedule_file/line_find.h"
 #include "schedule_file/schedule_append.h"
 #include "schedule_file/schedule_path.h"
@@ -31,6 +33,7 @@
 #include "system/ending_signals.h"
 #include "system/file_lock.h"
 #include "system/sibling_path.h"
+#include "system/write_failure.h"
 
 int UsageError(const std::string& problem) {
   std::fprintf(stderr, "planedt: %s\nTry 'planedt --help' for more information.\n", problem.c_str());
@@ -113,7 +116,9 @@ int ExportMode(const CommandLine& line) {
 }
 
 // Why a change of the schedule did not happen, on standard error; exit status 1.
-int ReportRewriteFailure(RewriteResult result, const std::string& path) {
+// The message of a change of the schedule `path` that failed; `error` is errno as the failed write
+// left it.
+int ReportRewriteFailure(RewriteResult result, const std::string& path, int error) {
   switch (result) {
     case RewriteResult::NOT_READ:
       std::fprintf(stderr, "planedt: cannot read %s; it was not changed\n", path.c_str());
@@ -127,6 +132,10 @@ int ReportRewriteFailure(RewriteResult result, const std::string& path) {
                    NotPlainFileKind(lock).c_str(), path.c_str());
       break;
     }
+    case RewriteResult::NOT_WRITTEN:
+      std::fprintf(stderr, "planedt: cannot write %s: %s; it was not changed\n", path.c_str(),
+                   WriteFailureReason(path, error).c_str());
+      break;
     default:
       std::fprintf(stderr, "planedt: cannot write %s; it was not changed\n", path.c_str());
       break;
@@ -184,9 +193,12 @@ int ImportMode(const CommandLine& line) {
   // by the record without parsing them again.
   IcsSink to;
   to.note = [&](std::string&& note) { std::fprintf(stderr, "planedt: %s: %s\n", icsPath.c_str(), ForTerminal(note).c_str()); };
+  int copyError = 0;
   EventFeed feed = [&](RecordStore& known, const std::function<void(ImportedEvent&&)>& take) {
     to.event = take;
-    return StreamIcsEvents(ics, Today(), to, &known);
+    IcsReadResult read = StreamIcsEvents(ics, Today(), to, &known, path);
+    copyError = errno;
+    return read;
   };
   int added = 0, lines = 0, updated = 0;
   bool toldAll = true;
@@ -202,13 +214,18 @@ int ImportMode(const CommandLine& line) {
     }
   };
   ScheduleImport done = StreamIntoSchedule(path, ScheduleIdentity(path), feed, Today(), dryRun, told);
+  int writeError = errno;
   std::fclose(ics);
-  if (done.result != RewriteResult::OK) return ReportRewriteFailure(done.result, path);
+  if (done.result != RewriteResult::OK) return ReportRewriteFailure(done.result, path, writeError);
   switch (done.read) {
     case ICS_READ:
       break;
     case ICS_NOT_READ:
       std::fprintf(stderr, "planedt: cannot read %s; %s was not changed\n", icsPath.c_str(), path.c_str());
+      return 1;
+    case ICS_NOT_COPIED:
+      std::fprintf(stderr, "planedt: cannot copy %s to a temporary file beside %s: %s; %s was not changed\n",
+                   icsPath.c_str(), path.c_str(), WriteFailureReason(path, copyError).c_str(), path.c_str());
       return 1;
     case ICS_NOT_ICALENDAR:
       std::fprintf(stderr, "planedt: %s is not an iCalendar file (it holds no VCALENDAR); %s was not changed\n",
@@ -216,8 +233,9 @@ int ImportMode(const CommandLine& line) {
       return 1;
   }
   if (!done.recordWritten) {
-    std::fprintf(stderr, "planedt: the record of this import beside %s could not be written; a later import of "
-                 "these events cannot tell their updates\n", path.c_str());
+    std::fprintf(stderr, "planedt: cannot write %s, the record of this import beside %s, or its temporary file: %s; "
+                 "a later import of these events cannot tell their updates\n", ImportRecordPath(path).c_str(),
+                 path.c_str(), WriteFailureReason(path, writeError).c_str());
   }
   if (dryRun) {
     if (!FlushOut("what the import would do") || !toldAll) return 1;
@@ -325,7 +343,7 @@ int AddMode(const CommandLine& line) {
   RewriteResult result = MakeMissingSchedule(path);
   // Past every line, as the rule of add puts it: an append, whatever the schedule's size.
   if (result == RewriteResult::OK) result = AppendScheduleLine(path, added);
-  return result == RewriteResult::OK ? 0 : ReportRewriteFailure(result, path);
+  return result == RewriteResult::OK ? 0 : ReportRewriteFailure(result, path, errno);
 }
 
 // "12:" and the line, as grep -n shows a match.

@@ -4,9 +4,12 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 #include "machine/dos_text.h"
+#include "schedule_file/temp_rewrite.h"
+#include "system/temporary_beside.h"
 
 namespace {
 
@@ -167,22 +170,23 @@ bool IndexOld(RecordStore& store) {
 // when it cannot be.
 uint32_t WriteVersion(RecordStore& store, std::string_view uid, const std::vector<std::string_view>& lines,
                       std::string_view key) {
+  auto failed = [&store]() {
+    if (!store.madeFailed) store.madeError = errno;
+    store.madeFailed = true;
+    return NONE;
+  };
   if (store.made == nullptr && !store.madeFailed) {
-    store.made = std::tmpfile();
-    store.madeFailed = store.made == nullptr;
+    store.made = OpenTemporaryBeside(store.schedulePath, SCHEDULE_TEMPORARY_PREFIX);
+    if (store.made == nullptr) return failed();
   }
   uint64_t end = store.madeStarts.back();
   if (store.madeFailed || (store.madeAt != end && std::fseek(store.made, static_cast<long>(end), SEEK_SET) != 0)) {
-    store.madeFailed = true;
-    return NONE;
+    return failed();
   }
   RecordedEvent event{std::string(uid), std::vector<std::string>(lines.begin(), lines.end()), std::string(key)};
   std::string text;
   PutRecordEvent(text, event);
-  if (std::fwrite(text.data(), 1, text.size(), store.made) != text.size()) {
-    store.madeFailed = true;
-    return NONE;
-  }
+  if (std::fwrite(text.data(), 1, text.size(), store.made) != text.size()) return failed();
   store.madeAt = end + text.size();
   store.madeStarts.push_back(store.madeAt);
   store.madeKeyed.push_back(!key.empty());
@@ -270,7 +274,10 @@ void StoreEvent(RecordStore& store, std::string_view uid, const std::vector<std:
 }
 
 bool WriteRecordStore(RecordStore& store) {
-  if (store.madeFailed) return false;
+  if (store.madeFailed) {
+    errno = store.madeError;
+    return false;
+  }
   uint32_t slots = static_cast<uint32_t>(store.version.size());
   auto written = [&store](uint32_t slot) {
     return !store.removed[slot] && (slot >= OldCount(store) || !store.laterRun[slot]);

@@ -36,10 +36,11 @@ struct RecordStore {
   std::vector<std::pair<uint32_t, uint32_t>> byUid;
   std::vector<std::pair<uint32_t, uint32_t>> byKey;
 
-  // The versions of events this import recorded, one after another in a temporary file, the
-  // version v from madeStarts[v] to madeStarts[v + 1].
+  // The versions of events this import recorded, one after another in a temporary file beside the
+  // schedule, the version v from madeStarts[v] to madeStarts[v + 1]; errno of its failure.
   std::FILE* made = nullptr;
   bool madeFailed = false;
+  int madeError = 0;
   uint64_t madeAt = 0;
   std::vector<uint64_t> madeStarts = {0};
   std::vector<bool> madeKeyed;
@@ -76,5 +77,6 @@ void StoreEvent(RecordStore& store, std::string_view uid, const std::vector<std:
                 std::string_view key);
 
 // Writes the record as the store holds it now in the place of the old one, as WriteRecordEvents
-// does; false when not written (the old record is as it was).
+// does; false when not written (the old record is as it was; errno says why, also when it was the
+// temporary file that failed).
 bool WriteRecordStore(RecordStore& store);

@@ -255,8 +255,11 @@ int ReplaceThrough(const std::string& path, const std::string& temporary, Tempor
   if (fd >= 0 && !ok) close(fd);
   off_t length = 0;
   if (!ok || WriteAndClose(fd, part, write, length) != 0) {
+    // The failed write's errno is its caller's reason: the clean-up keeps it.
+    int error = errno;
     if (fd >= 0) unlink(part.c_str());
     close(original);
+    errno = error;
     return 1;
   }
   if (info.st_nlink > 1) {

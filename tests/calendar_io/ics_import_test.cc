@@ -231,6 +231,18 @@ TEST_F(IcsRealFiles, EventsComeOverWhole) {
       {"a zone without its VTIMEZONE, from the system's zone database",
        Vcalendar(Vevent("UID:y\r\nDTSTART;TZID=America/New_York:20261222T100000\r\nSUMMARY:ny\r\n")),
        1, {"2026/12/23@00:00,ny\n"}, {}},
+      {"a byte order mark before the first line",
+       "\xEF\xBB\xBF" + Vcalendar(Vevent("UID:b\r\nDTSTART;VALUE=DATE:20261224\r\nSUMMARY:marked\r\n")),
+       1, {"2026/12/24,marked\n"}, {}},
+      {"Windows zone names without their VTIMEZONE, as Outlook writes them",
+       Vcalendar(Vevent("UID:o\r\nDTSTART;TZID=Eastern Standard Time:20261222T100000\r\n"
+                        "DTEND;TZID=W. Europe Standard Time:20261222T170000\r\nSUMMARY:outlook\r\n")),
+       1, {"2026/12/23@00:00-01:00,outlook\n"}, {}},
+      {"a Windows zone name the file gives a VTIMEZONE of its own",
+       Vcalendar("BEGIN:VTIMEZONE\r\nTZID:Eastern Standard Time\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+                 "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
+                 Vevent("UID:f\r\nDTSTART;TZID=Eastern Standard Time:20261222T100000\r\nSUMMARY:own\r\n")),
+       1, {"2026/12/22@18:00,own\n"}, {}},
       {"a zone nobody knows",
        Vcalendar(Vevent("UID:x\r\nDTSTART;TZID=Nowhere/Atlantis:20261222T100000\r\nSUMMARY:lost\r\n")),
        1, {"2026/12/22@10:00,lost\n"},

@@ -114,7 +114,7 @@ TEST_F(ImportByKey, MergedAsReadTheSameAsParsingEveryEventFirst) {
   EventFeed feed = [&](RecordStore& known, const std::function<void(ImportedEvent&&)>& take) {
     std::FILE* file = fmemopen(const_cast<char*>(SECOND.data()), SECOND.size(), "r");
     IcsSink to{take, [&](std::string&& note) { notes.push_back(note); }};
-    IcsReadResult read = StreamIcsEvents(file, TestToday(), to, &known);
+    IcsReadResult read = StreamIcsEvents(file, TestToday(), to, &known, streamedPath);
     std::fclose(file);
     return read;
   };
