@@ -360,6 +360,13 @@ void ReadEvent(icalcomponent* event, const CalendarDate& today, const ReplacedSt
   if (uid != nullptr) imported.uid = uid;
   icalproperty* recurrenceId = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
   if (recurrenceId != nullptr) imported.recurrenceId = icalproperty_get_value_as_string(recurrenceId);
+  // A cancelled event, or a cancelled instance of a rule (how several calendars delete one
+  // occurrence), is no entry; the rule's own reading leaves the instance's date out.
+  icalproperty* status = icalcomponent_get_first_property(event, ICAL_STATUS_PROPERTY);
+  if (status != nullptr && icalproperty_get_status(status) == ICAL_STATUS_CANCELLED) {
+    imported.form = EventForm::CANCELLED;
+    return Settle(std::move(imported), result);
+  }
   auto leaveOut = [&](const std::string& reason) {
     imported.form = EventForm::LEFT_OUT;
     imported.reason = reason;
