@@ -104,10 +104,18 @@ icalproperty* InZoneOf(const RuleStart& rule, icalproperty* made) {
   return made;
 }
 
+// The time of `seconds` in `zone` (null: floating, as SecondsOf counts it), as a date with `isDate`.
+icaltimetype TimeIn(time_t seconds, bool isDate, const icaltimezone* zone) {
+  icaltimetype t = icaltime_from_timet_with_zone(seconds, isDate, zone);
+  // libical marks the time as UTC whatever the zone it was taken to; it is written in that zone.
+  t.zone = zone;
+  return t;
+}
+
 // The occurrence at `seconds` as a time of the kind of the rule's start: a date, a floating time,
 // or a time of its zone.
 icaltimetype OccurrenceTime(const RuleStart& rule, time_t seconds) {
-  return icaltime_from_timet_with_zone(seconds, rule.start.is_date, IsFloating(rule.start) ? nullptr : rule.start.zone);
+  return TimeIn(seconds, rule.start.is_date, IsFloating(rule.start) ? nullptr : rule.start.zone);
 }
 
 // Takes out of `calendar` the instances that replace the occurrence at `seconds`.
@@ -137,7 +145,7 @@ icalproperty* InstanceTime(const RuleStart& rule, icalproperty* exported, icalpr
   icaltimetype t = icalproperty_get_dtstart(exported);
   if (icalproperty_isa(exported) == ICAL_DTEND_PROPERTY) t = icalproperty_get_dtend(exported);
   if (IsFloating(rule.start) || t.is_date) return make(t);
-  return InZoneOf(rule, make(icaltime_from_timet_with_zone(LocalSeconds(t), 0, rule.start.zone)));
+  return InZoneOf(rule, make(TimeIn(LocalSeconds(t), false, rule.start.zone)));
 }
 
 // The instance that replaces the occurrence at `seconds` with the line the export made `line`.
