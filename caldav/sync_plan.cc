@@ -197,8 +197,8 @@ PlannedPut PutOf(const ExportedEvent& event, const std::vector<std::string>& lin
   return PlannedPut{collectionPath + ResourceName(event.uid), event.uid, event.calendar, lines[event.line]};
 }
 
-// The new dated lines here that stand for a series' occurrences changed: first one on the day of
-// a line gone, then one of its text on the nearest day (an occurrence moved).
+// The new dated lines here that stand for a series' occurrences changed: each for a line gone of
+// its day, or else for one of its text on the nearest day (an occurrence moved).
 void PairChangedOccurrences(SyncPlan& plan, const std::vector<ExportedEvent>& exported,
                             const std::vector<std::string>& lines, UnclaimedLines& here,
                             const std::string& collectionPath) {
@@ -220,26 +220,27 @@ void PairChangedOccurrences(SyncPlan& plan, const std::vector<ExportedEvent>& ex
     fresh.push_back(NewLine{&event, day, SplitScheduleLine(lines[event.line]).text});
   }
   for (bool sameDay : {true, false}) {
-    for (PlannedSeriesEdit& edit : plan.edits) {
-      for (size_t i = 0; i < edit.deleted.size();) {
-        const std::string& old = edit.deleted[i];
-        int day = 0;
-        dayOf(old, &day);
-        std::string text = SplitScheduleLine(old).text;
-        const NewLine* best = nullptr;
-        for (const NewLine& line : fresh) {
-          if (here.IsClaimed(line.event->line)) continue;
-          if (sameDay ? line.day != day : line.text != text) continue;
-          if (best == nullptr || std::abs(line.day - day) < std::abs(best->day - day)) best = &line;
+    for (const NewLine& line : fresh) {
+      if (here.IsClaimed(line.event->line)) continue;
+      // The old line it stands for: of its day, or of its text on the nearest day.
+      PlannedSeriesEdit* bestEdit = nullptr;
+      size_t best = 0;
+      int bestDistance = 0;
+      for (PlannedSeriesEdit& edit : plan.edits) {
+        for (size_t i = 0; i < edit.deleted.size(); i++) {
+          int day = 0;
+          dayOf(edit.deleted[i], &day);
+          if (sameDay ? line.day != day : line.text != SplitScheduleLine(edit.deleted[i]).text) continue;
+          if (bestEdit != nullptr && std::abs(line.day - day) >= bestDistance) continue;
+          bestEdit = &edit;
+          best = i;
+          bestDistance = std::abs(line.day - day);
         }
-        if (best == nullptr) {
-          i++;
-          continue;
-        }
-        here.ClaimIndex(best->event->line, lines[best->event->line]);
-        edit.changed.push_back(OccurrenceChange{old, PutOf(*best->event, lines, collectionPath)});
-        edit.deleted.erase(edit.deleted.begin() + static_cast<std::ptrdiff_t>(i));
       }
+      if (bestEdit == nullptr) continue;
+      here.ClaimIndex(line.event->line, lines[line.event->line]);
+      bestEdit->changed.push_back(OccurrenceChange{bestEdit->deleted[best], PutOf(*line.event, lines, collectionPath)});
+      bestEdit->deleted.erase(bestEdit->deleted.begin() + static_cast<std::ptrdiff_t>(best));
     }
   }
 }

@@ -62,8 +62,10 @@ TEST(SyncState, IsNoMoreOpenToOthersThanTheSchedule) {
 
 TEST(SyncState, EveryFieldOnOneLine) {
   std::string text = SyncStateText("yotei.dat", Sample());
-  // Header, url, token, three events, three lines, end.
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10);
+  // Header, url, token, four events, five lines, end.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 13);
+  // A rule's dated occurrences are told by a field of its event line alone.
+  EXPECT_NE(text.find("\trule\tdated\n"), std::string::npos);
   EXPECT_EQ(text.find('\r'), std::string::npos);
 }
 
