@@ -121,8 +121,6 @@ SyncOutcome SendEdits(DavClient& client, SyncPlan& plan, const CalendarDate& tod
     DavAnswer got = client.Send({"GET", url, {}, ""});
     if (got.fault != DavFault::NONE) return Failed(got.fault, got.detail);
     if (got.status != 200) return Failed(DavFault::UNEXPECTED, got.detail);
-    // Changed since it was listed: the next round decides for it again.
-    if (!got.etag.empty() && got.etag != edit.event.etag) return Failed(DavFault::CHANGED, got.detail);
     std::vector<SeriesChange> changes;
     for (const std::string& line : edit.deleted) changes.push_back(SeriesChange{line, "", ""});
     for (const OccurrenceChange& change : edit.changed) {
@@ -134,6 +132,7 @@ SyncOutcome SendEdits(DavClient& client, SyncPlan& plan, const CalendarDate& tod
     }
     SyncedEvent event = edit.event;
     if (!edited.calendar.empty()) {
+      // Changed since it was listed: the 412 has the next round decide for it again.
       DavAnswer put = client.Send({"PUT", url, {"If-Match: " + edit.event.etag, "Content-Type: text/calendar; charset=utf-8"},
                                    edited.calendar});
       if (put.fault != DavFault::NONE) return Failed(put.fault, put.detail);

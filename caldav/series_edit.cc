@@ -48,9 +48,6 @@ icalcomponent* RuleOf(icalcomponent* calendar) {
   return nullptr;
 }
 
-// Floating times and dates are wall-clock times as written, which libical counts as UTC seconds.
-bool IsFloating(const icaltimetype& t) { return t.is_date || t.zone == nullptr; }
-
 int SecondsOfDay(const DateTime& t) { return t.hour * 3600 + t.minute * 60 + t.second; }
 
 // The day on which the schedule shows an occurrence starting at `seconds`.

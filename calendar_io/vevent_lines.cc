@@ -26,9 +26,6 @@ struct WallClock {
 
 int DateKey(const CalendarDate& d) { return d.year * 10000 + d.month * 100 + d.day; }
 
-// Floating times and dates are wall-clock times as written; libical counts them as UTC seconds.
-bool IsFloating(const icaltimetype& t) { return t.is_date || t.zone == nullptr; }
-
 WallClock WallClockOf(time_t seconds, bool floating) {
   if (floating) {
     int64_t days = seconds / SECONDS_PER_DAY;
@@ -334,6 +331,8 @@ void TellUnknownZones(icalcomponent* event, const ImportedEvent& imported, Event
 }
 
 }  // namespace
+
+bool IsFloating(const icaltimetype& t) { return t.is_date || t.zone == nullptr; }
 
 time_t SecondsOf(const icaltimetype& t) { return icaltime_as_timet_with_zone(t, IsFloating(t) ? nullptr : t.zone); }
 
