@@ -34,8 +34,9 @@ sync_at() {
 unfolded() { tr -d '\r' | sed -e ':a' -e 'N' -e '$!ba' -e 's/\n //g'; }
 
 # The series' cases: its name, the VTIMEZONEs and the series (its rule's VEVENT), the edit made
-# here (a sed expression on the schedule in UTF-8), and what the server's data must then hold
-# (extended regular expressions, one per line; the lines are unfolded first).
+# here (a sed expression on the schedule in UTF-8), the occurrences it changes, and what the
+# server's data must then hold (extended regular expressions, one per line; the lines are
+# unfolded first).
 weekly_floating='UID:series-1\r\nSUMMARY:every other week\r\nDTSTART:20270104T090000\r\nDTEND:20270104T100000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2\r\n'
 weekly_berlin='UID:series-2\r\nSUMMARY:team\r\nDTSTART;TZID=Europe/Berlin:20270104T090000\r\nDTEND;TZID=Europe/Berlin:20270104T100000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2\r\n'
 weekly_dates='UID:series-3\r\nSUMMARY:bins\r\nDTSTART;VALUE=DATE:20270104\r\nRRULE:FREQ=WEEKLY\r\nEXDATE;VALUE=DATE:20270111\r\n'
@@ -43,37 +44,41 @@ weekly_utc='UID:series-4\r\nSUMMARY:call\r\nDTSTART:20270104T000000Z\r\nRRULE:FR
 series_cases=(
   "a floating time's occurrence deleted" "" "$weekly_floating"
   '\|^2027/01/18@09:00-10:00,every other week$|d'
-  $'^EXDATE:20270118T090000$'
+  1 $'^EXDATE:20270118T090000$'
 
   "a zoned occurrence deleted: the EXDATE in the rule's zone" "$berlin" "$weekly_berlin"
   '\|^2027/01/18@17:00-18:00,team$|d'
-  $'^EXDATE;TZID=Europe/Berlin:20270118T090000$'
+  1 $'^EXDATE;TZID=Europe/Berlin:20270118T090000$'
 
   "a zoned occurrence an hour later: an instance in the rule's zone" "$berlin" "$weekly_berlin"
   's|^2027/01/18@17:00-18:00,team$|2027/01/18@18:00-19:00,team|'
-  $'^RECURRENCE-ID;TZID=Europe/Berlin:20270118T090000$\n^DTSTART;TZID=Europe/Berlin:20270118T100000$\n^DTEND;TZID=Europe/Berlin:20270118T110000$'
+  1 $'^RECURRENCE-ID;TZID=Europe/Berlin:20270118T090000$\n^DTSTART;TZID=Europe/Berlin:20270118T100000$\n^DTEND;TZID=Europe/Berlin:20270118T110000$'
 
   "an occurrence moved to the next day" "" "$weekly_floating"
   's|^2027/01/18@09:00-10:00,every other week$|2027/01/19@09:00-10:00,every other week|'
-  $'^RECURRENCE-ID:20270118T090000$\n^DTSTART:20270119T090000$'
+  1 $'^RECURRENCE-ID:20270118T090000$\n^DTSTART:20270119T090000$'
 
   "an occurrence renamed" "" "$weekly_floating"
   's|^2027/02/01@09:00-10:00,every other week$|2027/02/01@09:00-10:00,dentist instead|'
-  $'^RECURRENCE-ID:20270201T090000$\n^SUMMARY:dentist instead$'
+  1 $'^RECURRENCE-ID:20270201T090000$\n^SUMMARY:dentist instead$'
 
   "a weekly rule with an exception: another day deleted" "" "$weekly_dates"
   '\|^2027/01/25,bins$|d'
-  $'^EXDATE;VALUE=DATE:20270125$\n^EXDATE;VALUE=DATE:20270111$'
+  1 $'^EXDATE;VALUE=DATE:20270125$\n^EXDATE;VALUE=DATE:20270111$'
 
   "a UTC rule's occurrence deleted" "" "$weekly_utc"
   '\|^2027/01/18@09:00,call$|d'
-  $'^EXDATE:20270118T000000Z$'
+  1 $'^EXDATE:20270118T000000Z$'
+
+  "two occurrences at once, one deleted and one renamed" "" "$weekly_floating"
+  '\|^2027/01/18@09:00-10:00,every other week$|d; s|^2027/03/01@09:00-10:00,every other week$|2027/03/01@09:00-10:00,exam|'
+  2 $'^EXDATE:20270118T090000$\n^RECURRENCE-ID:20270301T090000$\n^SUMMARY:exam$'
 )
 
 n=0
-for ((i = 0; i < ${#series_cases[@]}; i += 5)); do
+for ((i = 0; i < ${#series_cases[@]}; i += 6)); do
   what="${series_cases[i]}" zones="${series_cases[i + 1]}" series="${series_cases[i + 2]}"
-  edit="${series_cases[i + 3]}" wanted="${series_cases[i + 4]}"
+  edit="${series_cases[i + 3]}" ups="${series_cases[i + 4]}" wanted="${series_cases[i + 5]}"
   n=$((n + 1))
   dir="$work/series-$n"
   mkdir -p "$dir"
@@ -88,7 +93,7 @@ for ((i = 0; i < ${#series_cases[@]}; i += 5)); do
   cp "$dir/edited" "$dir/yotei.dat"
 
   sync_at "$dir" "$collection"
-  expect_summary "up 1, down 0, deleted 0, conflicts 0" "$what: up"
+  expect_summary "up $ups, down 0, deleted 0, conflicts 0" "$what: up"
   cmp -s "$dir/edited" "$dir/yotei.dat" || fail "$what: the schedule was changed"
   [[ "$(dav hrefs "$collection" | wc -l)" == 1 ]] || fail "$what: not one resource on the server"
   dav get "${collection}phone.ics" | unfolded >"$dir/there.ics"
@@ -172,4 +177,4 @@ for ((i = 0; i < ${#cancelled_cases[@]}; i += 5)); do
   [[ -z "$edit" ]] || resources=2
   [[ "$(dav hrefs "$collection" | wc -l)" == "$resources" ]] || fail "$what: not $resources event(s) on the server"
 done
-end_checks "a phone's series edited here ($((${#series_cases[@]} / 5)) cases) and cancelled events ($((${#cancelled_cases[@]} / 5)) cases)"
+end_checks "a phone's series edited here ($((${#series_cases[@]} / 6)) cases) and cancelled events ($((${#cancelled_cases[@]} / 5)) cases)"
