@@ -3,14 +3,16 @@
 // (a 412 starts the whole round again once), and last the local rewrite with the record.
 #include "caldav/calendar_sync.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unordered_map>
 
 #include "caldav/dav_xml.h"
+#include "caldav/resource_event.h"
+#include "caldav/series_edit.h"
 #include "caldav/sync_plan.h"
 #include "caldav/sync_state.h"
 #include "calendar_io/calendar_modes.h"
-#include "calendar_io/ics_import.h"
 #include "schedule_file/record_store.h"
 #include "schedule_file/schedule_file.h"
 #include "schedule_file/import_record.h"
@@ -29,18 +31,7 @@ SyncOutcome Failed(DavFault fault, const std::string& detail) { return SyncOutco
 
 // A member's event as the import reads it; its notes go to the report when it is new or changed.
 RemoteEvent ReadMember(const DavMember& member, const CalendarDate& today, SyncReport* report) {
-  RemoteEvent event{member.href, member.etag, false, "", {}};
-  IcsImport import;
-  if (member.calendarData.empty() || ReadIcsEvents(member.calendarData, today, &import) != ICS_READ) return event;
-  event.readable = true;
-  for (ImportedEvent& imported : import.events) {
-    // A resource holds one event: its rule and the instances that replace some of its dates.
-    if (event.uid.empty()) event.uid = imported.uid;
-    if (imported.form == EventForm::DATED) event.dates = EventDates::FROM_TODAY;
-    for (std::string& line : imported.lines) event.lines.emplace_back(WithoutLineEnd(line));
-  }
-  report->messages.insert(report->messages.end(), import.notes.begin(), import.notes.end());
-  return event;
+  return ReadResource(member.href, member.etag, member.calendarData, today, &report->messages);
 }
 
 // One round's view of the server.
@@ -84,7 +75,7 @@ SyncOutcome ListServer(DavClient& client, const std::string& url, const SyncStat
     lastByHref[event.href] = &event;
     if (token.empty()) continue;
     known[event.href] = view->events.size();
-    view->events.push_back(RemoteEvent{event.href, event.etag, true, event.uid, event.lines});
+    view->events.push_back(RemoteEvent{event.href, event.etag, true, event.uid, event.lines, event.dates});
   }
   std::vector<bool> gone(view->events.size(), false);
   for (const DavMember& member : listing.members) {
@@ -98,7 +89,8 @@ SyncOutcome ListServer(DavClient& client, const std::string& url, const SyncStat
     // An event with the ETag of the last sync is as it was then: not read again, nor its notes said.
     auto before = lastByHref.find(member.href);
     bool same = before != lastByHref.end() && !member.etag.empty() && member.etag == before->second->etag;
-    RemoteEvent event = same ? RemoteEvent{member.href, member.etag, true, before->second->uid, before->second->lines}
+    RemoteEvent event = same ? RemoteEvent{member.href, member.etag, true, before->second->uid, before->second->lines,
+                                           before->second->dates}
                              : ReadMember(member, today, report);
     if (found != known.end()) {
       view->events[found->second] = std::move(event);
@@ -117,14 +109,60 @@ SyncOutcome ListServer(DavClient& client, const std::string& url, const SyncStat
   return SyncOutcome{};
 }
 
-// Carries out the plan's requests; the events put are added to the plan's record.
-SyncOutcome SendPlan(DavClient& client, SyncPlan& plan, SyncReport* report) {
+// The series whose occurrences were deleted or changed here, each read again and put back with
+// what it can hold of them; a changed line it cannot hold goes up as an event of its own. Their
+// events are added to the plan's record.
+SyncOutcome SendEdits(DavClient& client, SyncPlan& plan, const CalendarDate& today, SyncReport* report) {
+  for (const PlannedSeriesEdit& edit : plan.edits) {
+    std::string url = client.UrlOf(edit.event.href);
+    DavAnswer got = client.Send({"GET", url, {}, ""});
+    if (got.fault != DavFault::NONE) return Failed(got.fault, got.detail);
+    if (got.status != 200) return Failed(DavFault::UNEXPECTED, got.detail);
+    std::vector<SeriesChange> changes;
+    for (const std::string& line : edit.deleted) changes.push_back(SeriesChange{line, "", ""});
+    for (const OccurrenceChange& change : edit.changed) {
+      changes.push_back(SeriesChange{change.oldLine, change.now.calendar, change.now.line});
+    }
+    EditedSeries edited = EditSeries(got.body, changes, today, SystemClockMs() / 1000);
+    for (size_t i = 0; i < edit.changed.size(); i++) {
+      if (!edited.made[edit.deleted.size() + i]) plan.puts.push_back(edit.changed[i].now);
+    }
+    SyncedEvent event = edit.event;
+    if (!edited.calendar.empty()) {
+      // Changed since it was listed: the 412 has the next round decide for it again.
+      DavAnswer put = client.Send({"PUT", url, {"If-Match: " + edit.event.etag, "Content-Type: text/calendar; charset=utf-8"},
+                                   edited.calendar});
+      if (put.fault != DavFault::NONE) return Failed(put.fault, put.detail);
+      if (put.status != 201 && put.status != 204) return Failed(DavFault::UNEXPECTED, put.detail);
+      // Its lines before today that its dates no longer cover stay its own.
+      std::vector<std::string> notes;
+      std::vector<std::string> before = ReadResource(edit.event.href, got.etag, got.body, today, &notes).lines;
+      std::unordered_map<std::string, int> read;
+      for (const std::string& line : before) read[line]++;
+      std::vector<std::string> lines = edited.lines;
+      for (const std::string& line : edit.event.lines) {
+        if (read[line]-- <= 0) lines.push_back(line);
+      }
+      event.etag = put.etag;
+      event.lines = std::move(lines);
+      plan.imported.push_back(RecordedEvent{event.uid, edited.lines});
+      report->up += static_cast<int>(std::count(edited.made.begin(), edited.made.end(), true));
+    }
+    plan.events.push_back(std::move(event));
+  }
+  return SyncOutcome{};
+}
+
+// Carries out the plan's requests; the events put and edited are added to the plan's record.
+SyncOutcome SendPlan(DavClient& client, SyncPlan& plan, const CalendarDate& today, SyncReport* report) {
   for (const PlannedDelete& remove : plan.deletes) {
     DavAnswer answer = client.Send({"DELETE", client.UrlOf(remove.href), {"If-Match: " + remove.etag}, ""});
     // Gone already is what was wanted.
     if (answer.fault != DavFault::NONE && answer.status != 404) return Failed(answer.fault, answer.detail);
     report->deleted++;
   }
+  SyncOutcome edited = SendEdits(client, plan, today, report);
+  if (edited.failure != SyncFailure::NONE) return edited;
   for (const PlannedPut& put : plan.puts) {
     DavAnswer answer = client.Send({"PUT", client.UrlOf(put.href),
                                     {"If-None-Match: *", "Content-Type: text/calendar; charset=utf-8"}, put.calendar});
@@ -213,7 +251,7 @@ SyncOutcome SyncSchedule(const std::string& schedulePath, const std::string& url
       auto madeBy = [&record](std::string_view uid) { return FindStoredEvent(record, uid); };
       plan = PlanSync(last, lines, exported, madeBy, view.events, client.CollectionPath(), today);
     }
-    SyncOutcome sent = SendPlan(client, plan, report);
+    SyncOutcome sent = SendPlan(client, plan, today, report);
     // Changed there meanwhile: what was done is found there again by the next round.
     if (sent.fault == DavFault::CHANGED && round < ROUNDS) continue;
     if (sent.failure != SyncFailure::NONE) return sent;

@@ -9,7 +9,8 @@
 #include "schedule/day_table.h"
 
 struct SyncReport {
-  int up = 0;          // lines put there as new events
+  int up = 0;          // lines put there as new events, and occurrences of a series there
+                       // deleted or changed here
   int down = 0;        // events brought here new or changed
   int deleted = 0;     // events deleted there, and events whose lines were taken out here
   int conflicts = 0;

@@ -1,5 +1,6 @@
 // The sync record as a text file: a header naming its schedule, the URL and token, then for each
-// event a line "event" with href, ETag and UID and a line "line" for each schedule line, and "end"
+// event a line "event" with href, ETag and UID (and "dated" for a rule's dated occurrences) and a
+// line "line" for each schedule line, and "end"
 // last, so that a record cut short is seen as such; fields as the import record's.
 #include "caldav/sync_state.h"
 
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr std::string_view HEADER = "planedt sync state 1";
+constexpr std::string_view DATED = "dated";
 
 void PutField(std::string& out, std::string_view text) {
   out.push_back('\t');
@@ -50,6 +52,7 @@ std::string SyncStateText(const std::string& scheduleName, const SyncState& stat
     PutField(out, event.href);
     PutField(out, event.etag);
     PutField(out, event.uid);
+    if (event.dates == EventDates::FROM_TODAY) PutField(out, DATED);
     out += "\n";
     for (const std::string& line : event.lines) {
       out += "line";
@@ -81,8 +84,9 @@ bool ParseSyncState(const std::string& text, const std::string& scheduleName, Sy
     } else if (lineNumber == 3) {
       known = keyword == "token" && fields.size() == 1;
       if (known) state->syncToken = fields[0];
-    } else if (keyword == "event" && fields.size() == 3) {
-      state->events.push_back(SyncedEvent{fields[0], fields[1], fields[2], {}});
+    } else if (keyword == "event" && (fields.size() == 3 || (fields.size() == 4 && fields[3] == DATED))) {
+      EventDates dates = fields.size() == 4 ? EventDates::FROM_TODAY : EventDates::GIVEN;
+      state->events.push_back(SyncedEvent{fields[0], fields[1], fields[2], {}, dates});
       known = true;
     } else if (keyword == "line" && fields.size() == 1 && !state->events.empty()) {
       state->events.back().lines.push_back(fields[0]);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "calendar_io/event_lines.h"
+
 // The record's name beside the schedule file (as yotei.lck and yotei.old are).
 constexpr char SYNC_STATE_NAME[] = "yotei.dav";
 
@@ -14,6 +16,7 @@ struct SyncedEvent {
   std::string uid;
   std::vector<std::string> lines;   // Shift-JIS schedule lines without line ends; none when no
                                     // form of the schedule holds the event
+  EventDates dates = EventDates::GIVEN;   // FROM_TODAY: a rule's dated occurrences
 };
 
 struct SyncState {

@@ -174,6 +174,8 @@ std::string DryRunLine(const ImportedEvent& event, const EventOutcome& outcome) 
       return "already there " + EventName(event) + how;
     case ImportAction::LEFT_OUT:
       return "left out " + EventName(event) + ": " + event.reason;
+    case ImportAction::CANCELLED:
+      return "cancelled " + EventName(event) + (outcome.removed.empty() ? "" : ": " + ShownLines(outcome.removed) + " taken out");
   }
   return "";
 }

@@ -230,7 +230,8 @@ void EndCalendar(StreamReading& reading) {
 // The properties of a VEVENT this import reads, with what libical's expansion of its rules may
 // look at (EXRULE), and libical's marks of what it could not read.
 constexpr const char* READ_PROPERTIES[] = {"UID",   "RECURRENCE-ID", "DTSTART", "DTEND",  "DURATION", "SUMMARY",
-                                           "PRIORITY", "RRULE",      "RDATE",   "EXDATE", "EXRULE",   "X-LIC-ERROR"};
+                                           "PRIORITY", "RRULE",      "RDATE",   "EXDATE", "EXRULE",   "STATUS",
+                                           "X-LIC-ERROR"};
 
 // Whether a VEVENT's line goes to the parser: libical looks each property's name up in its list of
 // all names, one after another, so the properties this import does not read, and the components

@@ -15,6 +15,7 @@ enum class EventForm {
   AS_IS,      // one line per day it falls on, or one repeating line
   DATED,      // its occurrences from today up to one year ahead as dated lines (`reason` says why)
   LEFT_OUT,   // no line (`reason` says why)
+  CANCELLED,  // no line: cancelled there (STATUS:CANCELLED); lines made of it before go as for a deletion
 };
 
 struct ImportedEvent {

@@ -139,6 +139,7 @@ EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
     outcome.action = ImportAction::LEFT_OUT;
     return outcome;
   }
+  bool cancelled = event.form == EventForm::CANCELLED;
   std::vector<std::string_view> lines;
   lines.reserve(event.lines.size());
   for (const std::string& line : event.lines) lines.push_back(WithoutLineEnd(line));
@@ -148,6 +149,11 @@ EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
   // Valid until the record is changed at the end.
   const RecordedEvent* recorded = event.uid.empty() ? nullptr : FindStoredEvent(record, key);
   bool sameLines = recorded != nullptr && std::equal(recorded->lines.begin(), recorded->lines.end(), lines.begin(), lines.end());
+  // A cancelled event never imported here has nothing to take out.
+  if (cancelled && recorded == nullptr) {
+    outcome.action = ImportAction::LEFT_OUT;
+    return outcome;
+  }
   uint32_t place = NONE;
   bool replacing = false;
   bool oldLineChanged = false;
@@ -190,7 +196,9 @@ EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
       merge.appended.push_back(added);
     }
   }
-  if (replacing) {
+  if (cancelled) {
+    outcome.action = ImportAction::CANCELLED;
+  } else if (replacing) {
     // An old line gone while the new ones are all there: the update was made before (by an
     // import stopped before its record was written), not a line the user changed.
     bool keptOld = oldLineChanged && !outcome.added.empty();

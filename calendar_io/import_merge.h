@@ -19,6 +19,7 @@ enum class ImportAction {
   UPDATED_KEPT_OLD,   // as UPDATED, but a line made before was changed since and stays beside
   ALREADY_THERE,      // every line of it was there
   LEFT_OUT,           // no line (see the event's reason)
+  CANCELLED,          // cancelled there: the lines made of it before taken out where still as made
 };
 
 struct EventOutcome {

@@ -27,9 +27,6 @@ struct WallClock {
 };
 
 
-// Floating times and dates are wall-clock times as written; libical counts them as UTC seconds.
-bool IsFloating(const icaltimetype& t) { return t.is_date || t.zone == nullptr; }
-
 WallClock WallClockOf(time_t seconds, bool floating) {
   if (floating) {
     int64_t days = seconds / SECONDS_PER_DAY;
@@ -377,6 +374,8 @@ void TellUnknownZones(icalcomponent* event, const ImportedEvent& imported, Event
 
 }  // namespace
 
+bool IsFloating(const icaltimetype& t) { return t.is_date || t.zone == nullptr; }
+
 time_t SecondsOf(const icaltimetype& t) { return IsFloating(t) ? icaltime_as_timet_with_zone(t, nullptr) : ZonedSeconds(t); }
 
 // The entry text of an event's SUMMARY.
@@ -402,6 +401,13 @@ void ReadEvent(icalcomponent* event, const CalendarDate& today, const ReplacedSt
   if (uid != nullptr) imported.uid = uid;
   icalproperty* recurrenceId = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
   if (recurrenceId != nullptr) imported.recurrenceId = icalproperty_get_value_as_string(recurrenceId);
+  // A cancelled event, or a cancelled instance of a rule (how several calendars delete one
+  // occurrence), is no entry; the rule's own reading leaves the instance's date out.
+  icalproperty* status = icalcomponent_get_first_property(event, ICAL_STATUS_PROPERTY);
+  if (status != nullptr && icalproperty_get_status(status) == ICAL_STATUS_CANCELLED) {
+    imported.form = EventForm::CANCELLED;
+    return Settle(std::move(imported), result);
+  }
   auto leaveOut = [&](const std::string& reason) {
     imported.form = EventForm::LEFT_OUT;
     imported.reason = reason;

@@ -14,6 +14,7 @@ SyncState Sample() {
   state.syncToken = "http://radicale.org/ns/sync/ab%cd";
   state.events.push_back({"/cal/a b.ics", "\"e1\"", "uid-1@planedt", {"2099/01/05,\x8e\x95\x88\xe3\t%0A"}});
   state.events.push_back({"/cal/b.ics", "W/\"2\"", "phone\r\n2", {"mon,x", "tue,x"}});
+  state.events.push_back({"/cal/c.ics", "\"4\"", "rule", {"2099/01/05,y", "2099/01/19,y"}, EventDates::FROM_TODAY});
   state.events.push_back({"/cal/todo.ics", "\"3\"", "todo", {}});
   return state;
 }
@@ -23,7 +24,7 @@ bool Same(const SyncState& a, const SyncState& b) {
   for (size_t i = 0; i < a.events.size(); i++) {
     const SyncedEvent& x = a.events[i];
     const SyncedEvent& y = b.events[i];
-    if (x.href != y.href || x.etag != y.etag || x.uid != y.uid || x.lines != y.lines) return false;
+    if (x.href != y.href || x.etag != y.etag || x.uid != y.uid || x.lines != y.lines || x.dates != y.dates) return false;
   }
   return true;
 }
@@ -61,8 +62,10 @@ TEST(SyncState, IsNoMoreOpenToOthersThanTheSchedule) {
 
 TEST(SyncState, EveryFieldOnOneLine) {
   std::string text = SyncStateText("yotei.dat", Sample());
-  // Header, url, token, three events, three lines, end.
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10);
+  // Header, url, token, four events, five lines, end.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 13);
+  // A rule's dated occurrences are told by a field of its event line alone.
+  EXPECT_NE(text.find("\trule\tdated\n"), std::string::npos);
   EXPECT_EQ(text.find('\r'), std::string::npos);
 }
 

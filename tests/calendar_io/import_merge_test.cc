@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../case_names.h"
 #include "../temp_dir.h"
 #include "calendar_files.h"
 #include "calendar_io/ics_export.h"
@@ -263,5 +264,67 @@ TEST_F(ImportMerge, DryRunTellsAndChangesNothing) {
   EXPECT_EQ(ImportIntoSchedule(dir.File("new.dat"), "/s", events, TestToday(), true).result, RewriteResult::OK);
   EXPECT_FALSE(dir.Exists("new.dat"));
 }
+
+// A cancelled event (STATUS:CANCELLED), or a cancelled instance of a rule, is no entry; one that
+// came in before takes its lines out as a deletion does, but a line changed here since stays; an
+// import of the same file again adds nothing back.
+struct CancelledCase {
+  const char* what;
+  std::string first;      // the events of the first import ("" for none)
+  std::string edit;       // a line of the schedule changed here after it ("old|new"), or ""
+  std::string second;     // the events of the second import
+  std::string wanted;     // the schedule after it
+  ImportAction action;    // of the second import's last event
+};
+
+void PrintTo(const CancelledCase& c, std::ostream* out) { *out << c.what; }
+
+class CancelledImport : public JapanTime, public testing::WithParamInterface<CancelledCase> {};
+
+const std::string MEETING = "BEGIN:VEVENT\r\nUID:m\r\nDTSTART:20261230T100000\r\nSUMMARY:meeting\r\n";
+const std::string RULE = "BEGIN:VEVENT\r\nUID:r\r\nDTSTART;VALUE=DATE:20261221\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n"
+                         "SUMMARY:r\r\nEND:VEVENT\r\n";
+const std::string INSTANCE = "BEGIN:VEVENT\r\nUID:r\r\nRECURRENCE-ID;VALUE=DATE:20261228\r\n"
+                             "DTSTART;VALUE=DATE:20261229\r\nSUMMARY:r moved\r\n";
+const std::string CANCELLED = "STATUS:CANCELLED\r\n";
+const std::string END = "END:VEVENT\r\n";
+
+TEST_P(CancelledImport, IsNoEntry) {
+  const CancelledCase& c = GetParam();
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  dir.Write("yotei.dat", "");
+  if (!c.first.empty()) {
+    ASSERT_EQ(ImportIntoSchedule(path, path, Read(Calendar(c.first)), TestToday(), false).result, RewriteResult::OK);
+  }
+  if (!c.edit.empty()) {
+    std::string text = dir.Read("yotei.dat");
+    size_t bar = c.edit.find('|');
+    size_t at = text.find(c.edit.substr(0, bar));
+    ASSERT_NE(at, std::string::npos);
+    dir.Write("yotei.dat", text.replace(at, bar, c.edit.substr(bar + 1)));
+  }
+  for (int again = 1; again <= 2; again++) {
+    ScheduleImport done = ImportIntoSchedule(path, path, Read(Calendar(c.second)), TestToday(), false);
+    ASSERT_EQ(done.result, RewriteResult::OK);
+    EXPECT_EQ(dir.Read("yotei.dat"), c.wanted) << "import " << again;
+    ASSERT_FALSE(done.outcomes.empty());
+    if (again == 1) EXPECT_EQ(done.outcomes.back().action, c.action);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CancelledImport,
+    testing::Values(
+        CancelledCase{"a cancelled event", "", "", MEETING + CANCELLED + END, "", ImportAction::LEFT_OUT},
+        CancelledCase{"an event cancelled after it came in", MEETING + END, "", MEETING + CANCELLED + END, "",
+                      ImportAction::CANCELLED},
+        CancelledCase{"a line changed here stays", MEETING + END, "meeting|meeting (mine)", MEETING + CANCELLED + END,
+                      "2026/12/30@10:00,meeting (mine)\r\n", ImportAction::CANCELLED},
+        CancelledCase{"a cancelled instance leaves its date out of the rule", "", "", RULE + INSTANCE + CANCELLED + END,
+                      "2026/12/21,r\r\n2027/01/04,r\r\n", ImportAction::LEFT_OUT},
+        CancelledCase{"an instance cancelled after it came in", RULE + INSTANCE + END, "", RULE + INSTANCE + CANCELLED + END,
+                      "2026/12/21,r\r\n2027/01/04,r\r\n", ImportAction::CANCELLED}),
+    CaseName());
 
 }  // namespace
