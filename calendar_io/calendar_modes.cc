@@ -90,6 +90,9 @@ bool FlushOut(const char* what) {
   return false;
 }
 
+// A line of the schedule (Shift-JIS, without its line end) for a message.
+std::string Shown(const std::string& line) { return SjisToUtf8(BlankControls(line)); }
+
 int ExportMode(const CommandLine& line) {
   if (line.operands.size() > 1) return UsageError("--export-ics takes one SCHEDULE at most");
   std::string path = SchedulePath(line, 0);
@@ -98,10 +101,19 @@ int ExportMode(const CommandLine& line) {
   IcsStreamed result = StreamSchedule(LinesOf(schedule), ScheduleIdentity(path), Today(), SystemClockMs() / 1000, PutOut);
   bool read = CloseSchedule(path, &schedule);
   if (!FlushOut("the calendar") || !result.written || !read) return 1;
-  if (result.leftOut > 0) {
-    std::fprintf(stderr, "planedt: %d line%s of %s fit%s no date form and %s left out\n", result.leftOut,
-                 result.leftOut == 1 ? "" : "s", path.c_str(), result.leftOut == 1 ? "s" : "",
-                 result.leftOut == 1 ? "was" : "were");
+  int noForm = result.leftOut - result.dayless;
+  if (noForm > 0) {
+    std::fprintf(stderr, "planedt: %d line%s of %s fit%s no date form and %s left out\n", noForm,
+                 noForm == 1 ? "" : "s", path.c_str(), noForm == 1 ? "s" : "", noForm == 1 ? "was" : "were");
+  }
+  for (const DaylessLine& dayless : result.daylessNamed) {
+    std::fprintf(stderr, "planedt: %s:%ld: %s falls on no day and was left out\n", path.c_str(), dayless.number,
+                 ForTerminal(Shown(dayless.line)).c_str());
+  }
+  int unnamed = result.dayless - static_cast<int>(result.daylessNamed.size());
+  if (unnamed > 0) {
+    std::fprintf(stderr, "planedt: %d more line%s of %s fall%s on no day and %s left out\n", unnamed,
+                 unnamed == 1 ? "" : "s", path.c_str(), unnamed == 1 ? "s" : "", unnamed == 1 ? "was" : "were");
   }
   if (result.controlsBlanked > 0) {
     std::fprintf(stderr, "planedt: %d entr%s of %s held control characters, written as blanks\n",
@@ -131,9 +143,6 @@ int ReportRewriteFailure(RewriteResult result, const std::string& path) {
   }
   return 1;
 }
-
-// A line of the schedule (Shift-JIS, without its line end) for a message.
-std::string Shown(const std::string& line) { return SjisToUtf8(BlankControls(line)); }
 
 // The lines of an event in a dry run's line: all of a few, the first and the last of many.
 std::string ShownLines(const std::vector<std::string>& lines) {
