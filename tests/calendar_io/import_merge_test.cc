@@ -104,7 +104,8 @@ TEST_F(ImportMerge, OwnExportImportedBackChangesNothing) {
   TempDir dir;
   std::string schedule =
       Utf8ToSjis("TUE,燃えるごみ\r\nthu@22:00-01:00,夜勤\r\nmon,a\x01" "b\r\n#Fri@07:00,朝市\r\nmon,a\x01" "b\r\n"
-                 "wed,一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三\r\n12/24,イブ\r\n");
+                 "wed,一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三\r\n12/24,イブ\r\n"
+                 "2027/01/15@08:00,  先頭に空白\r\n");
   dir.Write("yotei.dat", schedule);
   std::vector<std::string> lines;
   ASSERT_EQ(ReadAllPieces(dir.File("yotei.dat"), WHOLE_LINE, lines), 0);
@@ -112,7 +113,7 @@ TEST_F(ImportMerge, OwnExportImportedBackChangesNothing) {
   IcsImport events = Read(ExportSchedule(lines, identity, TestToday(), 0).calendar);
   ScheduleImport done = ImportIntoSchedule(dir.File("yotei.dat"), identity, events, TestToday(), false);
   ASSERT_EQ(done.result, RewriteResult::OK);
-  ASSERT_EQ(done.outcomes.size(), 7u);
+  ASSERT_EQ(done.outcomes.size(), 8u);
   for (const EventOutcome& outcome : done.outcomes) EXPECT_EQ(outcome.action, ImportAction::ALREADY_THERE);
   EXPECT_EQ(dir.Read("yotei.dat"), schedule);
   EXPECT_FALSE(dir.Exists(IMPORT_RECORD_NAME));

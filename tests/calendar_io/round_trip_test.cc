@@ -13,6 +13,8 @@ TEST_F(RoundTrip, EveryFormComesBackAsTheSameLine) {
   std::vector<std::string> lines = SjisLines({
       "2026/12/24,終業式",
       "1997/03/05@10:00,会議",
+      "2027/01/15@08:00,  先頭に空白",
+      "**/05,   三つの空白",
       "#2027/01/01@00:00-23:59,元日, 一日中",
       "12/25,クリスマス",
       "02/29@08:00,閏日",
