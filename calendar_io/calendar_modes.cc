@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "schedule/holiday_list_file.h"
 #include "schedule_file/line_find.h"
 #include "schedule_file/schedule_append.h"
+#include "schedule_file/schedule_identity.h"
 #include "schedule_file/schedule_path.h"
 #include "schedule_file/temp_rewrite.h"
 #include "system/ending_signals.h"
@@ -54,9 +54,8 @@ std::string SchedulePath(const CommandLine& line, size_t index) {
 }
 
 std::string ScheduleIdentity(const std::string& path) {
-  std::error_code error;
-  std::string identity = std::filesystem::weakly_canonical(path, error).string();
-  return error ? path : identity;
+  KeptIdentity kept = MakeScheduleIdentity(path);
+  return kept.name.empty() ? ScheduleRealPath(path) : kept.name;
 }
 
 namespace {
@@ -208,7 +207,8 @@ int ImportMode(const CommandLine& line) {
                                "beside the updated one").c_str());
     }
   };
-  ScheduleImport done = StreamIntoSchedule(path, ScheduleIdentity(path), feed, Today(), dryRun, told);
+  // An import only reads the identity: where none is kept, no export gave it.
+  ScheduleImport done = StreamIntoSchedule(path, ReadScheduleIdentity(path).name, feed, Today(), dryRun, told);
   std::fclose(ics);
   if (done.result != RewriteResult::OK) return ReportRewriteFailure(done.result, path);
   switch (done.read) {

@@ -27,8 +27,8 @@ struct IcsExport {
 };
 
 // `lines` are the schedule file's lines (Shift-JIS, with or without their line ends). Each event's
-// UID comes from its line, the line's count among equal lines before it and `fileIdentity` (the
-// file's absolute path), so a second export of the same file updates the same events. Repeating
+// UID comes from its line, the line's count among equal lines before it and `fileIdentity` (what
+// ScheduleIdentity names the file by), so a second export of the same file updates the same events. Repeating
 // entries start on `today` or after it in its year; `stampSeconds` (seconds since 1970, UTC) is
 // the DTSTAMP.
 IcsExport ExportSchedule(const std::vector<std::string>& lines, std::string_view fileIdentity,

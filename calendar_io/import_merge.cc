@@ -88,18 +88,20 @@ struct LineIndex {
     return newLines.Size() - 1;
   }
 
-  // The line an export of this file gave `uid`, or NONE.
-  uint32_t FindByUid(std::string_view uid, uint64_t fileHash, std::string_view fileIdentity) {
+  // The line an export of this file gave `uid` (its file named by one of `fileHashes`), or NONE.
+  uint32_t FindByUid(std::string_view uid, const std::vector<uint64_t>& fileHashes) {
     UidLine named;
-    if (!ReadEventUid(uid, fileHash, &named)) return NONE;
+    if (!ReadEventUid(uid, &named) || std::find(fileHashes.begin(), fileHashes.end(), named.fileHash) == fileHashes.end()) {
+      return NONE;
+    }
     if (byUid.empty()) IndexByUid();
     auto at = byUid.find(UidKey(named.lineHash, named.sameBefore));
     if (at == byUid.end() || removed[at->second]) return NONE;
-    // The key is a mix: the UID of the line found must be the UID given.
+    // The key is a mix: the line found must be the one the UID names.
     uint32_t i = at->second;
     int sameBefore = 0;
     for (uint32_t k = *firstOf.find(Line(i)); k != i; k = nextEqual[k]) sameBefore++;
-    return EventUid(Line(i), sameBefore, fileIdentity) == uid ? i : NONE;
+    return UidHash(Line(i)) == named.lineHash && sameBefore == named.sameBefore ? i : NONE;
   }
 };
 
@@ -120,8 +122,7 @@ std::string ImportedForm(std::string_view line) {
 struct Merge {
   LineIndex index;
   RecordStore& record;
-  std::string fileIdentity;   // what the export's UIDs name the file by
-  uint64_t fileHash;
+  std::vector<uint64_t> fileHashes;   // of what the export's UIDs name the file by
   CalendarDate today;         // of the rule of an event's old lines
   bool lastEnded = true;      // whether the schedule's last line has its line end
   // New lines that take the place of a line taken out stand where it stood (the place, the
@@ -131,8 +132,8 @@ struct Merge {
   bool scheduleChanged = false;
   bool recordChanged = false;
 
-  Merge(RecordStore& record, std::string_view fileIdentity, const CalendarDate& today)
-      : record(record), fileIdentity(fileIdentity), fileHash(UidHash(fileIdentity)), today(today) {}
+  Merge(RecordStore& record, std::string_view fileIdentity, const std::string& path, const CalendarDate& today)
+      : record(record), fileHashes(OwnFileHashes(fileIdentity, path)), today(today) {}
 };
 
 // What `event` does to the schedule and the record, done to the merge's lines and record.
@@ -174,7 +175,7 @@ EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
     oldLineChanged = done.changedHere;
   } else if (recorded == nullptr && !event.uid.empty() && event.recurrenceId.empty()) {
     // An event of this file's own export names its line by its UID.
-    uint32_t at = index.FindByUid(event.uid, merge.fileHash, merge.fileIdentity);
+    uint32_t at = index.FindByUid(event.uid, merge.fileHashes);
     if (at != NONE && !(lines.size() == 1 && (lines[0] == index.Line(at) || lines[0] == ImportedForm(index.Line(at))))) {
       replacing = true;
       index.removed[at] = true;
@@ -268,7 +269,7 @@ ScheduleImport StreamIntoSchedule(const std::string& path, std::string_view file
   RecordStore record;
   record.schedulePath = path;
   if (exists) OpenRecordStore(path, record);
-  Merge merge(record, fileIdentity, today);
+  Merge merge(record, fileIdentity, path, today);
   if ((exists || !dryRun) && ReadScheduleLines(path, merge.index.lines, &merge.lastEnded) != 0) {
     done.result = RewriteResult::NOT_READ;
     return done;
