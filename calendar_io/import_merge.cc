@@ -27,6 +27,26 @@ std::string_view WithoutLineEnd(std::string_view line) {
   return line;
 }
 
+// The line as an import of its own export gives it: weekday names in small letters, times in two
+// digits, the text as a SUMMARY brings it back.
+std::string ImportedForm(std::string_view line) {
+  EntryDate entry;
+  ScheduleLine split = SplitScheduleLine(line);
+  if (!ReadEntryDate(split.datePart, &entry)) return std::string(line);
+  const DateSpec& d = entry.date;
+  int times = d.startHour == -1 ? 0 : d.endHour == -1 ? 1 : 2;
+  std::string built = BuildScheduleLine(d, entry.group * 3 + times, EntryTextFromSummary(SummaryFromEntryText(split.text)));
+  return std::string(WithoutLineEnd(built));
+}
+
+// The entry a line stands for, as a calendar that keeps neither UID nor priority gives it back:
+// its import form without the "#" mark.
+std::string SameEntryForm(std::string_view line) {
+  std::string form = ImportedForm(line);
+  if (!form.empty() && form[0] == '#') form.erase(0, 1);
+  return form;
+}
+
 // The schedule's lines by their text (equal lines chained in file order) and by the export's UID,
 // and the lines this import adds.
 struct LineIndex {
@@ -37,6 +57,9 @@ struct LineIndex {
   // A mix of line hash and count -> line; made at the first look-up, as only an import of the
   // file's own export without a record needs it.
   absl::flat_hash_map<uint64_t, uint32_t> byUid;
+  // A hash of SameEntryForm -> the first line of it; made at the first look-up, as only an event
+  // without a UID and without an equal line needs it.
+  absl::flat_hash_map<uint64_t, uint32_t> byEntry;
   LineArena newLines;              // lines this import adds
   LineSet added = MakeLineSet(newLines);
 
@@ -73,6 +96,20 @@ struct LineIndex {
 
   std::string_view Line(uint32_t i) const { return lines.Line(i); }
 
+  // A line still there that is the same entry as `line` (SameEntryForm), or NONE.
+  uint32_t FindSameEntry(std::string_view line) {
+    uint32_t i = Find(line);
+    if (i != NONE) return i;
+    if (byEntry.empty()) {
+      byEntry.reserve(lines.Size());
+      for (uint32_t k = 0; k < lines.Size(); k++) byEntry.emplace(UidHash(SameEntryForm(Line(k))), k);
+    }
+    std::string form = SameEntryForm(line);
+    auto at = byEntry.find(UidHash(form));
+    if (at == byEntry.end() || removed[at->second] || SameEntryForm(Line(at->second)) != form) return NONE;
+    return at->second;
+  }
+
   // The first line of this text that is still there, or NONE.
   uint32_t Find(std::string_view line) const {
     auto at = firstOf.find(line);
@@ -104,18 +141,6 @@ struct LineIndex {
     return UidHash(Line(i)) == named.lineHash && sameBefore == named.sameBefore ? i : NONE;
   }
 };
-
-// The line as an import of its own export gives it: weekday names in small letters, times in two
-// digits, the text as a SUMMARY brings it back.
-std::string ImportedForm(std::string_view line) {
-  EntryDate entry;
-  ScheduleLine split = SplitScheduleLine(line);
-  if (!ReadEntryDate(split.datePart, &entry)) return std::string(line);
-  const DateSpec& d = entry.date;
-  int times = d.startHour == -1 ? 0 : d.endHour == -1 ? 1 : 2;
-  std::string built = BuildScheduleLine(d, entry.group * 3 + times, EntryTextFromSummary(SummaryFromEntryText(split.text)));
-  return std::string(WithoutLineEnd(built));
-}
 
 // An import under way: the schedule's lines indexed, and each event merged into them as it
 // comes, so that no more than one event is held at a time.
@@ -187,6 +212,9 @@ EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
     }
   }
   for (std::string_view line : lines) {
+    // An event without a UID, as a calendar that keeps none gives the export back, is the line
+    // that is the same entry: its mark and the text's end past what the line keeps aside.
+    if (event.uid.empty() && index.FindSameEntry(line) != NONE) continue;
     uint32_t added = index.AddNew(line);
     if (added == NONE) continue;
     outcome.added.emplace_back(line);
