@@ -234,19 +234,11 @@ constexpr size_t EVENTS_PER_RUN = 1024;
 
 size_t RunsAhead() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 12); }
 
-// What the export left out, as IcsStreamed counts it.
-struct LeftOutTally {
-  int leftOut = 0;
-  int dayless = 0;
-  std::vector<DaylessLine> daylessNamed;
-  int controlsBlanked = 0;
-};
-
 // Reads the lines from `next` and hands `take` each that is an entry falling on some day, with
 // its count among equal lines before it, in order, until `take` is false; what was left out, and
-// the entries whose text had control characters blanked, in `tally`.
+// the entries whose text had control characters blanked, counted in `tally`.
 template <typename Take>
-void ForEachEntrySource(const ScheduleLineSource& next, const CalendarDate& today, Take take, LeftOutTally* tally) {
+void ForEachEntrySource(const ScheduleLineSource& next, const CalendarDate& today, Take take, IcsStreamed* tally) {
   EqualLinesSeen seen;
   std::string raw;
   long number = 0;
@@ -317,12 +309,7 @@ IcsStreamed StreamSchedule(const ScheduleLineSource& next, std::string_view file
     if (run.size() == EVENTS_PER_RUN) startRun();
     return taken;
   };
-  LeftOutTally tally;
-  ForEachEntrySource(next, today, addToRun, &tally);
-  result.leftOut = tally.leftOut;
-  result.dayless = tally.dayless;
-  result.daylessNamed = std::move(tally.daylessNamed);
-  result.controlsBlanked = tally.controlsBlanked;
+  ForEachEntrySource(next, today, addToRun, &result);
   if (taken && !run.empty()) startRun();
   while (!runs.empty()) putOldest();
   result.written = taken && put(END);
@@ -350,7 +337,7 @@ std::vector<ExportedEvent> ExportEvents(const std::vector<std::string>& lines, s
   size_t index = 0;
   ScheduleLineSource from = LinesFrom(lines);
   ScheduleLineSource counted = [&](std::string& line) { return from(line) && ++index > 0; };
-  LeftOutTally tally;
+  IcsStreamed tally;
   ForEachEntrySource(counted, today, [&](EventSource&& source) {
     icalcomponent* calendar = NewCalendar();
     icalcomponent_add_component(calendar, EntryEvent(source, fileIdentity, today, stamp));
