@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +27,7 @@
 #include "schedule_file/import_record.h"
 #include "schedule_file/line_find.h"
 #include "schedule_file/schedule_append.h"
+#include "schedule_file/schedule_identity.h"
 #include "schedule_file/schedule_path.h"
 #include "schedule_file/temp_rewrite.h"
 #include "system/ending_signals.h"
@@ -57,9 +57,8 @@ std::string SchedulePath(const CommandLine& line, size_t index) {
 }
 
 std::string ScheduleIdentity(const std::string& path) {
-  std::error_code error;
-  std::string identity = std::filesystem::weakly_canonical(path, error).string();
-  return error ? path : identity;
+  KeptIdentity kept = MakeScheduleIdentity(path);
+  return kept.name.empty() ? ScheduleRealPath(path) : kept.name;
 }
 
 namespace {
@@ -95,6 +94,9 @@ bool FlushOut(const char* what) {
   return false;
 }
 
+// A line of the schedule (Shift-JIS, without its line end) for a message.
+std::string Shown(const std::string& line) { return SjisToUtf8(BlankControls(line)); }
+
 int ExportMode(const CommandLine& line) {
   if (line.operands.size() > 1) return UsageError("--export-ics takes one SCHEDULE at most");
   std::string path = SchedulePath(line, 0);
@@ -103,10 +105,19 @@ int ExportMode(const CommandLine& line) {
   IcsStreamed result = StreamSchedule(LinesOf(schedule), ScheduleIdentity(path), Today(), SystemClockMs() / 1000, PutOut);
   bool read = CloseSchedule(path, &schedule);
   if (!FlushOut("the calendar") || !result.written || !read) return 1;
-  if (result.leftOut > 0) {
-    std::fprintf(stderr, "planedt: %d line%s of %s fit%s no date form and %s left out\n", result.leftOut,
-                 result.leftOut == 1 ? "" : "s", path.c_str(), result.leftOut == 1 ? "s" : "",
-                 result.leftOut == 1 ? "was" : "were");
+  int noForm = result.leftOut - result.dayless;
+  if (noForm > 0) {
+    std::fprintf(stderr, "planedt: %d line%s of %s fit%s no date form and %s left out\n", noForm,
+                 noForm == 1 ? "" : "s", path.c_str(), noForm == 1 ? "s" : "", noForm == 1 ? "was" : "were");
+  }
+  for (const DaylessLine& dayless : result.daylessNamed) {
+    std::fprintf(stderr, "planedt: %s:%ld: %s falls on no day and was left out\n", path.c_str(), dayless.number,
+                 ForTerminal(Shown(dayless.line)).c_str());
+  }
+  int unnamed = result.dayless - static_cast<int>(result.daylessNamed.size());
+  if (unnamed > 0) {
+    std::fprintf(stderr, "planedt: %d more line%s of %s fall%s on no day and %s left out\n", unnamed,
+                 unnamed == 1 ? "" : "s", path.c_str(), unnamed == 1 ? "s" : "", unnamed == 1 ? "was" : "were");
   }
   if (result.controlsBlanked > 0) {
     std::fprintf(stderr, "planedt: %d entr%s of %s held control characters, written as blanks\n",
@@ -142,9 +153,6 @@ int ReportRewriteFailure(RewriteResult result, const std::string& path, int erro
   }
   return 1;
 }
-
-// A line of the schedule (Shift-JIS, without its line end) for a message.
-std::string Shown(const std::string& line) { return SjisToUtf8(BlankControls(line)); }
 
 // The lines of an event in a dry run's line: all of a few, the first and the last of many.
 std::string ShownLines(const std::vector<std::string>& lines) {
@@ -215,7 +223,8 @@ int ImportMode(const CommandLine& line) {
                                "beside the updated one").c_str());
     }
   };
-  ScheduleImport done = StreamIntoSchedule(path, ScheduleIdentity(path), feed, Today(), dryRun, told);
+  // An import only reads the identity: where none is kept, no export gave it.
+  ScheduleImport done = StreamIntoSchedule(path, ReadScheduleIdentity(path).name, feed, Today(), dryRun, told);
   int writeError = errno;
   std::fclose(ics);
   if (done.result != RewriteResult::OK) return ReportRewriteFailure(done.result, path, writeError);

@@ -25,5 +25,7 @@ std::string ForTerminal(std::string_view utf8);
 CalendarDate Today();
 // The schedule a mode works on: the operand at `index`, else the one the editor opens without FILE.
 std::string SchedulePath(const CommandLine& line, size_t index);
-// The schedule file's absolute path, from which its events' UIDs are made.
+// What the UIDs of the schedule's events name it by: the identity kept beside it (made when there
+// is none), so that they stay when it moves with the files beside it; its absolute path where none
+// can be kept.
 std::string ScheduleIdentity(const std::string& path);

@@ -16,6 +16,7 @@
 
 #include "calendar_io/entry_text.h"
 #include "calendar_io/read_key.h"
+#include "calendar_io/summary_blanks.h"
 #include "calendar_io/vevent_lines.h"
 #include "calendar_io/windows_zone.h"
 #include "schedule_file/temp_rewrite.h"
@@ -110,6 +111,7 @@ struct StreamReading {
   RecordStore* known = nullptr;
   std::string key;
   std::string componentText;   // the lines of the component being keyed (its room kept)
+  std::string summaryBlanks;   // at the start of the SUMMARY of the component given to the parser
 };
 
 // Whether the lines of `event`, just read from `component`, depend on nothing but its key: one
@@ -199,6 +201,7 @@ void ReadComponent(StreamReading& reading, icalcomponent* component) {
     icalcomponent_free(component);
     return;
   }
+  RestoreSummaryBlanks(component, reading.summaryBlanks);
   icalcomponent_add_component(reading.holder, component);
   NameWindowsZones(component);
   if (reading.findingReplaced) {
@@ -270,6 +273,7 @@ void KeepReadLines(std::vector<char*>& gathered) {
 
 // The lines gathered to the parser, in order, and what it makes of them read.
 void GiveToParser(StreamReading& reading, icalparser* parser, std::vector<char*>& gathered) {
+  reading.summaryBlanks = ReadSummaryBlanks(gathered);
   for (char* line : gathered) {
     // The parser copies what it keeps of the line (its documentation says otherwise).
     icalcomponent* component = icalparser_add_line(parser, line);

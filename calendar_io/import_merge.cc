@@ -22,6 +22,26 @@ namespace {
 
 constexpr uint32_t NONE = UINT32_MAX;
 
+// The line as an import of its own export gives it: weekday names in small letters, times in two
+// digits, the text as a SUMMARY brings it back.
+std::string ImportedForm(std::string_view line) {
+  EntryDate entry;
+  ScheduleLine split = SplitScheduleLine(line);
+  if (!ReadEntryDate(split.datePart, &entry)) return std::string(line);
+  const DateSpec& d = entry.date;
+  int times = d.startHour == -1 ? 0 : d.endHour == -1 ? 1 : 2;
+  std::string built = BuildScheduleLine(d, entry.group * 3 + times, EntryTextFromSummary(SummaryFromEntryText(split.text)));
+  return std::string(WithoutLineEnd(built));
+}
+
+// The entry a line stands for, as a calendar that keeps neither UID nor priority gives it back:
+// its import form without the "#" mark.
+std::string SameEntryForm(std::string_view line) {
+  std::string form = ImportedForm(line);
+  if (!form.empty() && form[0] == '#') form.erase(0, 1);
+  return form;
+}
+
 // The schedule's lines by their text (equal lines chained in file order) and by the export's UID,
 // and the lines this import adds.
 struct LineIndex {
@@ -32,6 +52,9 @@ struct LineIndex {
   // A mix of line hash and count -> line; made at the first look-up, as only an import of the
   // file's own export without a record needs it.
   absl::flat_hash_map<uint64_t, uint32_t> byUid;
+  // A hash of SameEntryForm -> the first line of it; made at the first look-up, as only an event
+  // without a UID and without an equal line needs it.
+  absl::flat_hash_map<uint64_t, uint32_t> byEntry;
   LineArena newLines;              // lines this import adds
   LineSet added = MakeLineSet(newLines);
 
@@ -68,6 +91,20 @@ struct LineIndex {
 
   std::string_view Line(uint32_t i) const { return lines.Line(i); }
 
+  // A line still there that is the same entry as `line` (SameEntryForm), or NONE.
+  uint32_t FindSameEntry(std::string_view line) {
+    uint32_t i = Find(line);
+    if (i != NONE) return i;
+    if (byEntry.empty()) {
+      byEntry.reserve(lines.Size());
+      for (uint32_t k = 0; k < lines.Size(); k++) byEntry.emplace(UidHash(SameEntryForm(Line(k))), k);
+    }
+    std::string form = SameEntryForm(line);
+    auto at = byEntry.find(UidHash(form));
+    if (at == byEntry.end() || removed[at->second] || SameEntryForm(Line(at->second)) != form) return NONE;
+    return at->second;
+  }
+
   // The first line of this text that is still there, or NONE.
   uint32_t Find(std::string_view line) const {
     auto at = firstOf.find(line);
@@ -83,40 +120,29 @@ struct LineIndex {
     return newLines.Size() - 1;
   }
 
-  // The line an export of this file gave `uid`, or NONE.
-  uint32_t FindByUid(std::string_view uid, uint64_t fileHash, std::string_view fileIdentity) {
+  // The line an export of this file gave `uid` (its file named by one of `fileHashes`), or NONE.
+  uint32_t FindByUid(std::string_view uid, const std::vector<uint64_t>& fileHashes) {
     UidLine named;
-    if (!ReadEventUid(uid, fileHash, &named)) return NONE;
+    if (!ReadEventUid(uid, &named) || std::find(fileHashes.begin(), fileHashes.end(), named.fileHash) == fileHashes.end()) {
+      return NONE;
+    }
     if (byUid.empty()) IndexByUid();
     auto at = byUid.find(UidKey(named.lineHash, named.sameBefore));
     if (at == byUid.end() || removed[at->second]) return NONE;
-    // The key is a mix: the UID of the line found must be the UID given.
+    // The key is a mix: the line found must be the one the UID names.
     uint32_t i = at->second;
     int sameBefore = 0;
     for (uint32_t k = *firstOf.find(Line(i)); k != i; k = nextEqual[k]) sameBefore++;
-    return EventUid(Line(i), sameBefore, fileIdentity) == uid ? i : NONE;
+    return UidHash(Line(i)) == named.lineHash && sameBefore == named.sameBefore ? i : NONE;
   }
 };
-
-// The line as an import of its own export gives it: weekday names in small letters, times in two
-// digits, the text as a SUMMARY brings it back.
-std::string ImportedForm(std::string_view line) {
-  EntryDate entry;
-  ScheduleLine split = SplitScheduleLine(line);
-  if (!ReadEntryDate(split.datePart, &entry)) return std::string(line);
-  const DateSpec& d = entry.date;
-  int times = d.startHour == -1 ? 0 : d.endHour == -1 ? 1 : 2;
-  std::string built = BuildScheduleLine(d, entry.group * 3 + times, EntryTextFromSummary(SummaryFromEntryText(split.text)));
-  return std::string(WithoutLineEnd(built));
-}
 
 // An import under way: the schedule's lines indexed, and each event merged into them as it
 // comes, so that no more than one event is held at a time.
 struct Merge {
   LineIndex index;
   RecordStore& record;
-  std::string fileIdentity;   // what the export's UIDs name the file by
-  uint64_t fileHash;
+  std::vector<uint64_t> fileHashes;   // of what the export's UIDs name the file by
   CalendarDate today;         // of the rule of an event's old lines
   bool lastEnded = true;      // whether the schedule's last line has its line end
   // New lines that take the place of a line taken out stand where it stood (the place, the
@@ -126,8 +152,8 @@ struct Merge {
   bool scheduleChanged = false;
   bool recordChanged = false;
 
-  Merge(RecordStore& record, std::string_view fileIdentity, const CalendarDate& today)
-      : record(record), fileIdentity(fileIdentity), fileHash(UidHash(fileIdentity)), today(today) {}
+  Merge(RecordStore& record, std::string_view fileIdentity, const std::string& path, const CalendarDate& today)
+      : record(record), fileHashes(OwnFileHashes(fileIdentity, path)), today(today) {}
 };
 
 // What `event` does to the schedule and the record, done to the merge's lines and record.
@@ -175,7 +201,7 @@ EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
     oldLineChanged = done.changedHere;
   } else if (recorded == nullptr && !event.uid.empty() && event.recurrenceId.empty()) {
     // An event of this file's own export names its line by its UID.
-    uint32_t at = index.FindByUid(event.uid, merge.fileHash, merge.fileIdentity);
+    uint32_t at = index.FindByUid(event.uid, merge.fileHashes);
     if (at != NONE && !(lines.size() == 1 && (lines[0] == index.Line(at) || lines[0] == ImportedForm(index.Line(at))))) {
       replacing = true;
       index.removed[at] = true;
@@ -187,6 +213,9 @@ EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
     }
   }
   for (std::string_view line : lines) {
+    // An event without a UID, as a calendar that keeps none gives the export back, is the line
+    // that is the same entry: its mark and the text's end past what the line keeps aside.
+    if (event.uid.empty() && index.FindSameEntry(line) != NONE) continue;
     uint32_t added = index.AddNew(line);
     if (added == NONE) continue;
     outcome.added.emplace_back(line);
@@ -271,7 +300,7 @@ ScheduleImport StreamIntoSchedule(const std::string& path, std::string_view file
   RecordStore record;
   record.schedulePath = path;
   if (exists) OpenRecordStore(path, record);
-  Merge merge(record, fileIdentity, today);
+  Merge merge(record, fileIdentity, path, today);
   if ((exists || !dryRun) && !ReadScheduleIntoArena(path, merge.index.lines, &merge.lastEnded)) {
     done.result = RewriteResult::NOT_READ;
     return done;

@@ -84,7 +84,8 @@ std::string PlanedtHelp(const std::string& programPath) {
          + DescribeLauncherHome(home) +
          "Beside FILE: yotei.tmp and six characters while a change is written,\n"
          "  yotei.lck the lock each change holds, yotei.jnl while past entries move,\n"
-         "  yotei.old for past entries, yotei.uid what imports made.\n"
+         "  yotei.old for past entries, yotei.uid what imports made, yotei.id the\n"
+         "  identity the export's UIDs carry.\n"
          "Environment: QX_HOME, XDG_CONFIG_HOME, QX_MOUSE (as for qxmenu).\n"
          "Exit status: 0 after ESC, 1 when FILE can be neither read nor made, 2 on a\n"
          "usage error or without a terminal.\n"

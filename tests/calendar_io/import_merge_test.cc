@@ -13,6 +13,7 @@
 #include "schedule_file/rewrite_lock.h"
 #include "schedule_file/temp_rewrite.h"
 #include "system/file_lock.h"
+#include "tests/case_names.h"
 
 namespace {
 
@@ -105,7 +106,8 @@ TEST_F(ImportMerge, OwnExportImportedBackChangesNothing) {
   TempDir dir;
   std::string schedule =
       Utf8ToSjis("TUE,燃えるごみ\r\nthu@22:00-01:00,夜勤\r\nmon,a\x01" "b\r\n#Fri@07:00,朝市\r\nmon,a\x01" "b\r\n"
-                 "wed,一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三\r\n12/24,イブ\r\n");
+                 "wed,一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三\r\n12/24,イブ\r\n"
+                 "2027/01/15@08:00,  先頭に空白\r\n");
   dir.Write("yotei.dat", schedule);
   std::vector<std::string> lines;
   ASSERT_TRUE(ReadAllPieces(dir.File("yotei.dat"), WHOLE_LINE, lines));
@@ -113,7 +115,7 @@ TEST_F(ImportMerge, OwnExportImportedBackChangesNothing) {
   IcsImport events = Read(ExportSchedule(lines, identity, TestToday(), 0).calendar);
   ScheduleImport done = ImportIntoSchedule(dir.File("yotei.dat"), identity, events, TestToday(), false);
   ASSERT_EQ(done.result, RewriteResult::OK);
-  ASSERT_EQ(done.outcomes.size(), 7u);
+  ASSERT_EQ(done.outcomes.size(), 8u);
   for (const EventOutcome& outcome : done.outcomes) EXPECT_EQ(outcome.action, ImportAction::ALREADY_THERE);
   EXPECT_EQ(dir.Read("yotei.dat"), schedule);
   EXPECT_FALSE(dir.Exists(IMPORT_RECORD_NAME));
@@ -326,5 +328,51 @@ INSTANTIATE_TEST_SUITE_P(
         CancelledCase{"an instance cancelled after it came in", RULE + INSTANCE + END, "", RULE + INSTANCE + CANCELLED + END,
                       "2026/12/21,r\r\n2027/01/04,r\r\n", ImportAction::CANCELLED}),
     CaseName());
+
+// An event without a UID (as a calendar that keeps none gives the export back) that is the same
+// entry as a line is that line; what the line holds beyond what an event brings back is aside.
+struct SameEntryCase {
+  const char* what;
+  const char* line;    // the schedule's, UTF-8
+  const char* event;   // the event's one line, UTF-8
+  bool withUid;        // the event has a UID of another calendar's
+  bool same;
+};
+
+void PrintTo(const SameEntryCase& c, std::ostream* os) { *os << c.what << ": " << c.line << " / " << c.event; }
+
+const SameEntryCase SAME_ENTRY_CASES[] = {
+    {"the mark aside", "#2027/01/05@10:00,会議", "2027/01/05@10:00,会議", false, true},
+    {"a mark the line lacks", "mon,a", "#mon,a", false, true},
+    {"the text cut at the form's 64 bytes",
+     "2027/01/05,一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五",
+     "2027/01/05,一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二", false, true},
+    {"a weekday name in capitals", "MON@09:00,a", "mon@09:00,a", false, true},
+    {"month 13 of a full date, back as every month", "2027/13/01,x", "2027/**/01,x", false, true},
+    {"another start", "2027/01/05@10:00,a", "2027/01/05@11:00,a", false, false},
+    {"another day", "2027/01/05,a", "2027/01/06,a", false, false},
+    {"another text", "mon,a", "mon,b", false, false},
+    {"a text that is longer", "mon,abc", "mon,abcd", false, false},
+    {"a text cut short of the form's length", "mon,abcd", "mon,abc", false, false},
+    {"another calendar's event with a UID", "#2027/01/05@10:00,会議", "2027/01/05@10:00,会議", true, false},
+};
+
+class SameEntry : public ImportMerge, public ::testing::WithParamInterface<SameEntryCase> {};
+
+TEST_P(SameEntry, WithoutUidIsTheLine) {
+  const SameEntryCase& c = GetParam();
+  TempDir dir;
+  std::string schedule = Utf8ToSjis(std::string("tue,before\r\n") + c.line + "\r\n");
+  dir.Write("yotei.dat", schedule);
+  IcsImport events = EventsOf({Utf8ToSjis(std::string(c.event) + "\n")});
+  if (c.withUid) events.events[0].uid = "other-calendar-1";
+  ScheduleImport done = ImportIntoSchedule(dir.File("yotei.dat"), "/s", events, TestToday(), false);
+  ASSERT_EQ(done.result, RewriteResult::OK);
+  ASSERT_EQ(done.outcomes.size(), 1u);
+  EXPECT_EQ(done.outcomes[0].action, c.same ? ImportAction::ALREADY_THERE : ImportAction::ADDED);
+  EXPECT_EQ(dir.Read("yotei.dat"), c.same ? schedule : schedule + Utf8ToSjis(std::string(c.event) + "\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SameEntry, ::testing::ValuesIn(SAME_ENTRY_CASES), CaseName());
 
 }  // namespace

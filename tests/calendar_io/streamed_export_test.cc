@@ -21,7 +21,8 @@ class StreamedExport : public JapanTime {
 };
 
 // nine_forms.ics is what the export gave for nine_forms.dat (every line form, a repeated line,
-// two lines of no form) when it still built the whole VCALENDAR in memory and wrote it at once.
+// two lines of no form) when it still built the whole VCALENDAR in memory and wrote it at once,
+// less the event of its full date with "**", which falls on no day.
 TEST_F(StreamedExport, GivesTheBytesOfTheWholeCalendarBuiltAtOnce) {
   std::string before;
   ASSERT_TRUE(ReadFileBytes("calendar_io/nine_forms.ics", before));
@@ -33,9 +34,11 @@ TEST_F(StreamedExport, GivesTheBytesOfTheWholeCalendarBuiltAtOnce) {
     return true;
   });
   EXPECT_TRUE(result.written);
-  EXPECT_EQ(result.leftOut, 2);
+  EXPECT_EQ(result.leftOut, 3);
+  // "abc" of no weekday and the full date with "**" are of a form but fall on no day.
+  EXPECT_EQ(result.dayless, 2);
   EXPECT_EQ(streamed, before);
-  // The calendar's head, its events (13 lines of a form) in one run, its end.
+  // The calendar's head, its events (12 lines that fall on a day) in one run, its end.
   EXPECT_EQ(pieces, 3);
 }
 
