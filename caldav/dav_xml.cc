@@ -71,14 +71,18 @@ bool ReadCollectionProperties(std::string_view xml, CollectionProperties* proper
   if (doc == nullptr) return false;
   const xmlNode* response = Child(xmlDocGetRootElement(doc), DAV_NS, "response");
   if (response != nullptr) {
+    // As Xandikos tells a collection that is not there: a multistatus of one 404.
+    properties->missing = Text(Child(response, DAV_NS, "status")).find(" 404") != std::string::npos;
     ForEachOkProp(response, [&](const xmlNode* prop) {
       const xmlNode* type = Child(prop, DAV_NS, "resourcetype");
       if (type != nullptr && Child(type, CALDAV_NS, "calendar") != nullptr) properties->isCalendar = true;
       const xmlNode* reports = Child(prop, DAV_NS, "supported-report-set");
       for (const xmlNode* supported = reports != nullptr ? reports->children : nullptr; supported != nullptr;
            supported = supported->next) {
-        const xmlNode* report = Is(supported, DAV_NS, "supported-report") ? Child(supported, DAV_NS, "report") : nullptr;
-        if (report != nullptr && Child(report, DAV_NS, "sync-collection") != nullptr) properties->offersSync = true;
+        if (!Is(supported, DAV_NS, "supported-report")) continue;
+        // Xandikos leaves out the report element that should hold the report's name.
+        const xmlNode* report = Child(supported, DAV_NS, "report");
+        if (Child(report != nullptr ? report : supported, DAV_NS, "sync-collection") != nullptr) properties->offersSync = true;
       }
     });
   }
