@@ -59,6 +59,8 @@ DavFault FaultOfCurl(CURLcode code) {
   switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
       return DavFault::TIMEOUT;
+    case CURLE_PARTIAL_FILE:
+      return DavFault::CUT_SHORT;
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
@@ -223,6 +225,8 @@ std::string DavFaultMessage(DavFault fault, const std::string& detail) {
       return "the server cannot be reached (" + detail + ")";
     case DavFault::TIMEOUT:
       return "the server did not answer within " + std::to_string(DAV_TIMEOUT_SECONDS) + " s (" + detail + ")";
+    case DavFault::CUT_SHORT:
+      return "the server's answer was cut short (" + detail + ")";
     case DavFault::TLS:
       return "the server's certificate was not accepted (" + detail + ")";
     case DavFault::REFUSED_LOGIN:

@@ -19,6 +19,7 @@ enum class DavFault {
   NETRC_NO_ENTRY,   // 401, and no entry in ~/.netrc for the server's host
   UNREACHABLE,      // no connection (the server is down, the name unknown)
   TIMEOUT,          // connected, but no answer within DAV_TIMEOUT_SECONDS
+  CUT_SHORT,        // the connection ended before the answer was whole
   TLS,              // the server's certificate did not verify
   REFUSED_LOGIN,    // 401: the user or password
   FORBIDDEN,        // 403: a user the calendar is not open to

@@ -79,10 +79,8 @@ bool ReadCollectionProperties(std::string_view xml, CollectionProperties* proper
       const xmlNode* reports = Child(prop, DAV_NS, "supported-report-set");
       for (const xmlNode* supported = reports != nullptr ? reports->children : nullptr; supported != nullptr;
            supported = supported->next) {
-        if (!Is(supported, DAV_NS, "supported-report")) continue;
-        // Xandikos leaves out the report element that should hold the report's name.
-        const xmlNode* report = Child(supported, DAV_NS, "report");
-        if (Child(report != nullptr ? report : supported, DAV_NS, "sync-collection") != nullptr) properties->offersSync = true;
+        const xmlNode* report = Is(supported, DAV_NS, "supported-report") ? Child(supported, DAV_NS, "report") : nullptr;
+        if (report != nullptr && Child(report, DAV_NS, "sync-collection") != nullptr) properties->offersSync = true;
       }
     });
   }

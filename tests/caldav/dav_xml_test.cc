@@ -52,13 +52,6 @@ TEST(DavXml, CollectionProperties) {
           <sync-collection/></report></supported-report></supported-report-set></prop><status>HTTP/1.1 200 OK</status>
           </propstat></response></multistatus>)",
        true, true, false},
-      {"a calendar with sync-collection, as Xandikos names it",
-       R"(<ns0:multistatus xmlns:ns0="DAV:" xmlns:ns3="urn:ietf:params:xml:ns:caldav"><ns0:response><ns0:href>/c/</ns0:href>
-          <ns0:propstat><ns0:status>HTTP/1.1 200 OK</ns0:status><ns0:prop><ns0:resourcetype><ns0:collection />
-          <ns3:calendar /></ns0:resourcetype><ns0:supported-report-set><ns0:supported-report><ns0:expand-property />
-          </ns0:supported-report><ns0:supported-report><ns0:sync-collection /></ns0:supported-report>
-          </ns0:supported-report-set></ns0:prop></ns0:propstat></ns0:response></ns0:multistatus>)",
-       true, true, false},
       {"nothing at the URL, as Xandikos tells it",
        R"(<ns0:multistatus xmlns:ns0="DAV:"><ns0:response><ns0:href>http%3A//127.0.0.1%3A8080/alice/calendars/nothere/</ns0:href>
           <ns0:status>HTTP/1.1 404 Not Found</ns0:status></ns0:response></ns0:multistatus>)",
