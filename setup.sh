@@ -19,7 +19,7 @@ packages=(
   groff-base                         # the manual pages' test
   python3 python3-icalendar          # an independent reader of planedt's iCalendar export
   python3-holidays                   # an independent table of the holidays of Japan
-  radicale openssl                   # a real CalDAV server for the sync's tests, a certificate
+  radicale xandikos openssl          # two real CalDAV servers for the sync's tests, a certificate
   calcurse khal                      # calendar programs the export and import go through
   locales tzdata                     # a Shift-JIS locale for the agenda's test; zones of imports
   dpkg-dev file                      # the Debian package's dependencies (cpack runs dpkg-shlibdeps, file)

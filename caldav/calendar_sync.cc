@@ -4,6 +4,7 @@
 #include "caldav/calendar_sync.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <unordered_map>
 
@@ -22,12 +23,21 @@
 #include "schedule_file/rewrite_lock.h"
 #include "schedule_file/temp_rewrite.h"
 #include "system/file_replace.h"
+#include "system/write_failure.h"
 
 namespace {
 
 constexpr int ROUNDS = 2;   // a first round, and one more after a 412
 
 SyncOutcome Failed(DavFault fault, const std::string& detail) { return SyncOutcome{SyncFailure::SERVER, fault, detail}; }
+
+// A write of `path` that just failed, with the reason the failed call left in errno.
+SyncOutcome NotWritten(const std::string& path) {
+  int error = errno;
+  SyncOutcome failed{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
+  failed.reason = WriteFailureReason(path, error);
+  return failed;
+}
 
 // A member's event as the import reads it; its notes go to the report when it is new or changed.
 RemoteEvent ReadMember(const DavMember& member, const CalendarDate& today, SyncReport* report) {
@@ -46,10 +56,12 @@ SyncOutcome ListServer(DavClient& client, const std::string& url, const SyncStat
                        ServerView* view, SyncReport* report) {
   DavAnswer props = client.Send({"PROPFIND", url, {"Depth: 0", "Content-Type: application/xml; charset=utf-8"},
                                  PropertiesRequest()});
+  if (props.status == 404) return SyncOutcome{SyncFailure::NO_COLLECTION, DavFault::NONE, url};
   if (props.fault != DavFault::NONE) return Failed(props.fault, props.detail);
   CollectionProperties properties;
   if (props.status != 207) return Failed(DavFault::UNEXPECTED, props.detail);
   if (!ReadCollectionProperties(props.body, &properties)) return Failed(DavFault::MALFORMED, props.detail);
+  if (properties.missing) return SyncOutcome{SyncFailure::NO_COLLECTION, DavFault::NONE, url};
   if (!properties.isCalendar) return SyncOutcome{SyncFailure::NOT_A_CALENDAR, DavFault::NONE, url};
 
   std::string token = properties.offersSync ? last.syncToken : "";
@@ -189,23 +201,21 @@ bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
 // schedule's lock in that order: each record names only lines already written.
 SyncOutcome WriteHere(const std::string& path, const SyncPlan& plan, const SyncState& state) {
   // A link that leads nowhere is a failed write, as for every other change of the schedule.
-  if (MakeMissingSchedule(path) != RewriteResult::OK) return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
+  if (MakeMissingSchedule(path) != RewriteResult::OK) return NotWritten(path);
   FileLock lock;
   RewriteResult begun = BeginScheduleRewrite(path, lock);
   if (begun == RewriteResult::BUSY) return SyncOutcome{SyncFailure::SCHEDULE_BUSY, DavFault::NONE, path};
-  if (begun != RewriteResult::OK) return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
+  if (begun != RewriteResult::OK) return NotWritten(path);
   std::vector<std::string> pieces;
   bool rewrite = !plan.removeHere.empty() || !plan.addHere.empty();
   if (rewrite) {
     if (!ReadWholeSchedule(path, pieces)) return SyncOutcome{SyncFailure::SCHEDULE_NOT_READ, DavFault::NONE, path};
-    if (ReplaceScheduleFile(path, ApplyPlanHere(pieces, plan)) != RewriteResult::OK) {
-      return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
-    }
+    if (ReplaceScheduleFile(path, ApplyPlanHere(pieces, plan)) != RewriteResult::OK) return NotWritten(path);
   }
   // A record that cannot be written (a full disk) takes the schedule back to its old lines, so
   // that the schedule and its records change together or not at all.
   auto recordFailed = [&](const std::string& record) {
-    SyncOutcome failed{SyncFailure::NOT_WRITTEN, DavFault::NONE, record};
+    SyncOutcome failed = NotWritten(record);
     failed.scheduleChanged = rewrite && ReplaceScheduleFile(path, pieces) != RewriteResult::OK;
     return failed;
   };

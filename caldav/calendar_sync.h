@@ -23,15 +23,19 @@ enum class SyncFailure {
   NONE,
   SERVER,            // a request failed: the DavFault in `fault`
   NOT_A_CALENDAR,    // the URL is no calendar collection
+  NO_COLLECTION,     // nothing at the URL (404): the collection must be made on the server first
   SCHEDULE_NOT_READ,
   SCHEDULE_BUSY,     // an editor kept the schedule's lock
-  NOT_WRITTEN,       // the schedule or the record could not be written
+  NOT_WRITTEN,       // the schedule or the record could not be written: `reason` says why
+  SYNC_BUSY,         // another sync of the schedule kept the sync's lock through the whole wait
+  SYNC_LOCK_FAILED,  // the sync's lock cannot be had: `reason` says why
 };
 
 struct SyncOutcome {
   SyncFailure failure = SyncFailure::NONE;
   DavFault fault = DavFault::NONE;
   std::string detail;
+  std::string reason{};   // NOT_WRITTEN, SYNC_LOCK_FAILED: why, when it can be told
   // NOT_WRITTEN of a record after the schedule was rewritten, and the old schedule could not be
   // put back: the schedule holds the sync's lines, its records beside it the last sync's.
   bool scheduleChanged = false;

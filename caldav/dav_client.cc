@@ -59,6 +59,8 @@ DavFault FaultOfCurl(CURLcode code) {
   switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
       return DavFault::TIMEOUT;
+    case CURLE_PARTIAL_FILE:
+      return DavFault::CUT_SHORT;
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
@@ -125,12 +127,13 @@ DavFault DavClient::Open(const std::string& collectionUrl, const std::string& ho
   if (collectionUrl_.back() != '/') collectionUrl_ += '/';
   if (collectionPath_.empty() || collectionPath_.back() != '/') collectionPath_ += '/';
   netrcPath_ = home + "/.netrc";
+  host_ = host;
+  netrcEntry_ = LookUpNetrc(netrcPath_, host);
+  *detail = netrcPath_;
+  if (netrcEntry_ == NetrcEntry::NOT_A_FILE) return DavFault::NETRC_NOT_FILE;
   struct stat info;
   // As curl refuses to trust such a file: a password others may read is no secret.
-  if (stat(netrcPath_.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-    *detail = netrcPath_;
-    return DavFault::NETRC_OPEN;
-  }
+  if (stat(netrcPath_.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) return DavFault::NETRC_OPEN;
   return DavFault::NONE;
 }
 
@@ -191,6 +194,14 @@ DavAnswer DavClient::Send(const DavRequest& request) {
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
   answer.fault = FaultOfStatus(answer.status);
   answer.detail = request.method + " " + request.url + ": HTTP " + std::to_string(answer.status);
+  // No password was sent: the cause is where it should have come from.
+  if (answer.fault == DavFault::REFUSED_LOGIN && netrcEntry_ == NetrcEntry::NO_FILE) {
+    answer.fault = DavFault::NO_NETRC;
+    answer.detail = netrcPath_;
+  } else if (answer.fault == DavFault::REFUSED_LOGIN && netrcEntry_ == NetrcEntry::NO_ENTRY) {
+    answer.fault = DavFault::NETRC_NO_ENTRY;
+    answer.detail = host_ + " in ~/.netrc (" + netrcPath_ + ")";
+  }
   return answer;
 }
 
@@ -204,10 +215,18 @@ std::string DavFaultMessage(DavFault fault, const std::string& detail) {
       return "plain http only to this machine; use https for " + detail;
     case DavFault::NETRC_OPEN:
       return detail + " may be read by others; make it the owner's alone (chmod 600)";
+    case DavFault::NETRC_NOT_FILE:
+      return detail + " is not a file; ~/.netrc is a file of lines \"machine HOST login USER password PASSWORD\"";
+    case DavFault::NO_NETRC:
+      return "the server asks for a user and password, and there is no ~/.netrc (" + detail + ") to give them";
+    case DavFault::NETRC_NO_ENTRY:
+      return "the server asks for a user and password, and there is no entry for " + detail;
     case DavFault::UNREACHABLE:
       return "the server cannot be reached (" + detail + ")";
     case DavFault::TIMEOUT:
       return "the server did not answer within " + std::to_string(DAV_TIMEOUT_SECONDS) + " s (" + detail + ")";
+    case DavFault::CUT_SHORT:
+      return "the server's answer was cut short (" + detail + ")";
     case DavFault::TLS:
       return "the server's certificate was not accepted (" + detail + ")";
     case DavFault::REFUSED_LOGIN:

@@ -5,11 +5,14 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include "caldav/calendar_sync.h"
+#include "caldav/sync_lock.h"
 #include "calendar_io/calendar_modes.h"
+#include "system/write_failure.h"
 
 namespace {
 
@@ -27,16 +30,53 @@ std::string FailureMessage(const SyncOutcome& outcome) {
       return DavFaultMessage(outcome.fault, outcome.detail);
     case SyncFailure::NOT_A_CALENDAR:
       return outcome.detail + " is not a CalDAV calendar collection";
+    case SyncFailure::NO_COLLECTION:
+      return "there is no calendar at " + outcome.detail +
+             " (404); the sync makes none: make the collection on the server, or correct the URL";
     case SyncFailure::SCHEDULE_NOT_READ:
       return "cannot read " + outcome.detail;
     case SyncFailure::SCHEDULE_BUSY:
       return outcome.detail + " is in use by an editor";
     case SyncFailure::NOT_WRITTEN:
-      return "cannot write " + outcome.detail;
+      return "cannot write " + outcome.detail + (outcome.reason.empty() ? "" : ": " + outcome.reason);
+    case SyncFailure::SYNC_BUSY:
+      return "another sync of " + outcome.detail + " kept on for " + std::to_string(SYNC_WAIT_SECONDS) +
+             " s; this one did not start";
+    case SyncFailure::SYNC_LOCK_FAILED:
+      return "cannot take the sync's lock " + outcome.detail + ": " + outcome.reason;
     case SyncFailure::NONE:
       break;
   }
   return "";
+}
+
+// The sync's own lock: a second sync waits for the first, saying so unless `quiet`, and then finds
+// done what the first did.
+SyncOutcome TakeSyncLock(const std::string& path, bool quiet, FileLock& lock) {
+  SyncLockResult taken = LockSync(path, lock, [&] {
+    if (!quiet) {
+      std::fprintf(stderr, "planedt: another sync of %s is running; waiting for it, %d s at most\n", path.c_str(),
+                   SYNC_WAIT_SECONDS);
+    }
+  });
+  SyncOutcome outcome;
+  switch (taken) {
+    case SyncLockResult::TAKEN:
+      break;
+    case SyncLockResult::STILL_HELD:
+      outcome = SyncOutcome{SyncFailure::SYNC_BUSY, DavFault::NONE, path};
+      break;
+    case SyncLockResult::UNAVAILABLE:
+      outcome = SyncOutcome{SyncFailure::SYNC_LOCK_FAILED, DavFault::NONE, SyncLockPath(path)};
+      outcome.reason = WriteFailureReason(outcome.detail, errno);
+      if (outcome.reason.empty()) outcome.reason = "it cannot be made or opened";
+      break;
+    case SyncLockResult::NOT_PLAIN_FILE:
+      outcome = SyncOutcome{SyncFailure::SYNC_LOCK_FAILED, DavFault::NONE, SyncLockPath(path)};
+      outcome.reason = "it is " + NotPlainFileKind(outcome.detail) + ", not a plain file";
+      break;
+  }
+  return outcome;
 }
 
 }  // namespace
@@ -49,8 +89,11 @@ int RunSyncMode(const CommandLine& line) {
   }
   if (line.operands.size() > 1) return UsageError("--sync takes URL and one SCHEDULE at most");
   std::string path = SchedulePath(line, 0);
+  bool quiet = line.Option("quiet") != nullptr;
+  FileLock lock;
+  SyncOutcome outcome = TakeSyncLock(path, quiet, lock);
   SyncReport report;
-  SyncOutcome outcome = SyncSchedule(path, *url, HomeDirectory(), Today(), &report);
+  if (outcome.failure == SyncFailure::NONE) outcome = SyncSchedule(path, *url, HomeDirectory(), Today(), &report);
   for (const std::string& message : report.messages) std::fprintf(stderr, "planedt: %s\n", ForTerminal(message).c_str());
   if (outcome.failure != SyncFailure::NONE) {
     std::fprintf(stderr, "planedt: sync failed: %s; %s %s\n", ForTerminal(FailureMessage(outcome)).c_str(), path.c_str(),
@@ -59,7 +102,7 @@ int RunSyncMode(const CommandLine& line) {
     return 1;
   }
   // --quiet, for a sync run by a timer or cron: a log of failures alone.
-  if (line.Option("quiet") != nullptr) return 0;
+  if (quiet) return 0;
   std::fprintf(stderr, "planedt: synced %s with %s: up %d, down %d, deleted %d, conflicts %d\n", path.c_str(),
                url->c_str(), report.up, report.down, report.deleted, report.conflicts);
   return 0;

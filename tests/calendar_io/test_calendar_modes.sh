@@ -248,7 +248,7 @@ grep -qF "yotei.lck is not a plain file: $work/linked/yotei.lck is a symbolic li
 mkdir "$work/dangling"
 ln -s "$work/dangling/gone.dat" "$work/dangling/yotei.dat"
 run --import-ics "$work/one.ics" "$work/dangling/yotei.dat"
-[[ "$status" == 1 ]] && grep -q "cannot write $work/dangling/yotei.dat: $work/dangling/yotei.dat is a link that leads nowhere" "$work/err" ||
+[[ "$status" == 1 ]] && grep -q "cannot write $work/dangling/yotei.dat: it is a link to $work/dangling/gone.dat, which is not there" "$work/err" ||
   fail "an import into a dangling link: exit status $status: $(cat "$work/err")"
 [[ -L "$work/dangling/yotei.dat" ]] || fail "the dangling link was replaced by a file"
 [[ -e "$work/dangling/gone.dat" ]] && fail "the dangling link's target was made"

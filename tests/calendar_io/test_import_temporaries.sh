@@ -23,7 +23,7 @@ import() {   # import SCHEDULE [OPTION]: the calendar on standard input, through
 ln -s "$work/missing/yotei.dat" "$work/dangling.dat"
 for option in "" --dry-run; do
   cat "$work/one.ics" | import "$work/dangling.dat" $option && fail "an import ${option:-} through a dangling link succeeded"
-  grep -q "$work/dangling.dat is a link that leads nowhere" "$work/err" ||
+  grep -q "$work/dangling.dat: it is a link to $work/missing/yotei.dat, which is not there" "$work/err" ||
     fail "the import ${option:-} through a dangling link says: $(cat "$work/err")"
 done
 [[ -e "$work/missing" ]] && fail "the import made something at the dangling link's end"
