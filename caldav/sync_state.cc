@@ -10,6 +10,7 @@
 #include "machine/dos_text.h"
 #include "schedule_file/temp_rewrite.h"
 #include "system/file_replace.h"
+#include "schedule_file/record_path.h"
 #include "system/sibling_path.h"
 
 namespace {
@@ -42,7 +43,7 @@ bool SplitFields(std::string_view line, std::string* keyword, std::vector<std::s
 
 }  // namespace
 
-std::string SyncStatePath(const std::string& schedulePath) { return SiblingPath(schedulePath, SYNC_STATE_NAME); }
+std::string SyncStatePath(const std::string& schedulePath) { return RecordPath(schedulePath, SYNC_STATE_NAME); }
 
 std::string SyncStateText(const std::string& scheduleName, const SyncState& state) {
   std::string out(HEADER);

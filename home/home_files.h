@@ -11,4 +11,5 @@ inline constexpr char SCHEDULE_CACHE_STAMP[] = "QX3YOTEI.STP";    // the day and
 inline constexpr char REMINDER_TOLD_FILE[] = "QX3YOTEI.RMD";    // what the reminder told, for the next starts
 inline constexpr char LAUNCH_BATCH_FILE[] = "QX3_TEMP.BAT";       // the launch, for qx to run
 inline constexpr char COLLECTIVE_BATCH_FILE[] = "QX3_BAT.CFG";    // named blocks of batch lines
+inline constexpr char CALENDARS_FOLDER[] = "cals";           // the schedule files of the calendars the list fetches
 inline constexpr char HOLIDAY_LIST_FILE[] = "syukujitsu.csv";    // the Cabinet Office's list of holidays, if the user put it there

@@ -11,9 +11,10 @@
 #include "machine/dos_text.h"
 #include "schedule_file/temp_rewrite.h"
 #include "system/file_replace.h"
+#include "schedule_file/record_path.h"
 #include "system/sibling_path.h"
 
-std::string ImportRecordPath(const std::string& schedulePath) { return SiblingPath(schedulePath, IMPORT_RECORD_NAME); }
+std::string ImportRecordPath(const std::string& schedulePath) { return RecordPath(schedulePath, IMPORT_RECORD_NAME); }
 
 namespace {
 
