@@ -8,6 +8,7 @@
 #include <cctype>
 #include <mutex>
 
+#include "system/loopback_host.h"
 #include "system/write_steps.h"
 
 struct DavClient::Handle {
@@ -76,21 +77,6 @@ DavFault FaultOfCurl(CURLcode code) {
 }
 
 }  // namespace
-
-bool IsLoopbackHost(std::string_view host) {
-  if (host == "localhost" || host == "[::1]" || host == "::1") return true;
-  // 127.0.0.0/8 in dotted decimal: four numbers, the first 127.
-  if (host.substr(0, 4) != "127.") return false;
-  int dots = 0;
-  for (char c : host) {
-    if (c == '.') {
-      dots++;
-    } else if (!std::isdigit(static_cast<unsigned char>(c))) {
-      return false;
-    }
-  }
-  return dots == 3 && host.back() != '.';
-}
 
 DavClient::DavClient() : handle_(new Handle) {
   static std::once_flag initialised;

@@ -66,8 +66,5 @@ class DavClient {
   std::string netrcPath_;
 };
 
-// Whether `host` (as a URL holds it) names this machine: localhost, 127.0.0.0/8 or ::1.
-bool IsLoopbackHost(std::string_view host);
-
 // A one-line message for a fault, with its detail.
 std::string DavFaultMessage(DavFault fault, const std::string& detail);
