@@ -222,3 +222,36 @@ SyncOutcome SyncSchedule(const std::string& schedulePath, const std::string& url
     return SyncOutcome{};
   }
 }
+
+std::string SyncFailureMessage(const SyncOutcome& outcome) {
+  std::string what;
+  switch (outcome.failure) {
+    case SyncFailure::SERVER:
+      what = DavFaultMessage(outcome.fault, outcome.detail);
+      break;
+    case SyncFailure::NOT_A_CALENDAR:
+      what = outcome.detail + " is not a CalDAV calendar collection";
+      break;
+    case SyncFailure::SCHEDULE_NOT_READ:
+      what = "cannot read " + outcome.detail;
+      break;
+    case SyncFailure::SCHEDULE_BUSY:
+      what = outcome.detail + " is in use by an editor";
+      break;
+    case SyncFailure::NOT_WRITTEN:
+      what = "cannot write " + outcome.detail;
+      break;
+    case SyncFailure::NONE:
+      break;
+  }
+  return what;
+}
+
+const char* ScheduleAfterFailure(const SyncOutcome& outcome) {
+  return outcome.scheduleChanged ? "holds the sync's changes, but the records beside it do not" : "was not changed";
+}
+
+std::string SyncSummary(const SyncReport& report) {
+  return "up " + std::to_string(report.up) + ", down " + std::to_string(report.down) + ", deleted " +
+         std::to_string(report.deleted) + ", conflicts " + std::to_string(report.conflicts);
+}

@@ -3,9 +3,12 @@
 #include "caldav/dav_client.h"
 
 #include <curl/curl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <mutex>
 
 #include "system/loopback_host.h"
@@ -22,19 +25,23 @@ size_t KeepBody(char* data, size_t size, size_t count, void* answer) {
   return size * count;
 }
 
-size_t KeepEtag(char* data, size_t size, size_t count, void* answer) {
-  std::string_view line(data, size * count);
-  constexpr std::string_view NAME = "etag:";
-  if (line.size() > NAME.size()) {
-    bool named = true;
-    for (size_t i = 0; i < NAME.size(); i++) named = named && std::tolower(static_cast<unsigned char>(line[i])) == NAME[i];
-    if (named) {
-      std::string_view value = line.substr(NAME.size());
-      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-      while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
-      static_cast<DavAnswer*>(answer)->etag = value;
-    }
+// The value of the header line `line` when it is the header `name` (lower case, with its colon).
+bool HeaderValue(std::string_view line, std::string_view name, std::string* value) {
+  if (line.size() <= name.size()) return false;
+  for (size_t i = 0; i < name.size(); i++) {
+    if (std::tolower(static_cast<unsigned char>(line[i])) != name[i]) return false;
   }
+  line.remove_prefix(name.size());
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+  *value = line;
+  return true;
+}
+
+size_t KeepHeaders(char* data, size_t size, size_t count, void* to) {
+  std::string_view line(data, size * count);
+  DavAnswer* answer = static_cast<DavAnswer*>(to);
+  if (!HeaderValue(line, "etag:", &answer->etag)) HeaderValue(line, "last-modified:", &answer->lastModified);
   return size * count;
 }
 
@@ -163,7 +170,7 @@ DavAnswer DavClient::Send(const DavRequest& request) {
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, KeepBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, KeepEtag);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, KeepHeaders);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &answer);
   char error[CURL_ERROR_SIZE] = "";
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
@@ -178,6 +185,13 @@ DavAnswer DavClient::Send(const DavRequest& request) {
   answer.fault = FaultOfStatus(answer.status);
   answer.detail = request.method + " " + request.url + ": HTTP " + std::to_string(answer.status);
   return answer;
+}
+
+std::string NetrcHome() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return home;
+  const passwd* user = getpwuid(getuid());
+  return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : ".";
 }
 
 std::string DavFaultMessage(DavFault fault, const std::string& detail) {

@@ -37,6 +37,7 @@ struct DavAnswer {
   DavFault fault = DavFault::NONE;   // NONE for every answer with a status below 400 but 412
   long status = 0;
   std::string etag;                  // the ETag header, quotes and all, empty when none
+  std::string lastModified;          // the Last-Modified header as sent, empty when none
   std::string body;
   std::string detail;                // for a message: the status or libcurl's words
 };
@@ -65,6 +66,9 @@ class DavClient {
   std::string collectionPath_;
   std::string netrcPath_;
 };
+
+// The directory whose .netrc gives the logins: $HOME, else the user's home in the password database.
+std::string NetrcHome();
 
 // A one-line message for a fault, with its detail.
 std::string DavFaultMessage(DavFault fault, const std::string& detail);

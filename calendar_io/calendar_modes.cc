@@ -24,6 +24,7 @@
 #include "machine/visible_text.h"
 #include "schedule/holiday_calendar.h"
 #include "schedule/holiday_list_file.h"
+#include "schedule_file/calendar_choice.h"
 #include "schedule_file/line_find.h"
 #include "schedule_file/schedule_append.h"
 #include "schedule_file/schedule_path.h"
@@ -404,4 +405,24 @@ int RunCalendarMode(const CommandLine& line) {
   // the program without a word and leaving its temporary file behind.
   IgnoreFileSizeSignal();
   return mode(line);
+}
+
+int CheckCalendarToEdit(const CommandLine& line) {
+  const std::string* name = line.Option("calendar");
+  if (name == nullptr) return RUN_PROGRAM;
+  for (const auto& [option, value] : line.options) {
+    if (option != "calendar" && option != "no-mouse") return UsageError("--calendar NAME goes with --no-mouse only");
+  }
+  if (!line.operands.empty()) return UsageError("give --calendar NAME or FILE, not both");
+  std::string home = FindLauncherHome(ProgramDirectory(line.programPath)).directory;
+  switch (ChooseCalendar(home, *name).choice) {
+    case CalendarChoice::EDITABLE:
+      return RUN_PROGRAM;
+    case CalendarChoice::NOT_LISTED:
+      return UsageError("no calendar " + *name + " in " + home + CALENDAR_LIST_FILE);
+    case CalendarChoice::SUBSCRIBED:
+      return UsageError("the calendar " + *name + " is a subscription (ics:), which the next --refresh replaces: it " +
+                        "cannot be edited");
+  }
+  return RUN_PROGRAM;
 }

@@ -1,8 +1,12 @@
 // The schedule editor planedt as a command.
 #include "planedt/planedt_program.h"
 
+#include <sys/stat.h>
+
+#include "home/home_files.h"
 #include "home/launcher_home.h"
 #include "planedt/editor_loop.h"
+#include "schedule_file/calendar_choice.h"
 #include "schedule_file/schedule_path.h"
 
 namespace {
@@ -108,13 +112,28 @@ const ProgramSpec& PlanedtProgram() {
                   {"all-day", ""},
                   {"search", ""},
                   {"quiet", ""},
-                  {"holidays", ""}}, PlanedtHelp};
+                  {"holidays", ""},
+                  {"refresh", ""},
+                  {"calendar", "NAME"}}, PlanedtHelp};
   return program;
 }
+
+namespace {
+
+std::string HomeOf(const CommandLine& line) { return FindLauncherHome(ProgramDirectory(line.programPath)).directory; }
+
+}  // namespace
 
 ProgramEnd RunScheduleEditor(const CommandLine& line) {
   std::vector<const char*> argv = line.ProgramAndOperands();
   std::string path = SchedulePathFromArguments(static_cast<int>(argv.size()), argv.data());
+  if (const std::string* name = line.Option("calendar")) {
+    // A synced calendar edited before its first refresh: its copy is made in the folder of
+    // calendars, and goes up at the next refresh.
+    CreateLauncherHome(FindLauncherHome(ProgramDirectory(line.programPath)));
+    mkdir((HomeOf(line) + CALENDAR_COPIES_DIRECTORY).c_str(), 0777);
+    path = ChooseCalendar(HomeOf(line), *name).path;
+  }
   // The launcher's home may not be there yet when the editor is started by hand first.
   if (line.operands.empty()) CreateLauncherHome(FindLauncherHome(ProgramDirectory(line.programPath)));
   int result = RunPlanEditor(path);
