@@ -75,7 +75,10 @@ int RunRefreshMode(const CommandLine& line) {
   CalendarList list = ReadCalendarList(home);
   for (const std::string& problem : list.problems) std::fprintf(stderr, "planedt: %s\n", ForTerminal(problem).c_str());
   std::string folder = home + CALENDAR_COPIES_DIRECTORY;
-  if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+  bool fetched = false;
+  for (const CalendarSource& calendar : list.calendars) fetched |= calendar.kind != CalendarKind::FILE;
+  // A home without calendars to fetch stays as it is: the sync's timer refreshes on every home.
+  if (fetched && mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
     std::fprintf(stderr, "planedt: cannot make %s; no calendar was refreshed\n", folder.c_str());
     return 1;
   }
