@@ -13,53 +13,79 @@
 #include "calendar_io/calendar_modes.h"
 #include "home/home_files.h"
 #include "home/launcher_home.h"
+#include "machine/sjis.h"
 #include "schedule_file/calendar_list.h"
+#include "schedule_file/fetch_failure.h"
 
 namespace {
 
-// Whether the calendar was brought up to date; what went wrong and what was done on standard error.
+// Whether the subscription was brought up to date, else what failed in `failure` (UTF-8); on
+// standard error what went wrong and what was done.
+bool RefreshSubscribed(const CalendarSource& calendar, const std::string& path, const std::string& home, bool quiet,
+                       std::string* failure) {
+  const char* name = calendar.name.c_str();
+  SubscriptionOutcome outcome = RefreshSubscription(calendar.source, path, home, NetrcHome(), Today());
+  switch (outcome.result) {
+    case SubscriptionResult::FAILED: {
+      std::error_code error;
+      std::fprintf(stderr, "planedt: %s: cannot refresh %s: %s; %s %s\n", name, ForTerminal(calendar.source).c_str(),
+                   ForTerminal(outcome.problem).c_str(), path.c_str(),
+                   std::filesystem::exists(path, error) ? "is kept as it was" : "is not there yet");
+      *failure = outcome.problem;
+      return false;
+    }
+    case SubscriptionResult::UPDATED:
+      // Told when the entries change, not at every refresh of the same calendar.
+      for (const std::string& note : outcome.notes) std::fprintf(stderr, "planedt: %s: %s\n", name, ForTerminal(note).c_str());
+      if (!quiet) std::fprintf(stderr, "planedt: %s: %s updated\n", name, path.c_str());
+      return true;
+    case SubscriptionResult::UNCHANGED:
+      if (!quiet) std::fprintf(stderr, "planedt: %s: %s unchanged\n", name, path.c_str());
+      return true;
+  }
+  return true;
+}
+
+// The same for a synced calendar, synced as --sync syncs the schedule.
+bool SyncCalendar(const CalendarSource& calendar, const std::string& path, bool quiet, std::string* failure) {
+  const char* name = calendar.name.c_str();
+  SyncReport report;
+  SyncOutcome outcome = SyncSchedule(path, calendar.source, NetrcHome(), Today(), &report);
+  for (const std::string& message : report.messages) std::fprintf(stderr, "planedt: %s: %s\n", name, ForTerminal(message).c_str());
+  if (outcome.failure != SyncFailure::NONE) {
+    std::fprintf(stderr, "planedt: %s: sync failed: %s; %s %s\n", name, ForTerminal(SyncFailureMessage(outcome)).c_str(),
+                 path.c_str(), ScheduleAfterFailure(outcome));
+    *failure = SyncFailureMessage(outcome);
+    return false;
+  }
+  if (!quiet) std::fprintf(stderr, "planedt: %s: synced %s: %s\n", name, path.c_str(), SyncSummary(report).c_str());
+  return true;
+}
+
+// Whether the calendar was brought up to date; the mark by which the launcher names a calendar
+// whose last fetch failed is left or taken away.
 bool RefreshCalendar(const CalendarSource& calendar, const std::string& home, bool quiet) {
   std::string path = CalendarSchedulePath(home, calendar);
-  const char* name = calendar.name.c_str();
+  std::string failure;
+  bool done = true;
   switch (calendar.kind) {
     case CalendarKind::FILE:
       // Read where it is: nothing to fetch.
       return true;
-    case CalendarKind::ICS: {
-      SubscriptionOutcome outcome = RefreshSubscription(calendar.source, path, home, NetrcHome(), Today());
-      switch (outcome.result) {
-        case SubscriptionResult::FAILED: {
-          std::error_code error;
-          std::fprintf(stderr, "planedt: %s: cannot refresh %s: %s; %s %s\n", name, ForTerminal(calendar.source).c_str(),
-                       ForTerminal(outcome.problem).c_str(), path.c_str(),
-                       std::filesystem::exists(path, error) ? "is kept as it was" : "is not there yet");
-          return false;
-        }
-        case SubscriptionResult::UPDATED:
-          // Told when the entries change, not at every refresh of the same calendar.
-          for (const std::string& note : outcome.notes) std::fprintf(stderr, "planedt: %s: %s\n", name, ForTerminal(note).c_str());
-          if (!quiet) std::fprintf(stderr, "planedt: %s: %s updated\n", name, path.c_str());
-          return true;
-        case SubscriptionResult::UNCHANGED:
-          if (!quiet) std::fprintf(stderr, "planedt: %s: %s unchanged\n", name, path.c_str());
-          return true;
-      }
-      return true;
-    }
-    case CalendarKind::CALDAV: {
-      SyncReport report;
-      SyncOutcome outcome = SyncSchedule(path, calendar.source, NetrcHome(), Today(), &report);
-      for (const std::string& message : report.messages) std::fprintf(stderr, "planedt: %s: %s\n", name, ForTerminal(message).c_str());
-      if (outcome.failure != SyncFailure::NONE) {
-        std::fprintf(stderr, "planedt: %s: sync failed: %s; %s %s\n", name, ForTerminal(SyncFailureMessage(outcome)).c_str(),
-                     path.c_str(), ScheduleAfterFailure(outcome));
-        return false;
-      }
-      if (!quiet) std::fprintf(stderr, "planedt: %s: synced %s: %s\n", name, path.c_str(), SyncSummary(report).c_str());
-      return true;
-    }
+    case CalendarKind::ICS:
+      done = RefreshSubscribed(calendar, path, home, quiet, &failure);
+      break;
+    case CalendarKind::CALDAV:
+      done = SyncCalendar(calendar, path, quiet, &failure);
+      break;
   }
-  return true;
+  if (done) {
+    ClearFetchFailure(path);
+  } else {
+    // For the launcher's line 25, in Shift-JIS.
+    MarkFetchFailed(path, Utf8ToSjis(failure));
+  }
+  return done;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "schedule_file/schedule_view.h"
 
 #include "schedule_file/calendar_list.h"
+#include "schedule_file/fetch_failure.h"
 #include "system/file_identity.h"
 
 namespace {
@@ -21,6 +22,9 @@ ScheduleView ViewSchedules(const std::string& home, const std::string& mainSched
   std::vector<FileIdentity> seen = {IdentityOfPath(mainSchedule)};
   for (const CalendarSource& calendar : list.calendars) {
     std::string path = CalendarSchedulePath(home, calendar);
+    // Its last copy is shown, and the fetch that failed named beside it.
+    std::string failed = calendar.kind == CalendarKind::FILE ? "" : FetchFailure(path);
+    if (!failed.empty()) view.problems.push_back("calendar " + calendar.name + " not fetched: " + failed);
     FileIdentity identity = IdentityOfPath(path);
     bool again = false;
     for (const FileIdentity& earlier : seen) again = again || SameFile(earlier, identity);

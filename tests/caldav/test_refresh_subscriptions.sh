@@ -111,6 +111,10 @@ cmp -s "$cals/family.dat" "$work/family.before" || fail "failed fetches: the fam
 expect_copy school "beside failed fetches" <<'TXT'
 2099/04/01,遠足
 TXT
+# Each failure marked beside its copy for the launcher's line 25, no other calendar's.
+grep -q "HTTP 404" "$cals/gone.err" && grep -q "not an iCalendar" "$cals/page.err" ||
+  fail "failed fetches: not marked for the launcher"
+[[ ! -e "$cals/family.err" && ! -e "$cals/school.err" ]] || fail "failed fetches: a calendar fetched is marked"
 
 # The server down: the failure named, the last copy kept as it was.
 kill "$server_pid"
@@ -122,6 +126,13 @@ refresh
 grep -q "^planedt: family: cannot refresh $site/family.ics: the server cannot be reached .*cals/family.dat is kept as it was$" "$work/err" ||
   { fail "server down: not named"; cat "$work/err"; }
 cmp -s "$cals/family.dat" "$work/family.before" || fail "server down: the last copy was not kept"
+grep -q "the server cannot be reached" "$cals/family.err" || fail "server down: not marked for the launcher"
+
+# The server back (at another port): fetched, and the mark taken away.
+start_server
+list "family,ics:$site/family.ics"
+refresh
+[[ "$status" == 0 && ! -e "$cals/family.err" ]] || { fail "server back: status $status, or still marked"; cat "$work/err"; }
 
 # A subscription is not edited: the editor refuses it before it takes the terminal.
 QX_HOME="$home" "$bin/planedt" --calendar family </dev/null >"$work/out" 2>"$work/err"
