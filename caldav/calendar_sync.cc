@@ -11,6 +11,7 @@
 #include "caldav/dav_xml.h"
 #include "caldav/resource_event.h"
 #include "caldav/series_edit.h"
+#include "caldav/sync_lock.h"
 #include "caldav/sync_plan.h"
 #include "caldav/sync_state.h"
 #include "calendar_io/calendar_modes.h"
@@ -278,4 +279,39 @@ SyncOutcome SyncSchedule(const std::string& schedulePath, const std::string& url
     }
     return SyncOutcome{};
   }
+}
+
+std::string SyncFailureMessage(const SyncOutcome& outcome) {
+  switch (outcome.failure) {
+    case SyncFailure::SERVER:
+      return DavFaultMessage(outcome.fault, outcome.detail);
+    case SyncFailure::NOT_A_CALENDAR:
+      return outcome.detail + " is not a CalDAV calendar collection";
+    case SyncFailure::NO_COLLECTION:
+      return "there is no calendar at " + outcome.detail +
+             " (404); the sync makes none: make the collection on the server, or correct the URL";
+    case SyncFailure::SCHEDULE_NOT_READ:
+      return "cannot read " + outcome.detail;
+    case SyncFailure::SCHEDULE_BUSY:
+      return outcome.detail + " is in use by an editor";
+    case SyncFailure::NOT_WRITTEN:
+      return "cannot write " + outcome.detail + (outcome.reason.empty() ? "" : ": " + outcome.reason);
+    case SyncFailure::SYNC_BUSY:
+      return "another sync of " + outcome.detail + " kept on for " + std::to_string(SYNC_WAIT_SECONDS) +
+             " s; this one did not start";
+    case SyncFailure::SYNC_LOCK_FAILED:
+      return "cannot take the sync's lock " + outcome.detail + ": " + outcome.reason;
+    case SyncFailure::NONE:
+      break;
+  }
+  return "";
+}
+
+const char* ScheduleAfterFailure(const SyncOutcome& outcome) {
+  return outcome.scheduleChanged ? "holds the sync's changes, but the records beside it do not" : "was not changed";
+}
+
+std::string SyncSummary(const SyncReport& report) {
+  return "up " + std::to_string(report.up) + ", down " + std::to_string(report.down) + ", deleted " +
+         std::to_string(report.deleted) + ", conflicts " + std::to_string(report.conflicts);
 }

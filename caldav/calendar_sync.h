@@ -45,3 +45,9 @@ struct SyncOutcome {
 // holds the .netrc, `today` starts the dated occurrences of rules no line form holds.
 SyncOutcome SyncSchedule(const std::string& schedulePath, const std::string& url, const std::string& home,
                          const CalendarDate& today, SyncReport* report);
+
+// What stopped a sync, in a few words (UTF-8); and how it left the schedule, after its path.
+std::string SyncFailureMessage(const SyncOutcome& outcome);
+const char* ScheduleAfterFailure(const SyncOutcome& outcome);
+// The counts of a sync that went well: "up N, down N, deleted N, conflicts N".
+std::string SyncSummary(const SyncReport& report);

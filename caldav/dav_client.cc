@@ -3,11 +3,15 @@
 #include "caldav/dav_client.h"
 
 #include <curl/curl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <mutex>
 
+#include "system/loopback_host.h"
 #include "system/write_steps.h"
 
 struct DavClient::Handle {
@@ -21,19 +25,23 @@ size_t KeepBody(char* data, size_t size, size_t count, void* answer) {
   return size * count;
 }
 
-size_t KeepEtag(char* data, size_t size, size_t count, void* answer) {
-  std::string_view line(data, size * count);
-  constexpr std::string_view NAME = "etag:";
-  if (line.size() > NAME.size()) {
-    bool named = true;
-    for (size_t i = 0; i < NAME.size(); i++) named = named && std::tolower(static_cast<unsigned char>(line[i])) == NAME[i];
-    if (named) {
-      std::string_view value = line.substr(NAME.size());
-      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-      while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
-      static_cast<DavAnswer*>(answer)->etag = value;
-    }
+// The value of the header line `line` when it is the header `name` (lower case, with its colon).
+bool HeaderValue(std::string_view line, std::string_view name, std::string* value) {
+  if (line.size() <= name.size()) return false;
+  for (size_t i = 0; i < name.size(); i++) {
+    if (std::tolower(static_cast<unsigned char>(line[i])) != name[i]) return false;
   }
+  line.remove_prefix(name.size());
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+  *value = line;
+  return true;
+}
+
+size_t KeepHeaders(char* data, size_t size, size_t count, void* to) {
+  std::string_view line(data, size * count);
+  DavAnswer* answer = static_cast<DavAnswer*>(to);
+  if (!HeaderValue(line, "etag:", &answer->etag)) HeaderValue(line, "last-modified:", &answer->lastModified);
   return size * count;
 }
 
@@ -78,21 +86,6 @@ DavFault FaultOfCurl(CURLcode code) {
 }
 
 }  // namespace
-
-bool IsLoopbackHost(std::string_view host) {
-  if (host == "localhost" || host == "[::1]" || host == "::1") return true;
-  // 127.0.0.0/8 in dotted decimal: four numbers, the first 127.
-  if (host.substr(0, 4) != "127.") return false;
-  int dots = 0;
-  for (char c : host) {
-    if (c == '.') {
-      dots++;
-    } else if (!std::isdigit(static_cast<unsigned char>(c))) {
-      return false;
-    }
-  }
-  return dots == 3 && host.back() != '.';
-}
 
 DavClient::DavClient() : handle_(new Handle) {
   static std::once_flag initialised;
@@ -180,7 +173,7 @@ DavAnswer DavClient::Send(const DavRequest& request) {
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, KeepBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, KeepEtag);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, KeepHeaders);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &answer);
   char error[CURL_ERROR_SIZE] = "";
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
@@ -203,6 +196,13 @@ DavAnswer DavClient::Send(const DavRequest& request) {
     answer.detail = host_ + " in ~/.netrc (" + netrcPath_ + ")";
   }
   return answer;
+}
+
+std::string NetrcHome() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return home;
+  const passwd* user = getpwuid(getuid());
+  return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : ".";
 }
 
 std::string DavFaultMessage(DavFault fault, const std::string& detail) {

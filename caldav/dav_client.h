@@ -43,6 +43,7 @@ struct DavAnswer {
   DavFault fault = DavFault::NONE;   // NONE for every answer with a status below 400 but 412
   long status = 0;
   std::string etag;                  // the ETag header, quotes and all, empty when none
+  std::string lastModified;          // the Last-Modified header as sent, empty when none
   std::string body;
   std::string detail;                // for a message: the status or libcurl's words
 };
@@ -75,8 +76,8 @@ class DavClient {
   NetrcEntry netrcEntry_ = NetrcEntry::NO_FILE;
 };
 
-// Whether `host` (as a URL holds it) names this machine: localhost, 127.0.0.0/8 or ::1.
-bool IsLoopbackHost(std::string_view host);
+// The directory whose .netrc gives the logins: $HOME, else the user's home in the password database.
+std::string NetrcHome();
 
 // A one-line message for a fault, with its detail.
 std::string DavFaultMessage(DavFault fault, const std::string& detail);

@@ -2,12 +2,8 @@
 // (none with --quiet) or one line that says what failed, all on standard error.
 #include "caldav/sync_mode.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
 #include "caldav/calendar_sync.h"
 #include "caldav/sync_lock.h"
@@ -15,40 +11,6 @@
 #include "system/write_failure.h"
 
 namespace {
-
-// The directory of ~/.netrc: $HOME, else the user's home in the password database.
-std::string HomeDirectory() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return home;
-  const passwd* user = getpwuid(getuid());
-  return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : ".";
-}
-
-std::string FailureMessage(const SyncOutcome& outcome) {
-  switch (outcome.failure) {
-    case SyncFailure::SERVER:
-      return DavFaultMessage(outcome.fault, outcome.detail);
-    case SyncFailure::NOT_A_CALENDAR:
-      return outcome.detail + " is not a CalDAV calendar collection";
-    case SyncFailure::NO_COLLECTION:
-      return "there is no calendar at " + outcome.detail +
-             " (404); the sync makes none: make the collection on the server, or correct the URL";
-    case SyncFailure::SCHEDULE_NOT_READ:
-      return "cannot read " + outcome.detail;
-    case SyncFailure::SCHEDULE_BUSY:
-      return outcome.detail + " is in use by an editor";
-    case SyncFailure::NOT_WRITTEN:
-      return "cannot write " + outcome.detail + (outcome.reason.empty() ? "" : ": " + outcome.reason);
-    case SyncFailure::SYNC_BUSY:
-      return "another sync of " + outcome.detail + " kept on for " + std::to_string(SYNC_WAIT_SECONDS) +
-             " s; this one did not start";
-    case SyncFailure::SYNC_LOCK_FAILED:
-      return "cannot take the sync's lock " + outcome.detail + ": " + outcome.reason;
-    case SyncFailure::NONE:
-      break;
-  }
-  return "";
-}
 
 // The sync's own lock: a second sync waits for the first, saying so unless `quiet`, and then finds
 // done what the first did.
@@ -93,17 +55,15 @@ int RunSyncMode(const CommandLine& line) {
   FileLock lock;
   SyncOutcome outcome = TakeSyncLock(path, quiet, lock);
   SyncReport report;
-  if (outcome.failure == SyncFailure::NONE) outcome = SyncSchedule(path, *url, HomeDirectory(), Today(), &report);
+  if (outcome.failure == SyncFailure::NONE) outcome = SyncSchedule(path, *url, NetrcHome(), Today(), &report);
   for (const std::string& message : report.messages) std::fprintf(stderr, "planedt: %s\n", ForTerminal(message).c_str());
   if (outcome.failure != SyncFailure::NONE) {
-    std::fprintf(stderr, "planedt: sync failed: %s; %s %s\n", ForTerminal(FailureMessage(outcome)).c_str(), path.c_str(),
-                 outcome.scheduleChanged ? "holds the sync's changes, but the records beside it do not"
-                                         : "was not changed");
+    std::fprintf(stderr, "planedt: sync failed: %s; %s %s\n", ForTerminal(SyncFailureMessage(outcome)).c_str(), path.c_str(),
+                 ScheduleAfterFailure(outcome));
     return 1;
   }
   // --quiet, for a sync run by a timer or cron: a log of failures alone.
   if (quiet) return 0;
-  std::fprintf(stderr, "planedt: synced %s with %s: up %d, down %d, deleted %d, conflicts %d\n", path.c_str(),
-               url->c_str(), report.up, report.down, report.deleted, report.conflicts);
+  std::fprintf(stderr, "planedt: synced %s with %s: %s\n", path.c_str(), url->c_str(), SyncSummary(report).c_str());
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "schedule_file/record_beside.h"
 #include "schedule_file/record_field.h"
+#include "schedule_file/record_path.h"
 #include "system/sibling_path.h"
 #include "machine/dos_text.h"
 
@@ -37,7 +38,7 @@ bool SplitFields(std::string_view line, std::string* keyword, std::vector<std::s
 
 }  // namespace
 
-std::string SyncStatePath(const std::string& schedulePath) { return SiblingPath(schedulePath, SYNC_STATE_NAME); }
+std::string SyncStatePath(const std::string& schedulePath) { return RecordPath(schedulePath, SYNC_STATE_NAME); }
 
 std::string SyncStateText(const std::string& scheduleName, const SyncState& state) {
   std::string out(HEADER);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +26,12 @@
 #include "schedule/holiday_list_file.h"
 #include "schedule_file/schedule_file.h"
 #include "schedule_file/import_record.h"
+#include "schedule_file/calendar_choice.h"
 #include "schedule_file/line_find.h"
 #include "schedule_file/schedule_append.h"
 #include "schedule_file/schedule_identity.h"
 #include "schedule_file/schedule_path.h"
+#include "schedule_file/schedule_view.h"
 #include "schedule_file/temp_rewrite.h"
 #include "system/ending_signals.h"
 #include "system/file_lock.h"
@@ -291,17 +294,39 @@ int ReadCountOperand(const CommandLine& line, const CountOperand& operand, int* 
   return 0;
 }
 
-// What a listing mode makes of the schedule's lines: its lines handed to `put`, and their count.
-using ScheduleListing = std::function<size_t(const ScheduleLineSource& lines, const AgendaPut& put)>;
+// What a listing mode makes of the schedules' lines: their lines handed to `put`, and their count.
+using ScheduleListing = std::function<size_t(const std::vector<CalendarLines>& schedules, const AgendaPut& put)>;
 
-// The listing on standard output in the locale's encoding, the schedule read once line by line:
-// exit status 0 with lines, 1 without, 2 when the schedule could not be read or the lines not
-// written.
+// The launcher's home, where its list of calendars and of holidays lie.
+std::string LauncherHomeOf(const CommandLine& line) {
+  return FindLauncherHome(ProgramDirectory(line.programPath)).directory;
+}
+
+// A calendar of the view or a line of the list that is not shown, named on standard error.
+void NameLeftOut(const std::string& problem) { std::fprintf(stderr, "planedt: %s\n", VisibleControls(problem).c_str()); }
+
+// The listing on standard output in the locale's encoding, of the schedule and then of the
+// calendars of the launcher's list, each read once line by line: exit status 0 with lines, 1
+// without, 2 when the schedule could not be read or the lines not written. A calendar that cannot
+// be read is named and left out.
 constexpr size_t LISTING_BLOCK_BYTES = 64 * 1024;
 
-int ShowListing(const std::string& path, const char* what, const ScheduleListing& listing) {
-  ScheduleFile schedule;
-  if (!OpenSchedule(path, &schedule)) return EXIT_USAGE;
+int ShowListing(const CommandLine& line, const std::string& path, const char* what, const ScheduleListing& listing) {
+  ScheduleView view = ViewSchedules(LauncherHomeOf(line), path);
+  for (const std::string& problem : view.problems) NameLeftOut(problem);
+  // Made once: the line sources hold on to their files.
+  auto files = std::make_unique<ScheduleFile[]>(view.schedules.size());
+  if (!OpenSchedule(path, &files[0])) return EXIT_USAGE;
+  std::vector<CalendarLines> schedules = {{"", LinesOf(files[0])}};
+  std::vector<size_t> opened = {0};
+  for (size_t i = 1; i < view.schedules.size(); i++) {
+    if (OpenScheduleFile(view.schedules[i].path, files[i]) != ScheduleOpen::OPENED) {
+      NameLeftOut(CalendarNotRead(view.schedules[i]));
+      continue;
+    }
+    schedules.push_back({view.schedules[i].calendar, LinesOf(files[i])});
+    opened.push_back(i);
+  }
   bool sjis = LocaleIsShiftJis();
   // Whole lines are gathered and converted a block at a time: one conversion per line was most
   // of a large agenda's time.
@@ -310,12 +335,15 @@ int ShowListing(const std::string& path, const char* what, const ScheduleListing
     PutOut(sjis ? block : SjisToUtf8(block));
     block.clear();
   };
-  size_t shown = listing(LinesOf(schedule), [&](const std::string& line) {
-    block += line;
+  size_t shown = listing(schedules, [&](const std::string& text) {
+    block += text;
     if (block.size() >= LISTING_BLOCK_BYTES) putBlock();
   });
   putBlock();
-  if (!CloseSchedule(path, &schedule) || !FlushOut(what)) return EXIT_USAGE;
+  for (size_t i = 1; i < opened.size(); i++) {
+    if (!CloseScheduleFile(files[opened[i]])) NameLeftOut(CalendarNotRead(view.schedules[opened[i]]));
+  }
+  if (!CloseSchedule(path, &files[0]) || !FlushOut(what)) return EXIT_USAGE;
   return shown == 0 ? 1 : 0;
 }
 
@@ -323,8 +351,8 @@ int AgendaMode(const CommandLine& line) {
   int days = 1;
   std::string path;
   if (int failed = ReadCountOperand(line, {"agenda", "DAYS", 1, MAX_AGENDA_DAYS}, &days, &path)) return failed;
-  return ShowListing(path, "the agenda", [days](const ScheduleLineSource& lines, const AgendaPut& put) {
-    return PutAgenda(lines, Today(), days, put);
+  return ShowListing(line, path, "the agenda", [days](const std::vector<CalendarLines>& schedules, const AgendaPut& put) {
+    return PutAgenda(schedules, Today(), days, put);
   });
 }
 
@@ -335,8 +363,8 @@ int DueMode(const CommandLine& line) {
   std::string path;
   if (int failed = ReadCountOperand(line, {"due", "MINUTES", 1, MAX_DUE_MINUTES}, &minutes, &path)) return failed;
   DueAllDay allDay = line.Option("all-day") != nullptr ? DueAllDay::LISTED : DueAllDay::LEFT_OUT;
-  return ShowListing(path, "the entries due", [minutes, allDay](const ScheduleLineSource& lines, const AgendaPut& put) {
-    return PutDueLines(lines, Now(), minutes, allDay, put);
+  return ShowListing(line, path, "the entries due", [minutes, allDay](const std::vector<CalendarLines>& schedules, const AgendaPut& put) {
+    return PutDueLines(schedules, Now(), minutes, allDay, put);
   });
 }
 
@@ -357,7 +385,7 @@ int AddMode(const CommandLine& line) {
   return result == RewriteResult::OK ? 0 : ReportRewriteFailure(result, path, errno);
 }
 
-// "12:" and the line, as grep -n shows a match.
+// "12:" and the line, as grep -n shows a match; "[NAME] " before it for a calendar's, numbered in its own file.
 int SearchMode(const CommandLine& line) {
   if (line.operands.empty()) return UsageError("--search needs the TEXT to find");
   if (line.operands.size() > 2) return UsageError("--search takes TEXT and one SCHEDULE at most");
@@ -365,13 +393,15 @@ int SearchMode(const CommandLine& line) {
   std::string problem = CommandTextToSjis(line.operands[0], &needle);
   if (needle.empty() && problem.empty()) problem = "the TEXT is empty";
   if (!problem.empty()) return UsageError("--search: " + ForTerminal(problem));
-  return ShowListing(SchedulePath(line, 1), "the lines found", [&needle](const ScheduleLineSource& lines, const AgendaPut& put) {
+  return ShowListing(line, SchedulePath(line, 1), "the lines found", [&needle](const std::vector<CalendarLines>& schedules, const AgendaPut& put) {
     size_t found = 0;
     std::string read;
-    for (size_t number = 1; lines(read); number++) {
-      if (!LineTextContains(read, needle)) continue;
-      put(std::to_string(number) + ":" + BlankControls(WithoutLineEnd(read)) + "\n");
-      found++;
+    for (const CalendarLines& schedule : schedules) {
+      for (size_t number = 1; schedule.next(read); number++) {
+        if (!LineTextContains(read, needle)) continue;
+        put(CalendarMark(schedule.calendar) + std::to_string(number) + ":" + BlankControls(WithoutLineEnd(read)) + "\n");
+        found++;
+      }
     }
     return found;
   });
@@ -391,7 +421,7 @@ int HolidaysMode(const CommandLine& line) {
                : std::stoi(digits);
     if (year < 1) return UsageError("YEAR of --holidays must be a number from 1 to " + std::to_string(LAST_HOLIDAY_YEAR));
   }
-  std::string path = FindLauncherHome(ProgramDirectory(line.programPath)).directory + HOLIDAY_LIST_FILE;
+  std::string path = LauncherHomeOf(line) + HOLIDAY_LIST_FILE;
   HolidayList list = ReadHolidayListFile(path);
   switch (list.read) {
     case HolidayListRead::READ:
@@ -433,4 +463,24 @@ int RunCalendarMode(const CommandLine& line) {
   // the program without a word and leaving its temporary file behind.
   IgnoreFileSizeSignal();
   return mode(line);
+}
+
+int CheckCalendarToEdit(const CommandLine& line) {
+  const std::string* name = line.Option("calendar");
+  if (name == nullptr) return RUN_PROGRAM;
+  for (const auto& [option, value] : line.options) {
+    if (option != "calendar" && option != "no-mouse") return UsageError("--calendar NAME goes with --no-mouse only");
+  }
+  if (!line.operands.empty()) return UsageError("give --calendar NAME or FILE, not both");
+  std::string home = FindLauncherHome(ProgramDirectory(line.programPath)).directory;
+  switch (ChooseCalendar(home, *name).choice) {
+    case CalendarChoice::EDITABLE:
+      return RUN_PROGRAM;
+    case CalendarChoice::NOT_LISTED:
+      return UsageError("no calendar " + *name + " in " + home + CALENDAR_LIST_FILE);
+    case CalendarChoice::SUBSCRIBED:
+      return UsageError("the calendar " + *name + " is a subscription (ics:), which the next --refresh replaces: it " +
+                        "cannot be edited");
+  }
+  return RUN_PROGRAM;
 }

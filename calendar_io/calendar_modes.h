@@ -13,6 +13,11 @@ constexpr int NO_CALENDAR_MODE = -1;
 // (the editor is to run).
 int RunCalendarMode(const CommandLine& line);
 
+// With --calendar NAME, before the editor takes the terminal: RUN_PROGRAM when NAME is a calendar
+// of the launcher's list that may be edited; else EXIT_USAGE, having said why on standard error
+// (a subscription, a name not listed, another option or a FILE beside it).
+int CheckCalendarToEdit(const CommandLine& line);
+
 // What every mode shares, the sync's beside them too.
 // Exit status of a usage error, and of an agenda that cannot be read or written (0 and 1 tell
 // whether it has entries).

@@ -6,9 +6,10 @@
 
 #include "schedule_file/record_beside.h"
 #include "schedule_file/record_field.h"
+#include "schedule_file/record_path.h"
 #include "system/sibling_path.h"
 
-std::string ImportRecordPath(const std::string& schedulePath) { return SiblingPath(schedulePath, IMPORT_RECORD_NAME); }
+std::string ImportRecordPath(const std::string& schedulePath) { return RecordPath(schedulePath, IMPORT_RECORD_NAME); }
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "machine/dos_text.h"
 #include "system/file_replace.h"
-#include "system/sibling_path.h"
+#include "schedule_file/record_path.h"
 
 namespace {
 
-std::string JournalPath(const std::string& path) { return SiblingPath(path, "yotei.jnl"); }
+std::string JournalPath(const std::string& path) { return RecordPath(path, "yotei.jnl"); }
 
 // The journal's two lines, both with their line ends: a journal cut short is no journal.
 bool ReadMoveJournal(const std::string& path, MoveJournal& journal) {
@@ -26,7 +26,7 @@ bool ReadMoveJournal(const std::string& path, MoveJournal& journal) {
 
 }  // namespace
 
-std::string ArchivePath(const std::string& path) { return SiblingPath(path, "yotei.old"); }
+std::string ArchivePath(const std::string& path) { return RecordPath(path, "yotei.old"); }
 
 int WriteMoveJournal(const std::string& path, const MoveJournal& journal) {
   std::string text;

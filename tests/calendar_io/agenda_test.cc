@@ -17,7 +17,7 @@ namespace {
 // is that of the lines.
 std::vector<std::string> AgendaOf(const std::vector<std::string>& lines, const CalendarDate& today, int days) {
   std::vector<std::string> agenda;
-  size_t count = PutAgenda(LinesFrom(lines), today, days, [&agenda](const std::string& line) { agenda.push_back(line); });
+  size_t count = PutAgenda({{"", LinesFrom(lines)}}, today, days, [&agenda](const std::string& line) { agenda.push_back(line); });
   EXPECT_EQ(count, agenda.size());
   return agenda;
 }
@@ -101,6 +101,27 @@ TEST(Agenda, LineShowsDateWeekdayHolidayTimesAndMark) {
   // A text from another editor with a terminal's command in it reaches standard output harmless.
   EXPECT_EQ(Utf8Lines(AgendaOf(SjisLines({"sun,a\x1b]0;x\x07" "b"}), TestToday(), 1)),
             std::vector<std::string>{"2026/12/20(日)               a ]0;x b\n"});
+}
+
+// Entries of the calendars beside the schedule: named before their times, sorted among the
+// schedule's by the same rule, ties in the schedule's order and then the list's.
+TEST(Agenda, CalendarsBesideTheScheduleAreNamedAndTieInTheListOrder) {
+  std::vector<std::string> main = SjisLines({"sun@10:00,mine", "sun,all day"});
+  std::vector<std::string> work = SjisLines({"2026/12/20@09:00,会議", "sun@10:00,work ten", "12/21,next"});
+  std::vector<std::string> family = SjisLines({"sun@10:00,family ten", "sun,birthday"});
+  std::vector<std::string> agenda;
+  size_t count = PutAgenda({{"", LinesFrom(main)}, {"work", LinesFrom(work)}, {"family", LinesFrom(family)}},
+                           TestToday(), 2, [&agenda](const std::string& line) { agenda.push_back(line); });
+  EXPECT_EQ(count, agenda.size());
+  EXPECT_EQ(Utf8Lines(agenda), (std::vector<std::string>{
+                                   "2026/12/20(日)               all day\n",
+                                   "2026/12/20(日)   [family]             birthday\n",
+                                   "2026/12/20(日)   [work] 09:00       会議\n",
+                                   "2026/12/20(日)   10:00       mine\n",
+                                   "2026/12/20(日)   [work] 10:00       work ten\n",
+                                   "2026/12/20(日)   [family] 10:00       family ten\n",
+                                   "2026/12/21(月)   [work]             next\n",
+                               }));
 }
 
 }  // namespace
