@@ -163,7 +163,7 @@ int BuildScheduleCache(const std::string& home, CacheReuse reuse, std::vector<st
   // Written beside the cache and renamed over it, so no reader ever sees half a cache; a cache
   // that cannot be written leaves none, as if the schedule were missing.
   std::string partPath = cacheDirectory + SCHEDULE_CACHE_PART;
-  // It holds the schedule's texts, so it is no more open to others than the schedule.
+  // It holds the schedule's texts and the calendars', so it is no more open to others than they are.
   mode_t permissions = PermissionsOfFound(view);
   int fd = CreateExclusive(partPath, permissions);
   std::FILE* cache = fd >= 0 ? fdopen(fd, "wb") : nullptr;
@@ -172,9 +172,13 @@ int BuildScheduleCache(const std::string& home, CacheReuse reuse, std::vector<st
   // A schedule that cannot be read (a directory, a read error) gives no cache, not an empty one.
   if (opened && !CloseScheduleFile(schedule)) written = false;
   for (size_t i = 1; written && i < view.schedules.size(); i++) {
-    CalendarCached done = CacheCalendar(view.schedules[i].path, cache, days, &read[i]);
-    if (done == CalendarCached::WRITE_FAILED) written = false;
-    if (done == CalendarCached::NOT_READ && problems != nullptr) problems->push_back(CalendarNotRead(view.schedules[i]));
+    switch (CacheCalendar(view.schedules[i].path, cache, days, &read[i])) {
+      case CalendarCached::WRITTEN: break;
+      case CalendarCached::NOT_READ:
+        if (problems != nullptr) problems->push_back(CalendarNotRead(view.schedules[i]));
+        break;
+      case CalendarCached::WRITE_FAILED: written = false; break;
+    }
   }
   if (cache != nullptr && std::fclose(cache) != 0) written = false;
   if (!written || std::rename(partPath.c_str(), cachePath.c_str()) != 0) {

@@ -123,6 +123,15 @@ TEST(CalendarList, AFileThatCannotBeReadIsNamed) {
   EXPECT_EQ(list.problems[0], "QX3_CALS.CFG cannot be read");
 }
 
+TEST(CalendarList, ADirectoryInItsPlaceIsNamed) {
+  TempDir home;
+  mkdir(home.File("QX3_CALS.CFG").c_str(), 0755);
+  CalendarList list = ReadCalendarList(home.path);
+  EXPECT_TRUE(list.calendars.empty());
+  ASSERT_EQ(list.problems.size(), 1u);
+  EXPECT_EQ(list.problems[0], "QX3_CALS.CFG cannot be read");
+}
+
 struct PathCase {
   const char* what;
   CalendarSource calendar;
