@@ -17,6 +17,7 @@
 #include "schedule/entry_days.h"
 #include "schedule/line_text.h"
 #include "schedule_file/schedule_lock.h"
+#include "schedule_file/text_blocks.h"
 
 namespace {
 
@@ -251,18 +252,8 @@ bool WriteMerged(Merge& merge, const ContentPut& put) {
   LineIndex& index = merge.index;
   std::stable_sort(merge.insertedAt.begin(), merge.insertedAt.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::string block;
-  bool unended = false;
-  auto line = [&](std::string_view text, bool ended) {
-    if (unended) block += "\r\n";
-    block.append(text);
-    if (ended) block += "\r\n";
-    unended = !ended;
-    if (block.size() < 65536) return true;
-    bool written = put(block);
-    block.clear();
-    return written;
-  };
+  TextBlocks blocks(put);
+  auto line = [&blocks](std::string_view text, bool ended) { return PutTextLine(blocks, text, ended); };
   auto inserted = merge.insertedAt.begin();
   uint32_t n = index.lines.Size();
   for (uint32_t i = 0; i < n; i++) {
@@ -274,7 +265,7 @@ bool WriteMerged(Merge& merge, const ContentPut& put) {
   for (uint32_t added : merge.appended) {
     if (!line(index.newLines.Line(added), true)) return false;
   }
-  return put(block);
+  return PutLastBlock(blocks);
 }
 
 }  // namespace

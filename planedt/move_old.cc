@@ -21,6 +21,7 @@
 #include "schedule_file/temp_rewrite.h"
 #include "schedule/date_spec.h"
 #include "screen/attributes.h"
+#include "schedule_file/text_blocks.h"
 
 bool IsOldScheduleLine(std::string_view line, int year, int month, int day) {
   std::string datePart = SplitScheduleLine(line).datePart;
@@ -71,21 +72,15 @@ std::string OldLinesText(SplitSchedule& file, int year, int month, int day) {
 
 // The lines that stay, each with CR LF when it had a line end, in large writes.
 bool WriteKeptLines(const SplitSchedule& file, const ContentPut& put) {
-  constexpr size_t kChunk = 1 << 20;
-  std::string chunk;
+  TextBlocks blocks(put);
   size_t k = 0;
   for (size_t at = 0; at < file.bytes.size(); k++) {
     TextSpan line = NextTextLine(file.bytes, at);
     at = line.next;
     if (file.old[k]) continue;
-    chunk.append(file.bytes, line.start, line.length);
-    if (line.ended) chunk += "\r\n";
-    if (chunk.size() >= kChunk) {
-      if (!put(chunk)) return false;
-      chunk.clear();
-    }
+    if (!PutTextLine(blocks, std::string_view(file.bytes).substr(line.start, line.length), line.ended)) return false;
   }
-  return put(chunk);
+  return PutLastBlock(blocks);
 }
 
 }  // namespace

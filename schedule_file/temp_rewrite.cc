@@ -9,6 +9,7 @@
 #include "system/file_replace.h"
 #include "system/sibling_path.h"
 #include "schedule_file/rewrite_lock.h"
+#include "schedule_file/text_blocks.h"
 
 void AppendPiece(std::vector<std::string>& out, std::string piece, bool followsPrevious) {
   if (!followsPrevious && !out.empty() && !EndsLine(out.back())) out.back().push_back('\n');
@@ -43,17 +44,12 @@ std::vector<std::string> ApplyRewriteRule(const std::vector<std::string>& pieces
 }
 
 RewriteResult ReplaceScheduleFile(const std::string& path, const std::vector<std::string>& pieces) {
-  // The CR LF text goes out a block at a time: whole, it would be a second copy of a large schedule.
   ContentWriter write = [&pieces](const ContentPut& put) {
-    std::string block;
+    TextBlocks blocks(put);
     for (const std::string& piece : pieces) {
-      AppendCrLfText(block, piece);
-      if (block.size() >= 65536) {
-        if (!put(block)) return false;
-        block.clear();
-      }
+      if (!PutTextLine(blocks, WithoutLineEnd(piece), EndsLine(piece))) return false;
     }
-    return put(block);
+    return PutLastBlock(blocks);
   };
   return ReplaceScheduleFileWith(path, write);
 }
