@@ -281,6 +281,33 @@ SyncOutcome SyncSchedule(const std::string& schedulePath, const std::string& url
   }
 }
 
+SyncOutcome TakeSyncLock(const std::string& path, bool quiet, FileLock& lock) {
+  SyncLockResult taken = LockSync(path, lock, [&] {
+    if (!quiet) {
+      std::fprintf(stderr, "planedt: another sync of %s is running; waiting for it, %d s at most\n", path.c_str(),
+                   SYNC_WAIT_SECONDS);
+    }
+  });
+  SyncOutcome outcome;
+  switch (taken) {
+    case SyncLockResult::TAKEN:
+      break;
+    case SyncLockResult::STILL_HELD:
+      outcome = SyncOutcome{SyncFailure::SYNC_BUSY, DavFault::NONE, path};
+      break;
+    case SyncLockResult::UNAVAILABLE:
+      outcome = SyncOutcome{SyncFailure::SYNC_LOCK_FAILED, DavFault::NONE, SyncLockPath(path)};
+      outcome.reason = WriteFailureReason(outcome.detail, errno);
+      if (outcome.reason.empty()) outcome.reason = "it cannot be made or opened";
+      break;
+    case SyncLockResult::NOT_PLAIN_FILE:
+      outcome = SyncOutcome{SyncFailure::SYNC_LOCK_FAILED, DavFault::NONE, SyncLockPath(path)};
+      outcome.reason = "it is " + NotPlainFileKind(outcome.detail) + ", not a plain file";
+      break;
+  }
+  return outcome;
+}
+
 std::string SyncFailureMessage(const SyncOutcome& outcome) {
   switch (outcome.failure) {
     case SyncFailure::SERVER:

@@ -7,6 +7,7 @@
 
 #include "caldav/dav_client.h"
 #include "schedule/day_table.h"
+#include "system/file_lock.h"
 
 struct SyncReport {
   int up = 0;          // lines put there as new events, and occurrences of a series there
@@ -45,6 +46,11 @@ struct SyncOutcome {
 // holds the .netrc, `today` starts the dated occurrences of rules no line form holds.
 SyncOutcome SyncSchedule(const std::string& schedulePath, const std::string& url, const std::string& home,
                          const CalendarDate& today, SyncReport* report);
+
+// The sync's own lock of `schedulePath`, beside the schedule's: a second sync (or refresh) waits for
+// the first, saying so unless `quiet`, and then finds done what the first did; a failure when it
+// could not be had.
+SyncOutcome TakeSyncLock(const std::string& schedulePath, bool quiet, FileLock& lock);
 
 // What stopped a sync, in a few words (UTF-8); and how it left the schedule, after its path.
 std::string SyncFailureMessage(const SyncOutcome& outcome);

@@ -50,7 +50,9 @@ bool RefreshSubscribed(const CalendarSource& calendar, const std::string& path, 
 bool SyncCalendar(const CalendarSource& calendar, const std::string& path, bool quiet, std::string* failure) {
   const char* name = calendar.name.c_str();
   SyncReport report;
-  SyncOutcome outcome = SyncSchedule(path, calendar.source, NetrcHome(), Today(), &report);
+  FileLock lock;
+  SyncOutcome outcome = TakeSyncLock(path, quiet, lock);
+  if (outcome.failure == SyncFailure::NONE) outcome = SyncSchedule(path, calendar.source, NetrcHome(), Today(), &report);
   for (const std::string& message : report.messages) std::fprintf(stderr, "planedt: %s: %s\n", name, ForTerminal(message).c_str());
   if (outcome.failure != SyncFailure::NONE) {
     std::fprintf(stderr, "planedt: %s: sync failed: %s; %s %s\n", name, ForTerminal(SyncFailureMessage(outcome)).c_str(),

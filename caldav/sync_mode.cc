@@ -2,46 +2,10 @@
 // (none with --quiet) or one line that says what failed, all on standard error.
 #include "caldav/sync_mode.h"
 
-#include <cerrno>
 #include <cstdio>
 
 #include "caldav/calendar_sync.h"
-#include "caldav/sync_lock.h"
 #include "calendar_io/calendar_modes.h"
-#include "system/write_failure.h"
-
-namespace {
-
-// The sync's own lock: a second sync waits for the first, saying so unless `quiet`, and then finds
-// done what the first did.
-SyncOutcome TakeSyncLock(const std::string& path, bool quiet, FileLock& lock) {
-  SyncLockResult taken = LockSync(path, lock, [&] {
-    if (!quiet) {
-      std::fprintf(stderr, "planedt: another sync of %s is running; waiting for it, %d s at most\n", path.c_str(),
-                   SYNC_WAIT_SECONDS);
-    }
-  });
-  SyncOutcome outcome;
-  switch (taken) {
-    case SyncLockResult::TAKEN:
-      break;
-    case SyncLockResult::STILL_HELD:
-      outcome = SyncOutcome{SyncFailure::SYNC_BUSY, DavFault::NONE, path};
-      break;
-    case SyncLockResult::UNAVAILABLE:
-      outcome = SyncOutcome{SyncFailure::SYNC_LOCK_FAILED, DavFault::NONE, SyncLockPath(path)};
-      outcome.reason = WriteFailureReason(outcome.detail, errno);
-      if (outcome.reason.empty()) outcome.reason = "it cannot be made or opened";
-      break;
-    case SyncLockResult::NOT_PLAIN_FILE:
-      outcome = SyncOutcome{SyncFailure::SYNC_LOCK_FAILED, DavFault::NONE, SyncLockPath(path)};
-      outcome.reason = "it is " + NotPlainFileKind(outcome.detail) + ", not a plain file";
-      break;
-  }
-  return outcome;
-}
-
-}  // namespace
 
 int RunSyncMode(const CommandLine& line) {
   const std::string* url = line.Option("sync");
