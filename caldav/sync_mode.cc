@@ -48,7 +48,7 @@ int RunSyncMode(const CommandLine& line) {
     return UsageError("give one of --sync, --export-ics, --import-ics and --agenda");
   }
   if (line.operands.size() > 1) return UsageError("--sync takes URL and one SCHEDULE at most");
-  std::string path = SchedulePath(line, 0);
+  std::string path = ScheduleToChange(line, 0);
   SyncReport report;
   SyncOutcome outcome = SyncSchedule(path, *url, HomeDirectory(), Today(), &report);
   for (const std::string& message : report.messages) std::fprintf(stderr, "planedt: %s\n", ForTerminal(message).c_str());

@@ -1,6 +1,9 @@
 // The modes' arguments, files and messages; what they compute lives in the files beside this one.
 #include "calendar_io/calendar_modes.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -49,8 +52,12 @@ CalendarDate Today() {
 }
 
 std::string SchedulePath(const CommandLine& line, size_t index) {
-  const char* argv[] = {line.programPath.c_str(), index < line.operands.size() ? line.operands[index].c_str() : nullptr};
-  return SchedulePathFromArguments(index < line.operands.size() ? 2 : 1, argv);
+  return index < line.operands.size() ? line.operands[index] : LauncherSchedulePath(line.programPath);
+}
+
+std::string ScheduleToChange(const CommandLine& line, size_t index) {
+  if (index >= line.operands.size()) CreateLauncherHome(FindLauncherHome(ProgramDirectory(line.programPath)));
+  return SchedulePath(line, index);
 }
 
 std::string ScheduleIdentity(const std::string& path) {
@@ -172,7 +179,7 @@ int ImportMode(const CommandLine& line) {
   if (line.operands.size() > 2) return UsageError("--import-ics takes FILE.ics and one SCHEDULE at most");
   bool dryRun = line.Option("dry-run") != nullptr;
   const std::string& icsPath = line.operands[0];
-  std::string path = SchedulePath(line, 1);
+  std::string path = dryRun ? SchedulePath(line, 1) : ScheduleToChange(line, 1);
   std::FILE* ics = std::fopen(icsPath.c_str(), "r");
   if (ics == nullptr) {
     std::fprintf(stderr, "planedt: cannot read %s\n", icsPath.c_str());
@@ -241,9 +248,9 @@ struct CountOperand {
   int most;
 };
 
-// Reads the count into `count` (left as it is without one) and the schedule's path; 0 when both
-// were read, else the exit status to end with.
-int ReadCountOperand(const CommandLine& line, const CountOperand& operand, int* count, std::string* path) {
+// Reads the count into `count` (left as it is without one) and the index of the schedule's
+// operand; 0 when both were read, else the exit status to end with.
+int ReadCountOperand(const CommandLine& line, const CountOperand& operand, int* count, size_t* scheduleIndex) {
   std::string mode = std::string("--") + operand.option;
   size_t next = 0;
   if (!line.operands.empty() && line.operands[0].find_first_not_of("0123456789") == std::string::npos) {
@@ -256,19 +263,28 @@ int ReadCountOperand(const CommandLine& line, const CountOperand& operand, int* 
     next = 1;
   }
   if (line.operands.size() > next + 1) return UsageError(mode + " takes " + operand.name + " and one SCHEDULE at most");
-  *path = SchedulePath(line, next);
+  *scheduleIndex = next;
   return 0;
 }
 
 // What a listing mode makes of the schedule's lines: its lines handed to `put`, and their count.
 using ScheduleListing = std::function<size_t(const ScheduleLineSource& lines, const AgendaPut& put)>;
 
-// The listing on standard output in the locale's encoding, the schedule read once line by line:
-// exit status 0 with lines, 1 without, 2 when the schedule could not be read or the lines not
-// written.
+// Whether a default schedule is not there at all: the launcher's before the editor ever made it,
+// which has nothing in it yet, as a cron job started on a fresh install must be told quietly.
+bool DefaultScheduleMissing(const CommandLine& line, size_t index, const std::string& path) {
+  struct stat info {};
+  return index >= line.operands.size() && stat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+// The listing of the schedule at operand `index` on standard output in the locale's encoding,
+// the schedule read once line by line: exit status 0 with lines, 1 without (or for a default
+// schedule not made yet), 2 when the schedule could not be read or the lines not written.
 constexpr size_t LISTING_BLOCK_BYTES = 64 * 1024;
 
-int ShowListing(const std::string& path, const char* what, const ScheduleListing& listing) {
+int ShowListing(const CommandLine& line, size_t index, const char* what, const ScheduleListing& listing) {
+  std::string path = SchedulePath(line, index);
+  if (DefaultScheduleMissing(line, index, path)) return 1;
   PieceReader schedule;
   if (!OpenSchedule(path, &schedule)) return EXIT_USAGE;
   bool sjis = LocaleIsShiftJis();
@@ -290,9 +306,9 @@ int ShowListing(const std::string& path, const char* what, const ScheduleListing
 
 int AgendaMode(const CommandLine& line) {
   int days = 1;
-  std::string path;
-  if (int failed = ReadCountOperand(line, {"agenda", "DAYS", 1, MAX_AGENDA_DAYS}, &days, &path)) return failed;
-  return ShowListing(path, "the agenda", [days](const ScheduleLineSource& lines, const AgendaPut& put) {
+  size_t schedule = 0;
+  if (int failed = ReadCountOperand(line, {"agenda", "DAYS", 1, MAX_AGENDA_DAYS}, &days, &schedule)) return failed;
+  return ShowListing(line, schedule, "the agenda", [days](const ScheduleLineSource& lines, const AgendaPut& put) {
     return PutAgenda(lines, Today(), days, put);
   });
 }
@@ -301,10 +317,10 @@ constexpr int DEFAULT_DUE_MINUTES = 15;
 
 int DueMode(const CommandLine& line) {
   int minutes = DEFAULT_DUE_MINUTES;
-  std::string path;
-  if (int failed = ReadCountOperand(line, {"due", "MINUTES", 1, MAX_DUE_MINUTES}, &minutes, &path)) return failed;
+  size_t schedule = 0;
+  if (int failed = ReadCountOperand(line, {"due", "MINUTES", 1, MAX_DUE_MINUTES}, &minutes, &schedule)) return failed;
   DueAllDay allDay = line.Option("all-day") != nullptr ? DueAllDay::LISTED : DueAllDay::LEFT_OUT;
-  return ShowListing(path, "the entries due", [minutes, allDay](const ScheduleLineSource& lines, const AgendaPut& put) {
+  return ShowListing(line, schedule, "the entries due", [minutes, allDay](const ScheduleLineSource& lines, const AgendaPut& put) {
     return PutDueLines(lines, Now(), minutes, allDay, put);
   });
 }
@@ -312,7 +328,7 @@ int DueMode(const CommandLine& line) {
 int AddMode(const CommandLine& line) {
   if (line.operands.empty()) return UsageError("--add needs the LINE to add");
   if (line.operands.size() > 2) return UsageError("--add takes LINE and one SCHEDULE at most");
-  std::string path = SchedulePath(line, 1);
+  std::string path = ScheduleToChange(line, 1);
   std::string added;
   std::string problem = CommandTextToSjis(line.operands[0], &added);
   if (problem.empty()) problem = AddedLineProblem(added, Today().year);
@@ -334,7 +350,7 @@ int SearchMode(const CommandLine& line) {
   std::string problem = CommandTextToSjis(line.operands[0], &needle);
   if (needle.empty() && problem.empty()) problem = "the TEXT is empty";
   if (!problem.empty()) return UsageError("--search: " + ForTerminal(problem));
-  return ShowListing(SchedulePath(line, 1), "the lines found", [&needle](const ScheduleLineSource& lines, const AgendaPut& put) {
+  return ShowListing(line, 1, "the lines found", [&needle](const ScheduleLineSource& lines, const AgendaPut& put) {
     size_t found = 0;
     std::string read;
     for (size_t number = 1; lines(read); number++) {
