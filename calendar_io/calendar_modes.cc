@@ -87,6 +87,26 @@ bool CloseSchedule(const std::string& path, PieceReader* reader) {
   return false;
 }
 
+// The holidays the launcher's calendar shows: the list in its home for the years it covers, the
+// law for the others; a list that cannot be taken is named on standard error.
+HolidayCalendar HomeHolidays(const CommandLine& line) {
+  std::string path = FindLauncherHome(ProgramDirectory(line.programPath)).directory + HOLIDAY_LIST_FILE;
+  HolidayList list = ReadHolidayListFile(path);
+  switch (list.read) {
+    case HolidayListRead::READ:
+    case HolidayListRead::ABSENT:
+      break;
+    case HolidayListRead::NOT_READABLE:
+      std::fprintf(stderr, "planedt: cannot read %s; the holidays are the law's\n", path.c_str());
+      break;
+    case HolidayListRead::NOT_OF_FORM:
+      std::fprintf(stderr, "planedt: %s is not the Cabinet Office's list of holidays; the holidays are the law's\n",
+                   path.c_str());
+      break;
+  }
+  return HolidayCalendar(list.days);
+}
+
 // Takes a piece for standard output; false once a write failed.
 bool PutOut(std::string_view text) { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
 
@@ -308,8 +328,9 @@ int AgendaMode(const CommandLine& line) {
   int days = 1;
   size_t schedule = 0;
   if (int failed = ReadCountOperand(line, {"agenda", "DAYS", 1, MAX_AGENDA_DAYS}, &days, &schedule)) return failed;
-  return ShowListing(line, schedule, "the agenda", [days](const ScheduleLineSource& lines, const AgendaPut& put) {
-    return PutAgenda(lines, Today(), days, put);
+  HolidayCalendar holidays = HomeHolidays(line);
+  return ShowListing(line, schedule, "the agenda", [days, &holidays](const ScheduleLineSource& lines, const AgendaPut& put) {
+    return PutAgenda(lines, Today(), days, holidays, put);
   });
 }
 
@@ -320,8 +341,10 @@ int DueMode(const CommandLine& line) {
   size_t schedule = 0;
   if (int failed = ReadCountOperand(line, {"due", "MINUTES", 1, MAX_DUE_MINUTES}, &minutes, &schedule)) return failed;
   DueAllDay allDay = line.Option("all-day") != nullptr ? DueAllDay::LISTED : DueAllDay::LEFT_OUT;
-  return ShowListing(line, schedule, "the entries due", [minutes, allDay](const ScheduleLineSource& lines, const AgendaPut& put) {
-    return PutDueLines(lines, Now(), minutes, allDay, put);
+  HolidayCalendar holidays = HomeHolidays(line);
+  return ShowListing(line, schedule, "the entries due",
+                     [minutes, allDay, &holidays](const ScheduleLineSource& lines, const AgendaPut& put) {
+    return PutDueLines(lines, Now(), minutes, allDay, holidays, put);
   });
 }
 
@@ -378,21 +401,7 @@ int HolidaysMode(const CommandLine& line) {
                : std::stoi(digits);
     if (year < 1) return UsageError("YEAR of --holidays must be a number from 1 to " + std::to_string(LAST_HOLIDAY_YEAR));
   }
-  std::string path = FindLauncherHome(ProgramDirectory(line.programPath)).directory + HOLIDAY_LIST_FILE;
-  HolidayList list = ReadHolidayListFile(path);
-  switch (list.read) {
-    case HolidayListRead::READ:
-    case HolidayListRead::ABSENT:
-      break;
-    case HolidayListRead::NOT_READABLE:
-      std::fprintf(stderr, "planedt: cannot read %s; the holidays are the law's\n", path.c_str());
-      break;
-    case HolidayListRead::NOT_OF_FORM:
-      std::fprintf(stderr, "planedt: %s is not the Cabinet Office's list of holidays; the holidays are the law's\n",
-                   path.c_str());
-      break;
-  }
-  std::string lines = HolidayListing(HolidayCalendar(list.days), year);
+  std::string lines = HolidayListing(HomeHolidays(line), year);
   PutOut(LocaleIsShiftJis() ? lines : SjisToUtf8(lines));
   if (!FlushOut("the holidays")) return EXIT_USAGE;
   return lines.empty() ? 1 : 0;

@@ -19,4 +19,4 @@ enum class DueAllDay { LEFT_OUT, LISTED };
 // of today and of each day that begins within the window as well, before that day's timed ones.
 // The schedule is read once, line by line, and only the entries due are kept. The count of lines.
 size_t PutDueLines(const ScheduleLineSource& next, const DateTime& now, int window, DueAllDay allDay,
-                   const AgendaPut& put);
+                   const HolidayCalendar& holidays, const AgendaPut& put);

@@ -15,9 +15,10 @@ namespace {
 
 // The agenda of `lines` as the modes make it, each line as it is handed over; the count it gives
 // is that of the lines.
-std::vector<std::string> AgendaOf(const std::vector<std::string>& lines, const CalendarDate& today, int days) {
+std::vector<std::string> AgendaOf(const std::vector<std::string>& lines, const CalendarDate& today, int days,
+                                  const HolidayCalendar& holidays = HolidayCalendar()) {
   std::vector<std::string> agenda;
-  size_t count = PutAgenda(LinesFrom(lines), today, days, [&agenda](const std::string& line) { agenda.push_back(line); });
+  size_t count = PutAgenda(LinesFrom(lines), today, days, holidays, [&agenda](const std::string& line) { agenda.push_back(line); });
   EXPECT_EQ(count, agenda.size());
   return agenda;
 }
@@ -101,6 +102,21 @@ TEST(Agenda, LineShowsDateWeekdayHolidayTimesAndMark) {
   // A text from another editor with a terminal's command in it reaches standard output harmless.
   EXPECT_EQ(Utf8Lines(AgendaOf(SjisLines({"sun,a\x1b]0;x\x07" "b"}), TestToday(), 1)),
             std::vector<std::string>{"2026/12/20(日)               a ]0;x b\n"});
+}
+
+// The mark comes from the calendar the launcher shows: with the home's list, a one-off day of it
+// is marked and a day of the law that the list leaves out is not.
+TEST(Agenda, HolidayMarkFollowsTheHomesList) {
+  HolidayCalendar listed({{2027, 1, 4, SJ("休日")}, {2027, 2, 11, SJ("建国記念の日")}});
+  std::vector<std::string> lines = SjisLines({"**/01,月初め", "**/04,四日"});
+  EXPECT_EQ(Utf8Lines(AgendaOf(lines, TestToday(), 16, listed)), (std::vector<std::string>{
+                                                                      "2027/01/01(金)               月初め\n",
+                                                                      "2027/01/04(月)祝             四日\n",
+                                                                  }));
+  EXPECT_EQ(Utf8Lines(AgendaOf(lines, TestToday(), 16)), (std::vector<std::string>{
+                                                             "2027/01/01(金)祝             月初め\n",
+                                                             "2027/01/04(月)               四日\n",
+                                                         }));
 }
 
 }  // namespace
