@@ -8,6 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config   # the build
   libncurses-dev                     # the terminal back end (ncursesw)
   libical-dev                        # planedt's iCalendar export and import
+  libicu-dev                         # the import's IANA zones of Windows zone names (CLDR's table)
   libmimalloc-dev                    # planedt's allocator (the calendar modes make many small strings)
   libxxhash-dev                      # the import's key of each event as read
   libabsl-dev                        # Abseil's flat hash sets: the import's index of a large schedule
@@ -19,7 +20,7 @@ packages=(
   python3 python3-icalendar          # an independent reader of planedt's iCalendar export
   python3-holidays                   # an independent table of the holidays of Japan
   python3-ephem                      # an independent ephemeris for the equinox days
-  radicale openssl                   # a real CalDAV server for the sync's tests, a certificate
+  radicale xandikos openssl          # two real CalDAV servers for the sync's tests, a certificate
   calcurse khal                      # calendar programs the export and import go through
   locales tzdata                     # a Shift-JIS locale for the agenda's test; zones of imports
   dpkg-dev file                      # the Debian package's dependencies (cpack runs dpkg-shlibdeps, file)

@@ -6,8 +6,9 @@
 # way right after, as the floor; the launcher's figures are given as ratios to it too. The start
 # runs with QX_AMBIGUOUS set, as under qx; the ambiguous-width probe, which waits on a terminal
 # that never answers, is timed apart. QX_REMIND in the environment is handed on (e.g. 30,5, to
-# measure the idle launcher with its reminder).
-# Usage: bench/measure_launcher.sh [BIN_DIR] [IDLE_SECONDS]   (defaults: build/bin, 30)
+# measure the idle launcher with its reminder). The files of HOME_FILES, when given, are copied
+# into the home over those made here (another schedule, calendars and their list).
+# Usage: bench/measure_launcher.sh [BIN_DIR] [IDLE_SECONDS] [HOME_FILES]   (defaults: build/bin, 30, none)
 set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bin="$(cd "${1:-$repo/build/bin}" && pwd)"
@@ -31,6 +32,7 @@ cc -O2 -o "$home/bare_clock" "$repo/bench/bare_clock.c"
 # within the run: a reminder told in the first start would not be told again in the probe's.
 hour="$(date -d '+3 hours' +%H)"
 for day in sun mon tue wed thu fri sat; do printf '%s@%s:00-%s:30,Meeting on %s\r\n' "$day" "$hour" "$hour" "$day"; done >"$home/QX3YOTEI.CFG"
+[[ -z "${3:-}" ]] || cp -R "$3/." "$home/"
 
 python3 - "$home/qxmenu" "$home/bare_clock" "$idle_seconds" <<'PY'
 import glob, os, pty, select, signal, statistics, struct, sys, time, fcntl, termios
@@ -77,10 +79,15 @@ def read_for(runs, seconds, quiet=None, tick=None):
                     pass
 
 def first_burst_end(r):
-    """When the first burst of output ended: the screen drawn, not the clock's next tick, which
-    may fall within the quiet wait."""
-    end = r["reads"][0][0]
-    for t, _ in r["reads"][1:]:
+    """When the burst of output that draws the screen ended: from the read that brings the schedule
+    panel's title (the terminal's set-up may come before it, with a gap while a large schedule is
+    read), not the clock's next tick, which may fall within the quiet wait."""
+    marker = r["output"].find("予定".encode())
+    reads = r["reads"]
+    if marker >= 0:
+        reads = [read for read in reads if read[1] >= marker + len("予定".encode()) or read is reads[-1]]
+    end = reads[0][0]
+    for t, _ in reads[1:]:
         if t - end > 0.05:
             break
         end = t

@@ -10,7 +10,7 @@
 #include "machine/headless.h"
 #include "machine/key_code.h"
 #include "planedt/editor_loop.h"
-#include "planedt/line_window.h"
+#include "schedule_file/line_window.h"
 #include "planedt/list_screen.h"
 #include "tests/temp_dir.h"
 
@@ -53,7 +53,7 @@ void BM_KeyAcrossABlockEdge(benchmark::State& state) {
   StartHeadless();
   ListScreen();
   LineWindow window;
-  if (LoadLineWindow(File().path, 0, window) != 0 || window.lineCount != kLines) {
+  if (!LoadLineWindow(File().path, 0, window) || window.lineCount != kLines) {
     state.SkipWithError("the file was not indexed");
     return;
   }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bench/generated_schedule.h"
-#include "planedt/line_window.h"
+#include "schedule_file/line_window.h"
 #include "planedt/sort_schedule.h"
 #include "schedule_file/temp_rewrite.h"
 #include "tests/temp_dir.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/generated_schedule.h"
-#include "planedt/line_window.h"
+#include "schedule_file/line_window.h"
 #include "planedt/sort_schedule.h"
 #include "schedule_file/temp_rewrite.h"
 
@@ -45,14 +45,14 @@ int main(int argc, char** argv) {
   }
   std::string path = argv[2];
   LineWindow window;
-  if (LoadLineWindow(path, 0, window) != 0) return 1;
+  if (!LoadLineWindow(path, 0, window)) return 1;
   long openKb = StatusKb("VmRSS");
   auto start = std::chrono::steady_clock::now();
   // As the editor's loop does, the index is let go while the whole file is in memory.
   std::vector<uint64_t>().swap(window.lineStarts);
   if (SortScheduleFile(path, 1997) != RewriteResult::OK) return 1;
   double replaced = MillisecondsSince(start);
-  if (LoadLineWindow(path, 0, window) != 0) return 1;
+  if (!LoadLineWindow(path, 0, window)) return 1;
   double listed = MillisecondsSince(start);
   // replaced_ms listed_ms open_rss_kb peak_kb after_rss_kb lines
   std::printf("%.1f %.1f %ld %ld %ld %d\n", replaced, listed, openKb, StatusKb("VmHWM"), StatusKb("VmRSS"), window.lineCount);

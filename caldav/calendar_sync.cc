@@ -3,14 +3,20 @@
 // (a 412 starts the whole round again once), and last the local rewrite with the record.
 #include "caldav/calendar_sync.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <unordered_map>
 
 #include "caldav/dav_xml.h"
+#include "caldav/resource_event.h"
+#include "caldav/series_edit.h"
+#include "caldav/sync_lock.h"
 #include "caldav/sync_plan.h"
 #include "caldav/sync_state.h"
 #include "calendar_io/calendar_modes.h"
-#include "calendar_io/ics_import.h"
+#include "schedule_file/record_store.h"
+#include "schedule_file/schedule_file.h"
 #include "schedule_file/import_record.h"
 #include "machine/clock.h"
 #include "machine/dos_text.h"
@@ -18,6 +24,7 @@
 #include "schedule_file/rewrite_lock.h"
 #include "schedule_file/temp_rewrite.h"
 #include "system/file_replace.h"
+#include "system/write_failure.h"
 
 namespace {
 
@@ -25,25 +32,17 @@ constexpr int ROUNDS = 2;   // a first round, and one more after a 412
 
 SyncOutcome Failed(DavFault fault, const std::string& detail) { return SyncOutcome{SyncFailure::SERVER, fault, detail}; }
 
-std::string WithoutLineEnd(std::string line) {
-  if (EndsLine(line)) line.pop_back();
-  return line;
+// A write of `path` that just failed, with the reason the failed call left in errno.
+SyncOutcome NotWritten(const std::string& path) {
+  int error = errno;
+  SyncOutcome failed{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
+  failed.reason = WriteFailureReason(path, error);
+  return failed;
 }
 
 // A member's event as the import reads it; its notes go to the report when it is new or changed.
 RemoteEvent ReadMember(const DavMember& member, const CalendarDate& today, SyncReport* report) {
-  RemoteEvent event{member.href, member.etag, false, "", {}};
-  IcsImport import;
-  if (member.calendarData.empty() || ReadIcsEvents(member.calendarData, today, &import) != ICS_READ) return event;
-  event.readable = true;
-  for (ImportedEvent& imported : import.events) {
-    // A resource holds one event: its rule and the instances that replace some of its dates.
-    if (event.uid.empty()) event.uid = imported.uid;
-    if (imported.form == EventForm::DATED) event.dates = EventDates::FROM_TODAY;
-    for (std::string& line : imported.lines) event.lines.push_back(WithoutLineEnd(std::move(line)));
-  }
-  report->messages.insert(report->messages.end(), import.notes.begin(), import.notes.end());
-  return event;
+  return ReadResource(member.href, member.etag, member.calendarData, today, &report->messages);
 }
 
 // One round's view of the server.
@@ -58,10 +57,12 @@ SyncOutcome ListServer(DavClient& client, const std::string& url, const SyncStat
                        ServerView* view, SyncReport* report) {
   DavAnswer props = client.Send({"PROPFIND", url, {"Depth: 0", "Content-Type: application/xml; charset=utf-8"},
                                  PropertiesRequest()});
+  if (props.status == 404) return SyncOutcome{SyncFailure::NO_COLLECTION, DavFault::NONE, url};
   if (props.fault != DavFault::NONE) return Failed(props.fault, props.detail);
   CollectionProperties properties;
   if (props.status != 207) return Failed(DavFault::UNEXPECTED, props.detail);
   if (!ReadCollectionProperties(props.body, &properties)) return Failed(DavFault::MALFORMED, props.detail);
+  if (properties.missing) return SyncOutcome{SyncFailure::NO_COLLECTION, DavFault::NONE, url};
   if (!properties.isCalendar) return SyncOutcome{SyncFailure::NOT_A_CALENDAR, DavFault::NONE, url};
 
   std::string token = properties.offersSync ? last.syncToken : "";
@@ -87,7 +88,7 @@ SyncOutcome ListServer(DavClient& client, const std::string& url, const SyncStat
     lastByHref[event.href] = &event;
     if (token.empty()) continue;
     known[event.href] = view->events.size();
-    view->events.push_back(RemoteEvent{event.href, event.etag, true, event.uid, event.lines});
+    view->events.push_back(RemoteEvent{event.href, event.etag, true, event.uid, event.lines, event.dates});
   }
   std::vector<bool> gone(view->events.size(), false);
   for (const DavMember& member : listing.members) {
@@ -101,7 +102,8 @@ SyncOutcome ListServer(DavClient& client, const std::string& url, const SyncStat
     // An event with the ETag of the last sync is as it was then: not read again, nor its notes said.
     auto before = lastByHref.find(member.href);
     bool same = before != lastByHref.end() && !member.etag.empty() && member.etag == before->second->etag;
-    RemoteEvent event = same ? RemoteEvent{member.href, member.etag, true, before->second->uid, before->second->lines}
+    RemoteEvent event = same ? RemoteEvent{member.href, member.etag, true, before->second->uid, before->second->lines,
+                                           before->second->dates}
                              : ReadMember(member, today, report);
     if (found != known.end()) {
       view->events[found->second] = std::move(event);
@@ -120,14 +122,60 @@ SyncOutcome ListServer(DavClient& client, const std::string& url, const SyncStat
   return SyncOutcome{};
 }
 
-// Carries out the plan's requests; the events put are added to the plan's record.
-SyncOutcome SendPlan(DavClient& client, SyncPlan& plan, SyncReport* report) {
+// The series whose occurrences were deleted or changed here, each read again and put back with
+// what it can hold of them; a changed line it cannot hold goes up as an event of its own. Their
+// events are added to the plan's record.
+SyncOutcome SendEdits(DavClient& client, SyncPlan& plan, const CalendarDate& today, SyncReport* report) {
+  for (const PlannedSeriesEdit& edit : plan.edits) {
+    std::string url = client.UrlOf(edit.event.href);
+    DavAnswer got = client.Send({"GET", url, {}, ""});
+    if (got.fault != DavFault::NONE) return Failed(got.fault, got.detail);
+    if (got.status != 200) return Failed(DavFault::UNEXPECTED, got.detail);
+    std::vector<SeriesChange> changes;
+    for (const std::string& line : edit.deleted) changes.push_back(SeriesChange{line, "", ""});
+    for (const OccurrenceChange& change : edit.changed) {
+      changes.push_back(SeriesChange{change.oldLine, change.now.calendar, change.now.line});
+    }
+    EditedSeries edited = EditSeries(got.body, changes, today, SystemClockMs() / 1000);
+    for (size_t i = 0; i < edit.changed.size(); i++) {
+      if (!edited.made[edit.deleted.size() + i]) plan.puts.push_back(edit.changed[i].now);
+    }
+    SyncedEvent event = edit.event;
+    if (!edited.calendar.empty()) {
+      // Changed since it was listed: the 412 has the next round decide for it again.
+      DavAnswer put = client.Send({"PUT", url, {"If-Match: " + edit.event.etag, "Content-Type: text/calendar; charset=utf-8"},
+                                   edited.calendar});
+      if (put.fault != DavFault::NONE) return Failed(put.fault, put.detail);
+      if (put.status != 201 && put.status != 204) return Failed(DavFault::UNEXPECTED, put.detail);
+      // Its lines before today that its dates no longer cover stay its own.
+      std::vector<std::string> notes;
+      std::vector<std::string> before = ReadResource(edit.event.href, got.etag, got.body, today, &notes).lines;
+      std::unordered_map<std::string, int> read;
+      for (const std::string& line : before) read[line]++;
+      std::vector<std::string> lines = edited.lines;
+      for (const std::string& line : edit.event.lines) {
+        if (read[line]-- <= 0) lines.push_back(line);
+      }
+      event.etag = put.etag;
+      event.lines = std::move(lines);
+      plan.imported.push_back(RecordedEvent{event.uid, edited.lines});
+      report->up += static_cast<int>(std::count(edited.made.begin(), edited.made.end(), true));
+    }
+    plan.events.push_back(std::move(event));
+  }
+  return SyncOutcome{};
+}
+
+// Carries out the plan's requests; the events put and edited are added to the plan's record.
+SyncOutcome SendPlan(DavClient& client, SyncPlan& plan, const CalendarDate& today, SyncReport* report) {
   for (const PlannedDelete& remove : plan.deletes) {
     DavAnswer answer = client.Send({"DELETE", client.UrlOf(remove.href), {"If-Match: " + remove.etag}, ""});
     // Gone already is what was wanted.
     if (answer.fault != DavFault::NONE && answer.status != 404) return Failed(answer.fault, answer.detail);
     report->deleted++;
   }
+  SyncOutcome edited = SendEdits(client, plan, today, report);
+  if (edited.failure != SyncFailure::NONE) return edited;
   for (const PlannedPut& put : plan.puts) {
     DavAnswer answer = client.Send({"PUT", client.UrlOf(put.href),
                                     {"If-None-Match: *", "Content-Type: text/calendar; charset=utf-8"}, put.calendar});
@@ -142,11 +190,11 @@ SyncOutcome SendPlan(DavClient& client, SyncPlan& plan, SyncReport* report) {
 // The schedule's lines without line ends; a missing schedule has none.
 bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
   std::vector<std::string> pieces;
-  if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) {
+  if (!ReadWholeSchedule(path, pieces)) {
     std::error_code error;
     return !std::filesystem::exists(path, error) && !error;
   }
-  for (std::string& piece : pieces) lines->push_back(WithoutLineEnd(std::move(piece)));
+  for (std::string& piece : pieces) lines->emplace_back(WithoutLineEnd(piece));
   return true;
 }
 
@@ -154,34 +202,38 @@ bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
 // schedule's lock in that order: each record names only lines already written.
 SyncOutcome WriteHere(const std::string& path, const SyncPlan& plan, const SyncState& state) {
   // A link that leads nowhere is a failed write, as for every other change of the schedule.
-  if (MakeMissingSchedule(path) != RewriteResult::OK) return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
+  if (MakeMissingSchedule(path) != RewriteResult::OK) return NotWritten(path);
   FileLock lock;
   RewriteResult begun = BeginScheduleRewrite(path, lock);
   if (begun == RewriteResult::BUSY) return SyncOutcome{SyncFailure::SCHEDULE_BUSY, DavFault::NONE, path};
-  if (begun != RewriteResult::OK) return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
+  if (begun != RewriteResult::OK) return NotWritten(path);
   std::vector<std::string> pieces;
   bool rewrite = !plan.removeHere.empty() || !plan.addHere.empty();
   if (rewrite) {
-    if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) return SyncOutcome{SyncFailure::SCHEDULE_NOT_READ, DavFault::NONE, path};
-    if (ReplaceScheduleFile(path, ApplyPlanHere(pieces, plan)) != RewriteResult::OK) {
-      return SyncOutcome{SyncFailure::NOT_WRITTEN, DavFault::NONE, path};
-    }
+    if (!ReadWholeSchedule(path, pieces)) return SyncOutcome{SyncFailure::SCHEDULE_NOT_READ, DavFault::NONE, path};
+    if (ReplaceScheduleFile(path, ApplyPlanHere(pieces, plan)) != RewriteResult::OK) return NotWritten(path);
   }
   // A record that cannot be written (a full disk) takes the schedule back to its old lines, so
   // that the schedule and its records change together or not at all.
   auto recordFailed = [&](const std::string& record) {
-    SyncOutcome failed{SyncFailure::NOT_WRITTEN, DavFault::NONE, record};
+    SyncOutcome failed = NotWritten(record);
     failed.scheduleChanged = rewrite && ReplaceScheduleFile(path, pieces) != RewriteResult::OK;
     return failed;
   };
   if (!plan.imported.empty()) {
-    ImportRecord record = ReadImportRecord(path);
-    for (const RecordedEvent& event : plan.imported) {
-      if (!event.uid.empty()) RecordEventLines(record, event.uid, event.lines);
+    bool written = false;
+    {
+      // The store's temporary file is gone before the schedule is put back, which needs its room.
+      RecordStore record;
+      OpenRecordStore(path, record);
+      for (const RecordedEvent& event : plan.imported) {
+        if (!event.uid.empty()) StoreEvent(record, event.uid, std::vector<std::string_view>(event.lines.begin(), event.lines.end()), {});
+      }
+      written = WriteRecordStore(record);
     }
-    if (WriteImportRecord(path, record) != 0) return recordFailed(ImportRecordPath(path));
+    if (!written) return recordFailed(ImportRecordPath(path));
   }
-  if (WriteSyncState(path, state) != 0) return recordFailed(SyncStatePath(path));
+  if (!WriteSyncState(path, state)) return recordFailed(SyncStatePath(path));
   return SyncOutcome{};
 }
 
@@ -203,8 +255,14 @@ SyncOutcome SyncSchedule(const std::string& schedulePath, const std::string& url
     SyncOutcome listed = ListServer(client, url, last, today, &view, report);
     if (listed.failure != SyncFailure::NONE) return listed;
     std::vector<ExportedEvent> exported = ExportEvents(lines, identity, today, SystemClockMs() / 1000);
-    SyncPlan plan = PlanSync(last, lines, exported, ReadImportRecord(schedulePath), view.events, client.CollectionPath(), today);
-    SyncOutcome sent = SendPlan(client, plan, report);
+    SyncPlan plan;
+    {
+      RecordStore record;
+      OpenRecordStore(schedulePath, record);
+      auto madeBy = [&record](std::string_view uid) { return FindStoredEvent(record, uid); };
+      plan = PlanSync(last, lines, exported, madeBy, view.events, client.CollectionPath(), today);
+    }
+    SyncOutcome sent = SendPlan(client, plan, today, report);
     // Changed there meanwhile: what was done is found there again by the next round.
     if (sent.fault == DavFault::CHANGED && round < ROUNDS) continue;
     if (sent.failure != SyncFailure::NONE) return sent;
@@ -221,4 +279,39 @@ SyncOutcome SyncSchedule(const std::string& schedulePath, const std::string& url
     }
     return SyncOutcome{};
   }
+}
+
+std::string SyncFailureMessage(const SyncOutcome& outcome) {
+  switch (outcome.failure) {
+    case SyncFailure::SERVER:
+      return DavFaultMessage(outcome.fault, outcome.detail);
+    case SyncFailure::NOT_A_CALENDAR:
+      return outcome.detail + " is not a CalDAV calendar collection";
+    case SyncFailure::NO_COLLECTION:
+      return "there is no calendar at " + outcome.detail +
+             " (404); the sync makes none: make the collection on the server, or correct the URL";
+    case SyncFailure::SCHEDULE_NOT_READ:
+      return "cannot read " + outcome.detail;
+    case SyncFailure::SCHEDULE_BUSY:
+      return outcome.detail + " is in use by an editor";
+    case SyncFailure::NOT_WRITTEN:
+      return "cannot write " + outcome.detail + (outcome.reason.empty() ? "" : ": " + outcome.reason);
+    case SyncFailure::SYNC_BUSY:
+      return "another sync of " + outcome.detail + " kept on for " + std::to_string(SYNC_WAIT_SECONDS) +
+             " s; this one did not start";
+    case SyncFailure::SYNC_LOCK_FAILED:
+      return "cannot take the sync's lock " + outcome.detail + ": " + outcome.reason;
+    case SyncFailure::NONE:
+      break;
+  }
+  return "";
+}
+
+const char* ScheduleAfterFailure(const SyncOutcome& outcome) {
+  return outcome.scheduleChanged ? "holds the sync's changes, but the records beside it do not" : "was not changed";
+}
+
+std::string SyncSummary(const SyncReport& report) {
+  return "up " + std::to_string(report.up) + ", down " + std::to_string(report.down) + ", deleted " +
+         std::to_string(report.deleted) + ", conflicts " + std::to_string(report.conflicts);
 }

@@ -3,11 +3,15 @@
 #include "caldav/dav_client.h"
 
 #include <curl/curl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <mutex>
 
+#include "system/loopback_host.h"
 #include "system/write_steps.h"
 
 struct DavClient::Handle {
@@ -21,19 +25,23 @@ size_t KeepBody(char* data, size_t size, size_t count, void* answer) {
   return size * count;
 }
 
-size_t KeepEtag(char* data, size_t size, size_t count, void* answer) {
-  std::string_view line(data, size * count);
-  constexpr std::string_view NAME = "etag:";
-  if (line.size() > NAME.size()) {
-    bool named = true;
-    for (size_t i = 0; i < NAME.size(); i++) named = named && std::tolower(static_cast<unsigned char>(line[i])) == NAME[i];
-    if (named) {
-      std::string_view value = line.substr(NAME.size());
-      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-      while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
-      static_cast<DavAnswer*>(answer)->etag = value;
-    }
+// The value of the header line `line` when it is the header `name` (lower case, with its colon).
+bool HeaderValue(std::string_view line, std::string_view name, std::string* value) {
+  if (line.size() <= name.size()) return false;
+  for (size_t i = 0; i < name.size(); i++) {
+    if (std::tolower(static_cast<unsigned char>(line[i])) != name[i]) return false;
   }
+  line.remove_prefix(name.size());
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+  *value = line;
+  return true;
+}
+
+size_t KeepHeaders(char* data, size_t size, size_t count, void* to) {
+  std::string_view line(data, size * count);
+  DavAnswer* answer = static_cast<DavAnswer*>(to);
+  if (!HeaderValue(line, "etag:", &answer->etag)) HeaderValue(line, "last-modified:", &answer->lastModified);
   return size * count;
 }
 
@@ -59,6 +67,8 @@ DavFault FaultOfCurl(CURLcode code) {
   switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
       return DavFault::TIMEOUT;
+    case CURLE_PARTIAL_FILE:
+      return DavFault::CUT_SHORT;
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
@@ -76,21 +86,6 @@ DavFault FaultOfCurl(CURLcode code) {
 }
 
 }  // namespace
-
-bool IsLoopbackHost(std::string_view host) {
-  if (host == "localhost" || host == "[::1]" || host == "::1") return true;
-  // 127.0.0.0/8 in dotted decimal: four numbers, the first 127.
-  if (host.substr(0, 4) != "127.") return false;
-  int dots = 0;
-  for (char c : host) {
-    if (c == '.') {
-      dots++;
-    } else if (!std::isdigit(static_cast<unsigned char>(c))) {
-      return false;
-    }
-  }
-  return dots == 3 && host.back() != '.';
-}
 
 DavClient::DavClient() : handle_(new Handle) {
   static std::once_flag initialised;
@@ -125,12 +120,13 @@ DavFault DavClient::Open(const std::string& collectionUrl, const std::string& ho
   if (collectionUrl_.back() != '/') collectionUrl_ += '/';
   if (collectionPath_.empty() || collectionPath_.back() != '/') collectionPath_ += '/';
   netrcPath_ = home + "/.netrc";
+  host_ = host;
+  netrcEntry_ = LookUpNetrc(netrcPath_, host);
+  *detail = netrcPath_;
+  if (netrcEntry_ == NetrcEntry::NOT_A_FILE) return DavFault::NETRC_NOT_FILE;
   struct stat info;
   // As curl refuses to trust such a file: a password others may read is no secret.
-  if (stat(netrcPath_.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-    *detail = netrcPath_;
-    return DavFault::NETRC_OPEN;
-  }
+  if (stat(netrcPath_.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) return DavFault::NETRC_OPEN;
   return DavFault::NONE;
 }
 
@@ -177,7 +173,7 @@ DavAnswer DavClient::Send(const DavRequest& request) {
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, KeepBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, KeepEtag);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, KeepHeaders);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &answer);
   char error[CURL_ERROR_SIZE] = "";
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
@@ -191,7 +187,22 @@ DavAnswer DavClient::Send(const DavRequest& request) {
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
   answer.fault = FaultOfStatus(answer.status);
   answer.detail = request.method + " " + request.url + ": HTTP " + std::to_string(answer.status);
+  // No password was sent: the cause is where it should have come from.
+  if (answer.fault == DavFault::REFUSED_LOGIN && netrcEntry_ == NetrcEntry::NO_FILE) {
+    answer.fault = DavFault::NO_NETRC;
+    answer.detail = netrcPath_;
+  } else if (answer.fault == DavFault::REFUSED_LOGIN && netrcEntry_ == NetrcEntry::NO_ENTRY) {
+    answer.fault = DavFault::NETRC_NO_ENTRY;
+    answer.detail = host_ + " in ~/.netrc (" + netrcPath_ + ")";
+  }
   return answer;
+}
+
+std::string NetrcHome() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return home;
+  const passwd* user = getpwuid(getuid());
+  return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : ".";
 }
 
 std::string DavFaultMessage(DavFault fault, const std::string& detail) {
@@ -204,10 +215,18 @@ std::string DavFaultMessage(DavFault fault, const std::string& detail) {
       return "plain http only to this machine; use https for " + detail;
     case DavFault::NETRC_OPEN:
       return detail + " may be read by others; make it the owner's alone (chmod 600)";
+    case DavFault::NETRC_NOT_FILE:
+      return detail + " is not a file; ~/.netrc is a file of lines \"machine HOST login USER password PASSWORD\"";
+    case DavFault::NO_NETRC:
+      return "the server asks for a user and password, and there is no ~/.netrc (" + detail + ") to give them";
+    case DavFault::NETRC_NO_ENTRY:
+      return "the server asks for a user and password, and there is no entry for " + detail;
     case DavFault::UNREACHABLE:
       return "the server cannot be reached (" + detail + ")";
     case DavFault::TIMEOUT:
       return "the server did not answer within " + std::to_string(DAV_TIMEOUT_SECONDS) + " s (" + detail + ")";
+    case DavFault::CUT_SHORT:
+      return "the server's answer was cut short (" + detail + ")";
     case DavFault::TLS:
       return "the server's certificate was not accepted (" + detail + ")";
     case DavFault::REFUSED_LOGIN:

@@ -71,6 +71,8 @@ bool ReadCollectionProperties(std::string_view xml, CollectionProperties* proper
   if (doc == nullptr) return false;
   const xmlNode* response = Child(xmlDocGetRootElement(doc), DAV_NS, "response");
   if (response != nullptr) {
+    // As Xandikos tells a collection that is not there: a multistatus of one 404.
+    properties->missing = Text(Child(response, DAV_NS, "status")).find(" 404") != std::string::npos;
     ForEachOkProp(response, [&](const xmlNode* prop) {
       const xmlNode* type = Child(prop, DAV_NS, "resourcetype");
       if (type != nullptr && Child(type, CALDAV_NS, "calendar") != nullptr) properties->isCalendar = true;

@@ -8,6 +8,7 @@
 struct CollectionProperties {
   bool isCalendar = false;    // its resourcetype holds a CalDAV calendar
   bool offersSync = false;    // sync-collection is among its supported reports
+  bool missing = false;       // the answer's status for it is 404: nothing at that URL
 };
 
 // One member of the collection in a multistatus answer.

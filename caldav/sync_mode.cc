@@ -2,41 +2,43 @@
 // (none with --quiet) or one line that says what failed, all on standard error.
 #include "caldav/sync_mode.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
 #include "caldav/calendar_sync.h"
+#include "caldav/sync_lock.h"
 #include "calendar_io/calendar_modes.h"
+#include "system/write_failure.h"
 
 namespace {
 
-// The directory of ~/.netrc: $HOME, else the user's home in the password database.
-std::string HomeDirectory() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return home;
-  const passwd* user = getpwuid(getuid());
-  return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : ".";
-}
-
-std::string FailureMessage(const SyncOutcome& outcome) {
-  switch (outcome.failure) {
-    case SyncFailure::SERVER:
-      return DavFaultMessage(outcome.fault, outcome.detail);
-    case SyncFailure::NOT_A_CALENDAR:
-      return outcome.detail + " is not a CalDAV calendar collection";
-    case SyncFailure::SCHEDULE_NOT_READ:
-      return "cannot read " + outcome.detail;
-    case SyncFailure::SCHEDULE_BUSY:
-      return outcome.detail + " is in use by an editor";
-    case SyncFailure::NOT_WRITTEN:
-      return "cannot write " + outcome.detail;
-    case SyncFailure::NONE:
+// The sync's own lock: a second sync waits for the first, saying so unless `quiet`, and then finds
+// done what the first did.
+SyncOutcome TakeSyncLock(const std::string& path, bool quiet, FileLock& lock) {
+  SyncLockResult taken = LockSync(path, lock, [&] {
+    if (!quiet) {
+      std::fprintf(stderr, "planedt: another sync of %s is running; waiting for it, %d s at most\n", path.c_str(),
+                   SYNC_WAIT_SECONDS);
+    }
+  });
+  SyncOutcome outcome;
+  switch (taken) {
+    case SyncLockResult::TAKEN:
+      break;
+    case SyncLockResult::STILL_HELD:
+      outcome = SyncOutcome{SyncFailure::SYNC_BUSY, DavFault::NONE, path};
+      break;
+    case SyncLockResult::UNAVAILABLE:
+      outcome = SyncOutcome{SyncFailure::SYNC_LOCK_FAILED, DavFault::NONE, SyncLockPath(path)};
+      outcome.reason = WriteFailureReason(outcome.detail, errno);
+      if (outcome.reason.empty()) outcome.reason = "it cannot be made or opened";
+      break;
+    case SyncLockResult::NOT_PLAIN_FILE:
+      outcome = SyncOutcome{SyncFailure::SYNC_LOCK_FAILED, DavFault::NONE, SyncLockPath(path)};
+      outcome.reason = "it is " + NotPlainFileKind(outcome.detail) + ", not a plain file";
       break;
   }
-  return "";
+  return outcome;
 }
 
 }  // namespace
@@ -49,18 +51,19 @@ int RunSyncMode(const CommandLine& line) {
   }
   if (line.operands.size() > 1) return UsageError("--sync takes URL and one SCHEDULE at most");
   std::string path = ScheduleToChange(line, 0);
+  bool quiet = line.Option("quiet") != nullptr;
+  FileLock lock;
+  SyncOutcome outcome = TakeSyncLock(path, quiet, lock);
   SyncReport report;
-  SyncOutcome outcome = SyncSchedule(path, *url, HomeDirectory(), Today(), &report);
+  if (outcome.failure == SyncFailure::NONE) outcome = SyncSchedule(path, *url, NetrcHome(), Today(), &report);
   for (const std::string& message : report.messages) std::fprintf(stderr, "planedt: %s\n", ForTerminal(message).c_str());
   if (outcome.failure != SyncFailure::NONE) {
-    std::fprintf(stderr, "planedt: sync failed: %s; %s %s\n", ForTerminal(FailureMessage(outcome)).c_str(), path.c_str(),
-                 outcome.scheduleChanged ? "holds the sync's changes, but the records beside it do not"
-                                         : "was not changed");
+    std::fprintf(stderr, "planedt: sync failed: %s; %s %s\n", ForTerminal(SyncFailureMessage(outcome)).c_str(), path.c_str(),
+                 ScheduleAfterFailure(outcome));
     return 1;
   }
   // --quiet, for a sync run by a timer or cron: a log of failures alone.
-  if (line.Option("quiet") != nullptr) return 0;
-  std::fprintf(stderr, "planedt: synced %s with %s: up %d, down %d, deleted %d, conflicts %d\n", path.c_str(),
-               url->c_str(), report.up, report.down, report.deleted, report.conflicts);
+  if (quiet) return 0;
+  std::fprintf(stderr, "planedt: synced %s with %s: %s\n", path.c_str(), url->c_str(), SyncSummary(report).c_str());
   return 0;
 }

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "machine/dos_text.h"
+#include "schedule/date_spec.h"
 #include "schedule_file/temp_rewrite.h"
 
 namespace {
@@ -69,7 +71,7 @@ bool BringDown(const RemoteEvent& event, UnclaimedLines& here, SyncPlan& plan, c
   }
   // Old lines dated before today that its new dates no longer cover stay its own.
   for (const auto& [line, count] : stays) lines.insert(lines.end(), count, std::string(line));
-  plan.events.push_back(SyncedEvent{event.href, event.etag, event.uid, lines});
+  plan.events.push_back(SyncedEvent{event.href, event.etag, event.uid, lines, event.dates});
   plan.imported.push_back(RecordedEvent{event.uid, event.lines});
   return added;
 }
@@ -99,6 +101,27 @@ std::string ResourceName(const std::string& uid) {
   std::string name;
   for (char c : uid) name.push_back(std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '-');
   return name + ".ics";
+}
+
+// The lines of `made` dated today or later that are not among `still` (each claimed once): a
+// series' occurrences deleted or changed here. Lines before today are history a move of old
+// entries took out.
+std::vector<std::string> GoneFromToday(const std::vector<std::string>& made, const std::vector<std::string>& still,
+                                       const CalendarDate& today) {
+  std::unordered_map<std::string_view, int> here;
+  for (const std::string& line : still) here[line]++;
+  std::vector<std::string> gone;
+  int from = DaysSinceEpoch(today.year, today.month, today.day);
+  for (const std::string& line : made) {
+    auto found = here.find(line);
+    if (found != here.end() && found->second > 0) {
+      found->second--;
+      continue;
+    }
+    CalendarDate day;
+    if (DayOfDatedLine(line, &day) && DaysSinceEpoch(day.year, day.month, day.day) >= from) gone.push_back(line);
+  }
+  return gone;
 }
 
 // The event of the last sync `event`, which the server holds now as `there` (null: deleted there).
@@ -132,10 +155,19 @@ void PlanKnownEvent(const SyncedEvent& event, const RemoteEvent* there, Unclaime
       plan.imported.push_back(RecordedEvent{event.uid, {}});
       return;
     }
-    plan.events.push_back(SyncedEvent{event.href, there->etag, event.uid, event.lines.empty() ? event.lines : still});
+    std::vector<std::string> gone;
+    if (event.dates == EventDates::FROM_TODAY || there->dates == EventDates::FROM_TODAY) {
+      gone = GoneFromToday(event.lines, still, today);
+    }
+    if (!gone.empty()) {
+      plan.edits.push_back(PlannedSeriesEdit{SyncedEvent{event.href, there->etag, event.uid, still, EventDates::FROM_TODAY},
+                                             std::move(gone), {}});
+      return;
+    }
+    plan.events.push_back(SyncedEvent{event.href, there->etag, event.uid, event.lines.empty() ? event.lines : still, there->dates});
     return;
   }
-  if (goneHere && !(there->lines.size() > 0 && here.HoldsAll(there->lines))) {
+  if (goneHere && !there->lines.empty() && !here.HoldsAll(there->lines)) {
     // Changed or deleted here and changed there: the server's version comes in beside
     // whatever stands here now, and nothing is deleted. (When the server's version stands here
     // already, a sync cut short before its record was written brought it down.)
@@ -152,14 +184,71 @@ void PlanKnownEvent(const SyncedEvent& event, const RemoteEvent* there, Unclaime
       return true;
     };
     BringDown(*there, here, plan, ReplaceHere(event.lines, *there, today, holds, plan));
+    // Cancelled there, or changed to what no line holds: its lines went as for a deletion.
+    if (there->lines.empty()) {
+      if (!still.empty()) plan.deletedHere++;
+      return;
+    }
   }
   plan.down++;
+}
+
+PlannedPut PutOf(const ExportedEvent& event, const std::vector<std::string>& lines, const std::string& collectionPath) {
+  return PlannedPut{collectionPath + ResourceName(event.uid), event.uid, event.calendar, lines[event.line]};
+}
+
+// The new dated lines here that stand for a series' occurrences changed: each for a line gone of
+// its day, or else for one of its text on the nearest day (an occurrence moved).
+void PairChangedOccurrences(SyncPlan& plan, const std::vector<ExportedEvent>& exported,
+                            const std::vector<std::string>& lines, UnclaimedLines& here,
+                            const std::string& collectionPath) {
+  struct NewLine {
+    const ExportedEvent* event;
+    int day;
+    std::string text;
+  };
+  auto dayOf = [](const std::string& line, int* day) {
+    CalendarDate date;
+    if (!DayOfDatedLine(line, &date)) return false;
+    *day = DaysSinceEpoch(date.year, date.month, date.day);
+    return true;
+  };
+  std::vector<NewLine> fresh;
+  for (const ExportedEvent& event : exported) {
+    int day = 0;
+    if (plan.edits.empty() || here.IsClaimed(event.line) || !dayOf(lines[event.line], &day)) continue;
+    fresh.push_back(NewLine{&event, day, SplitScheduleLine(lines[event.line]).text});
+  }
+  for (bool sameDay : {true, false}) {
+    for (const NewLine& line : fresh) {
+      if (here.IsClaimed(line.event->line)) continue;
+      // The old line it stands for: of its day, or of its text on the nearest day.
+      PlannedSeriesEdit* bestEdit = nullptr;
+      size_t best = 0;
+      int bestDistance = 0;
+      for (PlannedSeriesEdit& edit : plan.edits) {
+        for (size_t i = 0; i < edit.deleted.size(); i++) {
+          int day = 0;
+          dayOf(edit.deleted[i], &day);
+          if (sameDay ? line.day != day : line.text != SplitScheduleLine(edit.deleted[i]).text) continue;
+          if (bestEdit != nullptr && std::abs(line.day - day) >= bestDistance) continue;
+          bestEdit = &edit;
+          best = i;
+          bestDistance = std::abs(line.day - day);
+        }
+      }
+      if (bestEdit == nullptr) continue;
+      here.ClaimIndex(line.event->line, lines[line.event->line]);
+      bestEdit->changed.push_back(OccurrenceChange{bestEdit->deleted[best], PutOf(*line.event, lines, collectionPath)});
+      bestEdit->deleted.erase(bestEdit->deleted.begin() + static_cast<std::ptrdiff_t>(best));
+    }
+  }
 }
 
 }  // namespace
 
 SyncPlan PlanSync(const SyncState& last, const std::vector<std::string>& lines, const std::vector<ExportedEvent>& exported,
-                  const ImportRecord& record, const std::vector<RemoteEvent>& remote, const std::string& collectionPath,
+                  const RecordedLookup& madeBy, const std::vector<RemoteEvent>& remote, const std::string& collectionPath,
                   const CalendarDate& today) {
   SyncPlan plan;
   UnclaimedLines here(lines);
@@ -197,7 +286,7 @@ SyncPlan PlanSync(const SyncState& last, const std::vector<std::string>& lines, 
   }
   for (const RemoteEvent* event : fresh) {
     // An event imported here before is known by the lines its import made, where they still are.
-    const RecordedEvent* made = FindRecordedEvent(record, event->uid);
+    const RecordedEvent* made = madeBy(event->uid);
     if (made != nullptr && made->lines != event->lines && !made->lines.empty()) {
       // Changed there since: its lines here are replaced, as an import of it again would.
       auto holds = [&here](const std::string& line) { return here.Claim(line); };
@@ -208,9 +297,10 @@ SyncPlan PlanSync(const SyncState& last, const std::vector<std::string>& lines, 
     if (BringDown(*event, here, plan)) plan.down++;
   }
 
+  PairChangedOccurrences(plan, exported, lines, here, collectionPath);
   for (const ExportedEvent& event : exported) {
     if (here.IsClaimed(event.line)) continue;
-    plan.puts.push_back(PlannedPut{collectionPath + ResourceName(event.uid), event.uid, event.calendar, lines[event.line]});
+    plan.puts.push_back(PutOf(event, lines, collectionPath));
   }
   return plan;
 }

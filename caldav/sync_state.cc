@@ -1,25 +1,21 @@
 // The sync record as a text file: a header naming its schedule, the URL and token, then for each
-// event a line "event" with href, ETag and UID and a line "line" for each schedule line, and "end"
+// event a line "event" with href, ETag and UID (and "dated" for a rule's dated occurrences) and a
+// line "line" for each schedule line, and "end"
 // last, so that a record cut short is seen as such; fields as the import record's.
 #include "caldav/sync_state.h"
 
-#include <filesystem>
 #include <string_view>
 
+#include "schedule_file/record_beside.h"
 #include "schedule_file/record_field.h"
-#include "machine/dos_text.h"
-#include "schedule_file/temp_rewrite.h"
-#include "system/file_replace.h"
+#include "schedule_file/record_path.h"
 #include "system/sibling_path.h"
+#include "machine/dos_text.h"
 
 namespace {
 
 constexpr std::string_view HEADER = "planedt sync state 1";
-
-std::string FileName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+constexpr std::string_view DATED = "dated";
 
 void PutField(std::string& out, std::string_view text) {
   out.push_back('\t');
@@ -42,7 +38,7 @@ bool SplitFields(std::string_view line, std::string* keyword, std::vector<std::s
 
 }  // namespace
 
-std::string SyncStatePath(const std::string& schedulePath) { return SiblingPath(schedulePath, SYNC_STATE_NAME); }
+std::string SyncStatePath(const std::string& schedulePath) { return RecordPath(schedulePath, SYNC_STATE_NAME); }
 
 std::string SyncStateText(const std::string& scheduleName, const SyncState& state) {
   std::string out(HEADER);
@@ -57,6 +53,7 @@ std::string SyncStateText(const std::string& scheduleName, const SyncState& stat
     PutField(out, event.href);
     PutField(out, event.etag);
     PutField(out, event.uid);
+    if (event.dates == EventDates::FROM_TODAY) PutField(out, DATED);
     out += "\n";
     for (const std::string& line : event.lines) {
       out += "line";
@@ -88,8 +85,9 @@ bool ParseSyncState(const std::string& text, const std::string& scheduleName, Sy
     } else if (lineNumber == 3) {
       known = keyword == "token" && fields.size() == 1;
       if (known) state->syncToken = fields[0];
-    } else if (keyword == "event" && fields.size() == 3) {
-      state->events.push_back(SyncedEvent{fields[0], fields[1], fields[2], {}});
+    } else if (keyword == "event" && (fields.size() == 3 || (fields.size() == 4 && fields[3] == DATED))) {
+      EventDates dates = fields.size() == 4 ? EventDates::FROM_TODAY : EventDates::GIVEN;
+      state->events.push_back(SyncedEvent{fields[0], fields[1], fields[2], {}, dates});
       known = true;
     } else if (keyword == "line" && fields.size() == 1 && !state->events.empty()) {
       state->events.back().lines.push_back(fields[0]);
@@ -105,20 +103,17 @@ bool ParseSyncState(const std::string& text, const std::string& scheduleName, Sy
 SyncState ReadSyncState(const std::string& schedulePath, const std::string& url) {
   std::string text;
   SyncState state;
-  if (ReadFileBytes(SyncStatePath(schedulePath), text) != 0 || !ParseSyncState(text, FileName(schedulePath), &state) ||
+  if (!ReadFileBytes(SyncStatePath(schedulePath), text) || !ParseSyncState(text, ScheduleFileName(schedulePath), &state) ||
       state.url != url) {
     return SyncState{};
   }
   return state;
 }
 
-int WriteSyncState(const std::string& schedulePath, const SyncState& state) {
-  std::string path = SyncStatePath(schedulePath);
-  std::error_code missing;
-  // ReplaceThroughUniqueTemporary replaces a file that is there; a first record starts empty,
-  // which reads as none, so a kill right after leaves a first sync to come. It holds the
-  // schedule's lines, so it is no more open to others than the schedule.
-  if (!std::filesystem::exists(path, missing) && WriteNewFile(path, "", PermissionBitsOf(schedulePath)) != 0) return 1;
-  return ReplaceThroughUniqueTemporary(path, SiblingPath(schedulePath, SCHEDULE_TEMPORARY_PREFIX),
-                                       SyncStateText(FileName(schedulePath), state));
+bool WriteSyncState(const std::string& schedulePath, const SyncState& state) {
+  // A first record starts empty, which reads as none, so a kill right after leaves a first sync
+  // to come.
+  std::string text = SyncStateText(ScheduleFileName(schedulePath), state);
+  return ReplaceRecordBeside(schedulePath, SyncStatePath(schedulePath),
+                             [&text](const ContentPut& put) { return put(text); });
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "calendar_io/event_lines.h"
+
 // The record's name beside the schedule file (as yotei.lck and yotei.old are).
 constexpr char SYNC_STATE_NAME[] = "yotei.dav";
 
@@ -14,6 +16,7 @@ struct SyncedEvent {
   std::string uid;
   std::vector<std::string> lines;   // Shift-JIS schedule lines without line ends; none when no
                                     // form of the schedule holds the event
+  EventDates dates = EventDates::GIVEN;   // FROM_TODAY: a rule's dated occurrences
 };
 
 struct SyncState {
@@ -37,6 +40,6 @@ bool ParseSyncState(const std::string& text, const std::string& scheduleName, Sy
 // Writes the record whole in the place of the old one, through a temporary beside the schedule
 // (named as the schedule's, so the next rewrite removes one a kill left). The caller holds the
 // schedule's lock and has written the schedule first: a record ahead of its schedule would name
-// lines not there yet, which the next sync would take for lines deleted here. 0 written, 1 not
-// (the old record is as it was).
-int WriteSyncState(const std::string& schedulePath, const SyncState& state);
+// lines not there yet, which the next sync would take for lines deleted here. False when not
+// written (the old record is as it was).
+bool WriteSyncState(const std::string& schedulePath, const SyncState& state);

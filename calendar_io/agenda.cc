@@ -81,8 +81,12 @@ bool FallsInWindow(const EntryDate& when, const std::vector<CalendarDate>& windo
 
 }  // namespace
 
-AgendaEntry TakeAgendaEntry(const EntryDate& when, std::string_view line) {
-  return AgendaEntry{when, BlankControls(SplitScheduleLine(line).text)};
+AgendaEntry TakeAgendaEntry(const EntryDate& when, std::string_view line, std::string_view calendar) {
+  return AgendaEntry{when, BlankControls(SplitScheduleLine(line).text), std::string(calendar)};
+}
+
+std::string CalendarMark(std::string_view calendar) {
+  return calendar.empty() ? std::string() : "[" + std::string(calendar) + "] ";
 }
 
 const char* JapaneseWeekdayName(int weekday) {
@@ -105,6 +109,7 @@ void AppendAgendaLine(std::string& line, std::string_view dayText, const AgendaE
   static const std::string important = std::string(SJ("重要")) + " ";
   line += dayText;
   line += ' ';
+  line += CalendarMark(entry.calendar);
   AppendTimes(line, entry.when.date);
   line += ' ';
   if (entry.when.date.importance == 1) line += important;
@@ -124,15 +129,18 @@ std::string AgendaLine(const CalendarDate& day, const HolidayCalendar& holidays,
   return AgendaLine(AgendaDayText(day, holidays), entry);
 }
 
-size_t PutAgenda(const ScheduleLineSource& next, const CalendarDate& today, int days, const HolidayCalendar& holidays,
-                 const AgendaPut& put) {
+size_t PutAgenda(const std::vector<CalendarLines>& schedules, const CalendarDate& today, int days,
+                 const HolidayCalendar& holidays, const AgendaPut& put) {
   std::vector<CalendarDate> window;
   for (int k = 0; k < days; k++) window.push_back(DatePlusDays(today.year, today.month, today.day, k));
   std::deque<AgendaEntry> entries;
   std::string line;
-  while (next(line)) {
-    EntryDate when;
-    if (ReadEntryDate(DatePartOf(line), &when) && FallsInWindow(when, window)) entries.push_back(TakeAgendaEntry(when, line));
+  for (const CalendarLines& schedule : schedules) {
+    while (schedule.next(line)) {
+      EntryDate when;
+      if (ReadEntryDate(DatePartOf(line), &when) && FallsInWindow(when, window))
+        entries.push_back(TakeAgendaEntry(when, line, schedule.calendar));
+    }
   }
   size_t count = 0;
   std::vector<const AgendaEntry*> ofDay, sorted;

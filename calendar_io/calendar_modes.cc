@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,18 +22,23 @@
 #include "home/home_files.h"
 #include "home/launcher_home.h"
 #include "machine/clock.h"
-#include "machine/dos_text.h"
 #include "machine/sjis.h"
 #include "machine/visible_text.h"
 #include "schedule/holiday_calendar.h"
 #include "schedule/holiday_list_file.h"
+#include "schedule_file/schedule_file.h"
+#include "schedule_file/import_record.h"
+#include "schedule_file/calendar_choice.h"
 #include "schedule_file/line_find.h"
 #include "schedule_file/schedule_append.h"
+#include "schedule_file/schedule_identity.h"
 #include "schedule_file/schedule_path.h"
+#include "schedule_file/schedule_view.h"
 #include "schedule_file/temp_rewrite.h"
 #include "system/ending_signals.h"
 #include "system/file_lock.h"
 #include "system/sibling_path.h"
+#include "system/write_failure.h"
 
 int UsageError(const std::string& problem) {
   std::fprintf(stderr, "planedt: %s\nTry 'planedt --help' for more information.\n", problem.c_str());
@@ -61,36 +66,42 @@ std::string ScheduleToChange(const CommandLine& line, size_t index) {
 }
 
 std::string ScheduleIdentity(const std::string& path) {
-  std::error_code error;
-  std::string identity = std::filesystem::weakly_canonical(path, error).string();
-  return error ? path : identity;
+  KeptIdentity kept = MakeScheduleIdentity(path);
+  return kept.name.empty() ? ScheduleRealPath(path) : kept.name;
 }
 
 namespace {
 
 // The schedule opened to be read one line at a time; false, with a message, when it cannot be.
-bool OpenSchedule(const std::string& path, PieceReader* reader) {
-  if (OpenPieceReader(path, *reader) == 0) return true;
-  std::fprintf(stderr, "planedt: cannot read %s\n", path.c_str());
+bool OpenSchedule(const std::string& path, ScheduleFile* schedule) {
+  ScheduleOpen opened = OpenScheduleFile(path, *schedule);
+  if (opened == ScheduleOpen::OPENED) return true;
+  if (opened == ScheduleOpen::BUSY) std::fprintf(stderr, "planedt: %s is being rewritten; try again\n", path.c_str());
+  else std::fprintf(stderr, "planedt: cannot read %s\n", path.c_str());
   return false;
 }
 
-// The reader's lines, each whole with its line end, one at a time.
-ScheduleLineSource LinesOf(PieceReader& reader) {
-  return [&reader](std::string& line) { return ReadPiece(reader, WHOLE_LINE, line) == 0; };
+// The schedule's lines, each whole with its line end, one at a time.
+ScheduleLineSource LinesOf(ScheduleFile& schedule) {
+  return [&schedule](std::string& line) { return ReadScheduleLine(schedule, line); };
 }
 
 // Closes the schedule; false, with a message, when it could not be read to its end.
-bool CloseSchedule(const std::string& path, PieceReader* reader) {
-  if (ClosePieceReader(*reader) == 0) return true;
+bool CloseSchedule(const std::string& path, ScheduleFile* schedule) {
+  if (CloseScheduleFile(*schedule)) return true;
   std::fprintf(stderr, "planedt: cannot read %s\n", path.c_str());
   return false;
+}
+
+// The launcher's home, where its list of calendars and of holidays lie.
+std::string LauncherHomeOf(const CommandLine& line) {
+  return FindLauncherHome(ProgramDirectory(line.programPath)).directory;
 }
 
 // The holidays the launcher's calendar shows: the list in its home for the years it covers, the
 // law for the others; a list that cannot be taken is named on standard error.
 HolidayCalendar HomeHolidays(const CommandLine& line) {
-  std::string path = FindLauncherHome(ProgramDirectory(line.programPath)).directory + HOLIDAY_LIST_FILE;
+  std::string path = LauncherHomeOf(line) + HOLIDAY_LIST_FILE;
   HolidayList list = ReadHolidayListFile(path);
   switch (list.read) {
     case HolidayListRead::READ:
@@ -117,18 +128,30 @@ bool FlushOut(const char* what) {
   return false;
 }
 
+// A line of the schedule (Shift-JIS, without its line end) for a message.
+std::string Shown(const std::string& line) { return SjisToUtf8(BlankControls(line)); }
+
 int ExportMode(const CommandLine& line) {
   if (line.operands.size() > 1) return UsageError("--export-ics takes one SCHEDULE at most");
   std::string path = SchedulePath(line, 0);
-  PieceReader schedule;
+  ScheduleFile schedule;
   if (!OpenSchedule(path, &schedule)) return 1;
   IcsStreamed result = StreamSchedule(LinesOf(schedule), ScheduleIdentity(path), Today(), SystemClockMs() / 1000, PutOut);
   bool read = CloseSchedule(path, &schedule);
   if (!FlushOut("the calendar") || !result.written || !read) return 1;
-  if (result.leftOut > 0) {
-    std::fprintf(stderr, "planedt: %d line%s of %s fit%s no date form and %s left out\n", result.leftOut,
-                 result.leftOut == 1 ? "" : "s", path.c_str(), result.leftOut == 1 ? "s" : "",
-                 result.leftOut == 1 ? "was" : "were");
+  int noForm = result.leftOut - result.dayless;
+  if (noForm > 0) {
+    std::fprintf(stderr, "planedt: %d line%s of %s fit%s no date form and %s left out\n", noForm,
+                 noForm == 1 ? "" : "s", path.c_str(), noForm == 1 ? "s" : "", noForm == 1 ? "was" : "were");
+  }
+  for (const DaylessLine& dayless : result.daylessNamed) {
+    std::fprintf(stderr, "planedt: %s:%ld: %s falls on no day and was left out\n", path.c_str(), dayless.number,
+                 ForTerminal(Shown(dayless.line)).c_str());
+  }
+  int unnamed = result.dayless - static_cast<int>(result.daylessNamed.size());
+  if (unnamed > 0) {
+    std::fprintf(stderr, "planedt: %d more line%s of %s fall%s on no day and %s left out\n", unnamed,
+                 unnamed == 1 ? "" : "s", path.c_str(), unnamed == 1 ? "s" : "", unnamed == 1 ? "was" : "were");
   }
   if (result.controlsBlanked > 0) {
     std::fprintf(stderr, "planedt: %d entr%s of %s held control characters, written as blanks\n",
@@ -138,7 +161,9 @@ int ExportMode(const CommandLine& line) {
 }
 
 // Why a change of the schedule did not happen, on standard error; exit status 1.
-int ReportRewriteFailure(RewriteResult result, const std::string& path) {
+// The message of a change of the schedule `path` that failed; `error` is errno as the failed write
+// left it.
+int ReportRewriteFailure(RewriteResult result, const std::string& path, int error) {
   switch (result) {
     case RewriteResult::NOT_READ:
       std::fprintf(stderr, "planedt: cannot read %s; it was not changed\n", path.c_str());
@@ -152,15 +177,16 @@ int ReportRewriteFailure(RewriteResult result, const std::string& path) {
                    NotPlainFileKind(lock).c_str(), path.c_str());
       break;
     }
+    case RewriteResult::NOT_WRITTEN:
+      std::fprintf(stderr, "planedt: cannot write %s: %s; it was not changed\n", path.c_str(),
+                   WriteFailureReason(path, error).c_str());
+      break;
     default:
       std::fprintf(stderr, "planedt: cannot write %s; it was not changed\n", path.c_str());
       break;
   }
   return 1;
 }
-
-// A line of the schedule (Shift-JIS, without its line end) for a message.
-std::string Shown(const std::string& line) { return SjisToUtf8(BlankControls(line)); }
 
 // The lines of an event in a dry run's line: all of a few, the first and the last of many.
 std::string ShownLines(const std::vector<std::string>& lines) {
@@ -190,6 +216,8 @@ std::string DryRunLine(const ImportedEvent& event, const EventOutcome& outcome) 
       return "already there " + EventName(event) + how;
     case ImportAction::LEFT_OUT:
       return "left out " + EventName(event) + ": " + event.reason;
+    case ImportAction::CANCELLED:
+      return "cancelled " + EventName(event) + (outcome.removed.empty() ? "" : ": " + ShownLines(outcome.removed) + " taken out");
   }
   return "";
 }
@@ -209,9 +237,12 @@ int ImportMode(const CommandLine& line) {
   // by the record without parsing them again.
   IcsSink to;
   to.note = [&](std::string&& note) { std::fprintf(stderr, "planedt: %s: %s\n", icsPath.c_str(), ForTerminal(note).c_str()); };
+  int copyError = 0;
   EventFeed feed = [&](RecordStore& known, const std::function<void(ImportedEvent&&)>& take) {
     to.event = take;
-    return StreamIcsEvents(ics, Today(), to, &known);
+    IcsReadResult read = StreamIcsEvents(ics, Today(), to, &known, path);
+    copyError = errno;
+    return read;
   };
   int added = 0, lines = 0, updated = 0;
   bool toldAll = true;
@@ -226,14 +257,20 @@ int ImportMode(const CommandLine& line) {
                                "beside the updated one").c_str());
     }
   };
-  ScheduleImport done = StreamIntoSchedule(path, ScheduleIdentity(path), feed, Today(), dryRun, told);
+  // An import only reads the identity: where none is kept, no export gave it.
+  ScheduleImport done = StreamIntoSchedule(path, ReadScheduleIdentity(path).name, feed, Today(), dryRun, told);
+  int writeError = errno;
   std::fclose(ics);
-  if (done.result != RewriteResult::OK) return ReportRewriteFailure(done.result, path);
+  if (done.result != RewriteResult::OK) return ReportRewriteFailure(done.result, path, writeError);
   switch (done.read) {
     case ICS_READ:
       break;
     case ICS_NOT_READ:
       std::fprintf(stderr, "planedt: cannot read %s; %s was not changed\n", icsPath.c_str(), path.c_str());
+      return 1;
+    case ICS_NOT_COPIED:
+      std::fprintf(stderr, "planedt: cannot copy %s to a temporary file beside %s: %s; %s was not changed\n",
+                   icsPath.c_str(), path.c_str(), WriteFailureReason(path, copyError).c_str(), path.c_str());
       return 1;
     case ICS_NOT_ICALENDAR:
       std::fprintf(stderr, "planedt: %s is not an iCalendar file (it holds no VCALENDAR); %s was not changed\n",
@@ -241,8 +278,9 @@ int ImportMode(const CommandLine& line) {
       return 1;
   }
   if (!done.recordWritten) {
-    std::fprintf(stderr, "planedt: the record of this import beside %s could not be written; a later import of "
-                 "these events cannot tell their updates\n", path.c_str());
+    std::fprintf(stderr, "planedt: cannot write %s, the record of this import beside %s, or its temporary file: %s; "
+                 "a later import of these events cannot tell their updates\n", ImportRecordPath(path).c_str(),
+                 path.c_str(), WriteFailureReason(path, writeError).c_str());
   }
   if (dryRun) {
     if (!FlushOut("what the import would do") || !toldAll) return 1;
@@ -287,8 +325,11 @@ int ReadCountOperand(const CommandLine& line, const CountOperand& operand, int* 
   return 0;
 }
 
-// What a listing mode makes of the schedule's lines: its lines handed to `put`, and their count.
-using ScheduleListing = std::function<size_t(const ScheduleLineSource& lines, const AgendaPut& put)>;
+// What a listing mode makes of the schedules' lines: their lines handed to `put`, and their count.
+using ScheduleListing = std::function<size_t(const std::vector<CalendarLines>& schedules, const AgendaPut& put)>;
+
+// A calendar of the view or a line of the list that is not shown, named on standard error.
+void NameLeftOut(const std::string& problem) { std::fprintf(stderr, "planedt: %s\n", VisibleControls(problem).c_str()); }
 
 // Whether a default schedule is not there at all: the launcher's before the editor ever made it,
 // which has nothing in it yet, as a cron job started on a fresh install must be told quietly.
@@ -297,16 +338,31 @@ bool DefaultScheduleMissing(const CommandLine& line, size_t index, const std::st
   return index >= line.operands.size() && stat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 
-// The listing of the schedule at operand `index` on standard output in the locale's encoding,
-// the schedule read once line by line: exit status 0 with lines, 1 without (or for a default
-// schedule not made yet), 2 when the schedule could not be read or the lines not written.
+// The listing on standard output in the locale's encoding, of the schedule at operand `index` and
+// then of the calendars of the launcher's list, each read once line by line: exit status 0 with
+// lines, 1 without, 2 when the schedule could not be read or the lines not written. A default
+// schedule not made yet is an empty one; a calendar that cannot be read is named and left out.
 constexpr size_t LISTING_BLOCK_BYTES = 64 * 1024;
 
 int ShowListing(const CommandLine& line, size_t index, const char* what, const ScheduleListing& listing) {
   std::string path = SchedulePath(line, index);
-  if (DefaultScheduleMissing(line, index, path)) return 1;
-  PieceReader schedule;
-  if (!OpenSchedule(path, &schedule)) return EXIT_USAGE;
+  ScheduleView view = ViewSchedules(LauncherHomeOf(line), path);
+  for (const std::string& problem : view.problems) NameLeftOut(problem);
+  // Made once: the line sources hold on to their files.
+  auto files = std::make_unique<ScheduleFile[]>(view.schedules.size());
+  bool scheduleOpened = !DefaultScheduleMissing(line, index, path);
+  if (scheduleOpened && !OpenSchedule(path, &files[0])) return EXIT_USAGE;
+  std::vector<CalendarLines> schedules;
+  if (scheduleOpened) schedules.push_back({"", LinesOf(files[0])});
+  std::vector<size_t> opened;
+  for (size_t i = 1; i < view.schedules.size(); i++) {
+    if (OpenScheduleFile(view.schedules[i].path, files[i]) != ScheduleOpen::OPENED) {
+      NameLeftOut(CalendarNotRead(view.schedules[i]));
+      continue;
+    }
+    schedules.push_back({view.schedules[i].calendar, LinesOf(files[i])});
+    opened.push_back(i);
+  }
   bool sjis = LocaleIsShiftJis();
   // Whole lines are gathered and converted a block at a time: one conversion per line was most
   // of a large agenda's time.
@@ -315,12 +371,15 @@ int ShowListing(const CommandLine& line, size_t index, const char* what, const S
     PutOut(sjis ? block : SjisToUtf8(block));
     block.clear();
   };
-  size_t shown = listing(LinesOf(schedule), [&](const std::string& line) {
-    block += line;
+  size_t shown = listing(schedules, [&](const std::string& text) {
+    block += text;
     if (block.size() >= LISTING_BLOCK_BYTES) putBlock();
   });
   putBlock();
-  if (!CloseSchedule(path, &schedule) || !FlushOut(what)) return EXIT_USAGE;
+  for (size_t i : opened) {
+    if (!CloseScheduleFile(files[i])) NameLeftOut(CalendarNotRead(view.schedules[i]));
+  }
+  if ((scheduleOpened && !CloseSchedule(path, &files[0])) || !FlushOut(what)) return EXIT_USAGE;
   return shown == 0 ? 1 : 0;
 }
 
@@ -329,8 +388,9 @@ int AgendaMode(const CommandLine& line) {
   size_t schedule = 0;
   if (int failed = ReadCountOperand(line, {"agenda", "DAYS", 1, MAX_AGENDA_DAYS}, &days, &schedule)) return failed;
   HolidayCalendar holidays = HomeHolidays(line);
-  return ShowListing(line, schedule, "the agenda", [days, &holidays](const ScheduleLineSource& lines, const AgendaPut& put) {
-    return PutAgenda(lines, Today(), days, holidays, put);
+  return ShowListing(line, schedule, "the agenda",
+                     [days, &holidays](const std::vector<CalendarLines>& schedules, const AgendaPut& put) {
+    return PutAgenda(schedules, Today(), days, holidays, put);
   });
 }
 
@@ -343,8 +403,8 @@ int DueMode(const CommandLine& line) {
   DueAllDay allDay = line.Option("all-day") != nullptr ? DueAllDay::LISTED : DueAllDay::LEFT_OUT;
   HolidayCalendar holidays = HomeHolidays(line);
   return ShowListing(line, schedule, "the entries due",
-                     [minutes, allDay, &holidays](const ScheduleLineSource& lines, const AgendaPut& put) {
-    return PutDueLines(lines, Now(), minutes, allDay, holidays, put);
+                     [minutes, allDay, &holidays](const std::vector<CalendarLines>& schedules, const AgendaPut& put) {
+    return PutDueLines(schedules, Now(), minutes, allDay, holidays, put);
   });
 }
 
@@ -362,10 +422,10 @@ int AddMode(const CommandLine& line) {
   RewriteResult result = MakeMissingSchedule(path);
   // Past every line, as the rule of add puts it: an append, whatever the schedule's size.
   if (result == RewriteResult::OK) result = AppendScheduleLine(path, added);
-  return result == RewriteResult::OK ? 0 : ReportRewriteFailure(result, path);
+  return result == RewriteResult::OK ? 0 : ReportRewriteFailure(result, path, errno);
 }
 
-// "12:" and the line, as grep -n shows a match.
+// "12:" and the line, as grep -n shows a match; "[NAME] " before it for a calendar's, numbered in its own file.
 int SearchMode(const CommandLine& line) {
   if (line.operands.empty()) return UsageError("--search needs the TEXT to find");
   if (line.operands.size() > 2) return UsageError("--search takes TEXT and one SCHEDULE at most");
@@ -373,15 +433,15 @@ int SearchMode(const CommandLine& line) {
   std::string problem = CommandTextToSjis(line.operands[0], &needle);
   if (needle.empty() && problem.empty()) problem = "the TEXT is empty";
   if (!problem.empty()) return UsageError("--search: " + ForTerminal(problem));
-  return ShowListing(line, 1, "the lines found", [&needle](const ScheduleLineSource& lines, const AgendaPut& put) {
+  return ShowListing(line, 1, "the lines found", [&needle](const std::vector<CalendarLines>& schedules, const AgendaPut& put) {
     size_t found = 0;
     std::string read;
-    for (size_t number = 1; lines(read); number++) {
-      if (!LineTextContains(read, needle)) continue;
-      std::string_view shown = read;
-      if (EndsLine(shown)) shown.remove_suffix(1);
-      put(std::to_string(number) + ":" + BlankControls(shown) + "\n");
-      found++;
+    for (const CalendarLines& schedule : schedules) {
+      for (size_t number = 1; schedule.next(read); number++) {
+        if (!LineTextContains(read, needle)) continue;
+        put(CalendarMark(schedule.calendar) + std::to_string(number) + ":" + BlankControls(WithoutLineEnd(read)) + "\n");
+        found++;
+      }
     }
     return found;
   });
@@ -429,4 +489,24 @@ int RunCalendarMode(const CommandLine& line) {
   // the program without a word and leaving its temporary file behind.
   IgnoreFileSizeSignal();
   return mode(line);
+}
+
+int CheckCalendarToEdit(const CommandLine& line) {
+  const std::string* name = line.Option("calendar");
+  if (name == nullptr) return RUN_PROGRAM;
+  for (const auto& [option, value] : line.options) {
+    if (option != "calendar" && option != "no-mouse") return UsageError("--calendar NAME goes with --no-mouse only");
+  }
+  if (!line.operands.empty()) return UsageError("give --calendar NAME or FILE, not both");
+  std::string home = FindLauncherHome(ProgramDirectory(line.programPath)).directory;
+  switch (ChooseCalendar(home, *name).choice) {
+    case CalendarChoice::EDITABLE:
+      return RUN_PROGRAM;
+    case CalendarChoice::NOT_LISTED:
+      return UsageError("no calendar " + *name + " in " + home + CALENDAR_LIST_FILE);
+    case CalendarChoice::SUBSCRIBED:
+      return UsageError("the calendar " + *name + " is a subscription (ics:), which the next --refresh replaces: it " +
+                        "cannot be edited");
+  }
+  return RUN_PROGRAM;
 }

@@ -13,6 +13,11 @@ constexpr int NO_CALENDAR_MODE = -1;
 // (the editor is to run).
 int RunCalendarMode(const CommandLine& line);
 
+// With --calendar NAME, before the editor takes the terminal: RUN_PROGRAM when NAME is a calendar
+// of the launcher's list that may be edited; else EXIT_USAGE, having said why on standard error
+// (a subscription, a name not listed, another option or a FILE beside it).
+int CheckCalendarToEdit(const CommandLine& line);
+
 // What every mode shares, the sync's beside them too.
 // Exit status of a usage error, and of an agenda that cannot be read or written (0 and 1 tell
 // whether it has entries).
@@ -28,5 +33,7 @@ std::string SchedulePath(const CommandLine& line, size_t index);
 // The schedule a mode may change: as SchedulePath, the launcher's home made first (as the editor
 // makes it) when that is where the default lies, so that a first --add needs no earlier start.
 std::string ScheduleToChange(const CommandLine& line, size_t index);
-// The schedule file's absolute path, from which its events' UIDs are made.
+// What the UIDs of the schedule's events name it by: the identity kept beside it (made when there
+// is none), so that they stay when it moves with the files beside it; its absolute path where none
+// can be kept.
 std::string ScheduleIdentity(const std::string& path);

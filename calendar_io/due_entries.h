@@ -2,6 +2,7 @@
 // start within the next minutes, across midnight when the window reaches into tomorrow.
 #pragma once
 #include <cstddef>
+#include <vector>
 
 #include "calendar_io/agenda.h"
 #include "calendar_io/line_source.h"
@@ -13,10 +14,11 @@ constexpr int MAX_DUE_MINUTES = 7 * 24 * 60;
 // Whether the entries without a start time of the days the window touches are listed too.
 enum class DueAllDay { LEFT_OUT, LISTED };
 
-// Hands `put` the agenda's lines (Shift-JIS, each with "\n") of the schedule's entries with a start
+// Hands `put` the agenda's lines (Shift-JIS, each with "\n") of the schedules' entries with a start
 // time that is due at `now` within `window` minutes (1 to MAX_DUE_MINUTES, StartsWithin), in the
-// order of their starts, entries of one start in the file's order; with LISTED, each all-day entry
-// of today and of each day that begins within the window as well, before that day's timed ones.
-// The schedule is read once, line by line, and only the entries due are kept. The count of lines.
-size_t PutDueLines(const ScheduleLineSource& next, const DateTime& now, int window, DueAllDay allDay,
+// order of their starts, entries of one start in the order of the schedules and of their lines;
+// with LISTED, each all-day entry of today and of each day that begins within the window as well,
+// before that day's timed ones. Each schedule is read once, line by line, and only the entries due
+// are kept; the holiday mark from `holidays`. The count of lines.
+size_t PutDueLines(const std::vector<CalendarLines>& schedules, const DateTime& now, int window, DueAllDay allDay,
                    const HolidayCalendar& holidays, const AgendaPut& put);

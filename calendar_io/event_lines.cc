@@ -12,13 +12,21 @@ namespace {
 
 // A full date before today.
 bool IsPast(std::string_view line, const CalendarDate& today) {
-  EntryDate entry;
-  if (!ReadEntryDate(DatePartOf(line), &entry) || entry.group != FULL_DATE_FORMS || entry.date.month == EVERY_MONTH) return false;
-  const DateSpec& d = entry.date;
+  CalendarDate d;
+  if (!DayOfDatedLine(line, &d)) return false;
   return std::make_tuple(d.year, d.month, d.day) < std::make_tuple(today.year, today.month, today.day);
 }
 
 }  // namespace
+
+bool DayOfDatedLine(std::string_view line, CalendarDate* day) {
+  EntryDate entry;
+  if (!ReadEntryDate(DatePartOf(line), &entry) || entry.group != FULL_DATE_FORMS || entry.date.month == EVERY_MONTH) return false;
+  day->year = entry.date.year;
+  day->month = entry.date.month;
+  day->day = entry.date.day;
+  return true;
+}
 
 LinesReplaced ReplaceEventLines(const std::vector<std::string>& made, const std::vector<std::string_view>& now,
                                 EventDates dates, const CalendarDate& today,

@@ -11,6 +11,10 @@
 
 #include "schedule/day_table.h"
 
+// The year, month and day of a dated line (a full date, not one of every month); false for any
+// other line.
+bool DayOfDatedLine(std::string_view line, CalendarDate* day);
+
 // Whether an event's lines are all of its dates, or its dates from today on only.
 enum class EventDates { GIVEN, FROM_TODAY };
 

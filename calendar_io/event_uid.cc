@@ -1,9 +1,13 @@
 // The export's UID scheme: "<line hash>-<count>-<file hash>@planedt", both hashes FNV-1a in 16
-// hexadecimal digits.
+// hexadecimal digits; the file's is of the identity kept beside it, or of its path in exports
+// made before it kept one.
 #include "calendar_io/event_uid.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+
+#include "schedule_file/schedule_identity.h"
 
 namespace {
 
@@ -39,14 +43,13 @@ std::string EventUid(std::string_view line, int sameBefore, std::string_view fil
   return uid;
 }
 
-bool ReadEventUid(std::string_view uid, uint64_t fileHash, UidLine* named) {
+bool ReadEventUid(std::string_view uid, UidLine* named) {
   if (!uid.ends_with(UID_DOMAIN)) return false;
   uid.remove_suffix(UID_DOMAIN.size());
   if (uid.size() < 2 * HASH_DIGITS + 3 || uid[HASH_DIGITS] != '-' || uid[uid.size() - HASH_DIGITS - 1] != '-') {
     return false;
   }
-  uint64_t file = 0;
-  if (!ReadHex(uid.substr(uid.size() - HASH_DIGITS), &file) || file != fileHash) return false;
+  if (!ReadHex(uid.substr(uid.size() - HASH_DIGITS), &named->fileHash)) return false;
   if (!ReadHex(uid.substr(0, HASH_DIGITS), &named->lineHash)) return false;
   std::string_view count = uid.substr(HASH_DIGITS + 1, uid.size() - 2 * HASH_DIGITS - 2);
   if (count.empty() || count.size() > 9) return false;
@@ -56,4 +59,15 @@ bool ReadEventUid(std::string_view uid, uint64_t fileHash, UidLine* named) {
     named->sameBefore = named->sameBefore * 10 + (c - '0');
   }
   return true;
+}
+
+std::vector<uint64_t> OwnFileHashes(std::string_view identity, const std::string& schedulePath) {
+  std::vector<uint64_t> hashes;
+  auto add = [&hashes](std::string_view name) {
+    if (!name.empty() && std::find(hashes.begin(), hashes.end(), UidHash(name)) == hashes.end()) hashes.push_back(UidHash(name));
+  };
+  add(identity);
+  add(ScheduleRealPath(schedulePath));
+  add(ReadScheduleIdentity(schedulePath).madeAt);
+  return hashes;
 }

@@ -42,8 +42,6 @@ icaltimetype LocalDateTime(const CalendarDate& date, int hour, int minute) {
   return t;
 }
 
-bool DayExists(int year, int month, int day) { return year >= 1 && day <= DaysInMonth(year, month); }
-
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
 // An entry as the day lists read it, with its text.
@@ -54,52 +52,43 @@ struct ScheduleEntry {
 };
 
 // True when the line (as read, with its line end) is an entry whose date the day lists read and
-// whose every field lies in its range: month 1-12 or "**", day 1-31, weekday sun-sat, a year from
-// 1 to LAST_ICALENDAR_YEAR, times 00:00-23:59. Any other line falls on no day here.
+// whose year and times iCalendar can hold: a year from 1 to LAST_ICALENDAR_YEAR, times
+// 00:00-23:59. On which days it falls is the date matcher's to say (FirstDay).
 bool ReadExportedEntry(std::string_view line, ScheduleEntry* entry) {
   ScheduleLine split = SplitScheduleLine(line);
   if (!ReadEntryDate(split.datePart, &entry->when)) return false;
   entry->text = split.text;
   const DateSpec& d = entry->when.date;
   entry->times = d.startHour == -1 ? 0 : d.endHour == -1 ? 1 : 2;
-  if (entry->when.group == WEEKDAY_FORMS) {
-    if (!InRange(d.weekday, 0, 6)) return false;
-  } else if (!InRange(d.month, 1, EVERY_MONTH) || !InRange(d.day, 1, 31)) {
-    return false;
-  }
   if (entry->when.group == FULL_DATE_FORMS && !InRange(d.year, 1, LAST_ICALENDAR_YEAR)) return false;
   if (entry->times >= 1 && !(InRange(d.startHour, 0, 23) && InRange(d.startMinute, 0, 59))) return false;
   return entry->times < 2 || (InRange(d.endHour, 0, 23) && InRange(d.endMinute, 0, 59));
 }
 
-// The first day the entry falls on from which its rule repeats; false when it falls on no day.
+// The first day the entry falls on, as the panel and the agenda match it, from which its rule
+// repeats: a weekday's from today, a date's among its day of each month of its own year (a full
+// date) or of this year and the next ones; false when it falls on none of them, so that the
+// export holds what the screens show and nothing else.
 bool FirstDay(const ScheduleEntry& entry, const CalendarDate& today, CalendarDate* first) {
   const DateSpec& d = entry.when.date;
-  switch (entry.when.group) {
-    case FULL_DATE_FORMS:
-      if (d.month != EVERY_MONTH) {
-        if (!DayExists(d.year, d.month, d.day)) return false;
-        *first = DatePlusDays(d.year, d.month, d.day, 0);
-        return true;
-      }
-      // "**" within a full date: that day of every month of its year.
-      *first = DatePlusDays(d.year, 1, d.day, 0);
-      return true;
-    case MONTH_DAY_FORMS:
-      if (d.month == EVERY_MONTH) {
-        *first = DatePlusDays(today.year, 1, d.day, 0);
-        return true;
-      }
-      for (int year = today.year; year < today.year + YEARS_TO_FIND_DAY; year++) {
-        if (!DayExists(year, d.month, d.day)) continue;
-        *first = DatePlusDays(year, d.month, d.day, 0);
-        return true;
-      }
-      return false;
-    default:
-      *first = DatePlusDays(today.year, today.month, today.day, (d.weekday - today.weekday + 7) % 7);
-      return true;
+  if (entry.when.group == WEEKDAY_FORMS) {
+    for (int ahead = 0; ahead < 7; ahead++) {
+      *first = DatePlusDays(today.year, today.month, today.day, ahead);
+      if (FallsOn(entry.when, *first)) return true;
+    }
+    return false;
   }
+  bool fullDate = entry.when.group == FULL_DATE_FORMS;
+  int fromYear = fullDate ? d.year : today.year;
+  int years = fullDate ? 1 : YEARS_TO_FIND_DAY;
+  for (int year = fromYear; year < fromYear + years; year++) {
+    for (int month = 1; month <= 12; month++) {
+      if (d.day < 1 || d.day > DaysInMonth(year, month)) continue;
+      *first = DatePlusDays(year, month, d.day, 0);
+      if (FallsOn(entry.when, *first)) return true;
+    }
+  }
+  return false;
 }
 
 // How the entry repeats from its first day.
@@ -111,15 +100,9 @@ icalrecurrencetype RepeatRule(const ScheduleEntry& entry) {
     rule.freq = ICAL_WEEKLY_RECURRENCE;
     // libical counts weekdays from 1 = Sunday.
     rule.by_day[0] = static_cast<short>(d.weekday + 1);
-  } else if (d.month == EVERY_MONTH) {
+  } else if (entry.when.group == MONTH_DAY_FORMS && d.month == EVERY_MONTH) {
     rule.freq = ICAL_MONTHLY_RECURRENCE;
     rule.by_month_day[0] = static_cast<short>(d.day);
-    if (entry.when.group == FULL_DATE_FORMS) {
-      rule.until = icaltime_null_date();
-      rule.until.year = d.year;
-      rule.until.month = 12;
-      rule.until.day = 31;
-    }
   } else if (entry.when.group == MONTH_DAY_FORMS) {
     rule.freq = ICAL_YEARLY_RECURRENCE;
   }
@@ -214,14 +197,7 @@ icalcomponent* EntryEvent(const EventSource& source, std::string_view fileIdenti
     CalendarDate endDay = DatePlusDays(first.year, first.month, first.day, nextDay ? 1 : 0);
     icalcomponent_add_property(event, icalproperty_new_dtend(LocalDateTime(endDay, d.endHour, d.endMinute)));
   }
-  if (rule.freq != ICAL_NO_RECURRENCE) {
-    if (!icaltime_is_null_time(rule.until) && times > 0) {
-      // The end of a rule is written in the kind of value of its start.
-      rule.until = LocalDateTime(DatePlusDays(rule.until.year, 12, 31, 0), 23, 59);
-      rule.until.second = 59;
-    }
-    icalcomponent_add_property(event, icalproperty_new_rrule(rule));
-  }
+  if (rule.freq != ICAL_NO_RECURRENCE) icalcomponent_add_property(event, icalproperty_new_rrule(rule));
   if (d.importance == 1) icalcomponent_add_property(event, icalproperty_new_priority(1));
   icalcomponent_add_property(event, icalproperty_new_summary(SummaryFromEntryText(entry.text).c_str()));
   icalcomponent_add_property(event, icalproperty_new_uid(SourceUid(source, fileIdentity).c_str()));
@@ -259,28 +235,33 @@ constexpr size_t EVENTS_PER_RUN = 1024;
 size_t RunsAhead() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 12); }
 
 // Reads the lines from `next` and hands `take` each that is an entry falling on some day, with
-// its count among equal lines before it, in order, until `take` is false; the number of lines
-// that are none. The entries whose text had control characters blanked are counted in
-// `controlsBlanked`, when given.
+// its count among equal lines before it, in order, until `take` is false; what was left out, and
+// the entries whose text had control characters blanked, counted in `tally`.
 template <typename Take>
-int ForEachEntrySource(const ScheduleLineSource& next, const CalendarDate& today, Take take,
-                       int* controlsBlanked = nullptr) {
+void ForEachEntrySource(const ScheduleLineSource& next, const CalendarDate& today, Take take, IcsStreamed* tally) {
   EqualLinesSeen seen;
-  int leftOut = 0;
   std::string raw;
+  long number = 0;
   while (next(raw)) {
+    number++;
     std::string_view line = raw;
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     ScheduleEntry entry;
     CalendarDate first;
-    if (!ReadExportedEntry(raw, &entry) || !FirstDay(entry, today, &first)) {
-      leftOut++;
+    if (!ReadExportedEntry(raw, &entry)) {
+      tally->leftOut++;
       continue;
     }
-    if (controlsBlanked != nullptr && HasControls(entry.text)) ++*controlsBlanked;
+    if (!FirstDay(entry, today, &first)) {
+      tally->leftOut++;
+      if (static_cast<size_t>(tally->dayless++) < NAMED_DAYLESS_LINES) {
+        tally->daylessNamed.push_back(DaylessLine{number, std::string(line)});
+      }
+      continue;
+    }
+    if (HasControls(entry.text)) tally->controlsBlanked++;
     if (!take(EventSource{raw, seen.CountBefore(line)})) break;
   }
-  return leftOut;
 }
 
 icaltimetype StampValue(int64_t stampSeconds) {
@@ -328,7 +309,7 @@ IcsStreamed StreamSchedule(const ScheduleLineSource& next, std::string_view file
     if (run.size() == EVENTS_PER_RUN) startRun();
     return taken;
   };
-  result.leftOut = ForEachEntrySource(next, today, addToRun, &result.controlsBlanked);
+  ForEachEntrySource(next, today, addToRun, &result);
   if (taken && !run.empty()) startRun();
   while (!runs.empty()) putOldest();
   result.written = taken && put(END);
@@ -342,7 +323,9 @@ IcsExport ExportSchedule(const std::vector<std::string>& lines, std::string_view
     result.calendar += text;
     return true;
   };
-  result.leftOut = StreamSchedule(LinesFrom(lines), fileIdentity, today, stampSeconds, collect).leftOut;
+  IcsStreamed streamed = StreamSchedule(LinesFrom(lines), fileIdentity, today, stampSeconds, collect);
+  result.leftOut = streamed.leftOut;
+  result.dayless = streamed.dayless;
   return result;
 }
 
@@ -354,12 +337,13 @@ std::vector<ExportedEvent> ExportEvents(const std::vector<std::string>& lines, s
   size_t index = 0;
   ScheduleLineSource from = LinesFrom(lines);
   ScheduleLineSource counted = [&](std::string& line) { return from(line) && ++index > 0; };
+  IcsStreamed tally;
   ForEachEntrySource(counted, today, [&](EventSource&& source) {
     icalcomponent* calendar = NewCalendar();
     icalcomponent_add_component(calendar, EntryEvent(source, fileIdentity, today, stamp));
     events.push_back(ExportedEvent{index - 1, SourceUid(source, fileIdentity), ComponentText(calendar)});
     icalcomponent_free(calendar);
     return true;
-  });
+  }, &tally);
   return events;
 }

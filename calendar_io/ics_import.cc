@@ -7,6 +7,7 @@
 #include <libical/ical.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,7 +16,11 @@
 
 #include "calendar_io/entry_text.h"
 #include "calendar_io/read_key.h"
+#include "calendar_io/summary_blanks.h"
 #include "calendar_io/vevent_lines.h"
+#include "calendar_io/windows_zone.h"
+#include "schedule_file/temp_rewrite.h"
+#include "system/temporary_beside.h"
 
 namespace {
 
@@ -69,11 +74,19 @@ bool TellParseErrors(icalcomponent* component, const std::string& where, std::ve
 struct LineSource {
   std::FILE* file = nullptr;
   long lines = 0;
+  bool started = false;
 };
+
+// The UTF-8 byte order mark some programs write before the first line.
+constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 
 char* NextLine(char* buffer, size_t size, void* data) {
   LineSource* source = static_cast<LineSource*>(data);
   char* got = std::fgets(buffer, static_cast<int>(size), source->file);
+  if (got != nullptr && !source->started && std::strncmp(got, BYTE_ORDER_MARK, 3) == 0) {
+    std::memmove(got, got + 3, std::strlen(got + 3) + 1);
+  }
+  source->started = true;
   if (got != nullptr && std::strchr(got, '\n') != nullptr) source->lines++;
   return got;
 }
@@ -98,6 +111,7 @@ struct StreamReading {
   RecordStore* known = nullptr;
   std::string key;
   std::string componentText;   // the lines of the component being keyed (its room kept)
+  std::string summaryBlanks;   // at the start of the SUMMARY of the component given to the parser
 };
 
 // Whether the lines of `event`, just read from `component`, depend on nothing but its key: one
@@ -187,7 +201,9 @@ void ReadComponent(StreamReading& reading, icalcomponent* component) {
     icalcomponent_free(component);
     return;
   }
+  RestoreSummaryBlanks(component, reading.summaryBlanks);
   icalcomponent_add_component(reading.holder, component);
+  NameWindowsZones(component);
   if (reading.findingReplaced) {
     KeepReplacedStart(reading, component);
   } else {
@@ -217,7 +233,8 @@ void EndCalendar(StreamReading& reading) {
 // The properties of a VEVENT this import reads, with what libical's expansion of its rules may
 // look at (EXRULE), and libical's marks of what it could not read.
 constexpr const char* READ_PROPERTIES[] = {"UID",   "RECURRENCE-ID", "DTSTART", "DTEND",  "DURATION", "SUMMARY",
-                                           "PRIORITY", "RRULE",      "RDATE",   "EXDATE", "EXRULE",   "X-LIC-ERROR"};
+                                           "PRIORITY", "RRULE",      "RDATE",   "EXDATE", "EXRULE",   "STATUS",
+                                           "X-LIC-ERROR"};
 
 // Whether a VEVENT's line goes to the parser: libical looks each property's name up in its list of
 // all names, one after another, so the properties this import does not read, and the components
@@ -256,6 +273,7 @@ void KeepReadLines(std::vector<char*>& gathered) {
 
 // The lines gathered to the parser, in order, and what it makes of them read.
 void GiveToParser(StreamReading& reading, icalparser* parser, std::vector<char*>& gathered) {
+  reading.summaryBlanks = ReadSummaryBlanks(gathered);
   for (char* line : gathered) {
     // The parser copies what it keeps of the line (its documentation says otherwise).
     icalcomponent* component = icalparser_add_line(parser, line);
@@ -375,18 +393,27 @@ IcsReadResult ReadIcsStream(std::FILE* file, const CalendarDate& today, const Ic
   return ReadPass(file, reading) > 0 ? ICS_READ : ICS_NOT_ICALENDAR;
 }
 
-// The bytes of a file that cannot be read twice (a pipe) in a temporary file that can; null when
-// they cannot be copied.
-std::FILE* CopyToTemporary(std::FILE* file) {
-  std::FILE* copy = std::tmpfile();
+// The bytes of a file that cannot be read twice (a pipe) in a temporary file beside `beside`
+// that can; null when they cannot be copied (`notCopied` then tells whether the copy failed
+// rather than the reading, and errno why).
+std::FILE* CopyToTemporary(std::FILE* file, const std::string& beside, bool* notCopied) {
+  std::FILE* copy = OpenTemporaryBeside(beside, SCHEDULE_TEMPORARY_PREFIX);
+  *notCopied = copy == nullptr;
   if (copy == nullptr) return nullptr;
   char block[65536];
   size_t got;
   while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
     if (std::fwrite(block, 1, got, copy) != got) break;
   }
-  if (std::ferror(file) != 0 || std::ferror(copy) != 0 || std::fflush(copy) != 0 || std::fseek(copy, 0, SEEK_SET) != 0) {
+  if (std::ferror(file) != 0) {
     std::fclose(copy);
+    return nullptr;
+  }
+  if (std::ferror(copy) != 0 || std::fflush(copy) != 0 || std::fseek(copy, 0, SEEK_SET) != 0) {
+    int error = errno;
+    std::fclose(copy);
+    *notCopied = true;
+    errno = error;
     return nullptr;
   }
   return copy;
@@ -399,11 +426,13 @@ IcsSink CollectInto(IcsImport* result) {
 
 }  // namespace
 
-IcsReadResult StreamIcsEvents(std::FILE* file, const CalendarDate& today, const IcsSink& to, RecordStore* known) {
+IcsReadResult StreamIcsEvents(std::FILE* file, const CalendarDate& today, const IcsSink& to, RecordStore* known,
+                              const std::string& beside) {
   std::FILE* copy = nullptr;
   if (std::fseek(file, 0, SEEK_SET) != 0) {
-    copy = CopyToTemporary(file);
-    if (copy == nullptr) return ICS_NOT_READ;
+    bool notCopied = false;
+    copy = CopyToTemporary(file, beside, &notCopied);
+    if (copy == nullptr) return notCopied ? ICS_NOT_COPIED : ICS_NOT_READ;
   }
   std::FILE* read = copy != nullptr ? copy : file;
   IcsReadResult result = ReadIcsStream(read, today, to, known);
@@ -417,7 +446,8 @@ IcsReadResult ReadIcsEvents(std::string_view ics, const CalendarDate& today, Ics
   if (ics.empty()) return ICS_NOT_ICALENDAR;
   std::FILE* file = fmemopen(const_cast<char*>(ics.data()), ics.size(), "r");
   if (file == nullptr) return ICS_NOT_READ;
-  IcsReadResult read = StreamIcsEvents(file, today, CollectInto(result), known);
+  // A file in memory is read twice without a copy.
+  IcsReadResult read = StreamIcsEvents(file, today, CollectInto(result), known, "");
   std::fclose(file);
   return read;
 }

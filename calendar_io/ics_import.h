@@ -15,6 +15,7 @@ enum class EventForm {
   AS_IS,      // one line per day it falls on, or one repeating line
   DATED,      // its occurrences from today up to one year ahead as dated lines (`reason` says why)
   LEFT_OUT,   // no line (`reason` says why)
+  CANCELLED,  // no line: cancelled there (STATUS:CANCELLED); lines made of it before go as for a deletion
 };
 
 struct ImportedEvent {
@@ -39,8 +40,9 @@ struct IcsImport {
 // The event for a message: its text in UTF-8, quoted.
 std::string EventName(const ImportedEvent& event);
 
-// Results of reading a calendar.
-enum IcsReadResult { ICS_READ = 0, ICS_NOT_ICALENDAR = 1, ICS_NOT_READ = 2 };
+// Results of reading a calendar; ICS_NOT_COPIED when a file that cannot be read twice could not be
+// copied to a temporary file.
+enum IcsReadResult { ICS_READ = 0, ICS_NOT_ICALENDAR = 1, ICS_NOT_READ = 2, ICS_NOT_COPIED = 3 };
 
 // Where a reading hands each event, in file order, and each note, as soon as it has them.
 struct IcsSink {
@@ -58,7 +60,8 @@ IcsReadResult ReadIcsEvents(std::string_view ics, const CalendarDate& today, Ics
 // The same from `file`, open at its start, each event handed to `to` as it is read, with nothing
 // held but the VEVENT being read; ICS_NOT_READ when it cannot be read. `known` may change between
 // the events (an import records each as it merges it). A file that cannot be read twice
-// (a pipe) is copied to a temporary file first: the instances that replace an occurrence of a
-// rule are read before the rules.
-IcsReadResult StreamIcsEvents(std::FILE* file, const CalendarDate& today, const IcsSink& to,
-                              RecordStore* known = nullptr);
+// (a pipe) is copied first to a temporary file beside the file `beside` (the schedule, where the
+// import's result must fit too): the instances that replace an occurrence of a rule are read
+// before the rules. ICS_NOT_COPIED when that copy cannot be made, errno then says why.
+IcsReadResult StreamIcsEvents(std::FILE* file, const CalendarDate& today, const IcsSink& to, RecordStore* known,
+                              const std::string& beside);

@@ -17,14 +17,30 @@
 #include "schedule/entry_days.h"
 #include "schedule/line_text.h"
 #include "schedule_file/schedule_lock.h"
+#include "schedule_file/text_blocks.h"
 
 namespace {
 
 constexpr uint32_t NONE = UINT32_MAX;
 
-std::string_view WithoutLineEnd(std::string_view line) {
-  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  return line;
+// The line as an import of its own export gives it: weekday names in small letters, times in two
+// digits, the text as a SUMMARY brings it back.
+std::string ImportedForm(std::string_view line) {
+  EntryDate entry;
+  ScheduleLine split = SplitScheduleLine(line);
+  if (!ReadEntryDate(split.datePart, &entry)) return std::string(line);
+  const DateSpec& d = entry.date;
+  int times = d.startHour == -1 ? 0 : d.endHour == -1 ? 1 : 2;
+  std::string built = BuildScheduleLine(d, entry.group * 3 + times, EntryTextFromSummary(SummaryFromEntryText(split.text)));
+  return std::string(WithoutLineEnd(built));
+}
+
+// The entry a line stands for, as a calendar that keeps neither UID nor priority gives it back:
+// its import form without the "#" mark.
+std::string SameEntryForm(std::string_view line) {
+  std::string form = ImportedForm(line);
+  if (!form.empty() && form[0] == '#') form.erase(0, 1);
+  return form;
 }
 
 // The schedule's lines by their text (equal lines chained in file order) and by the export's UID,
@@ -37,6 +53,9 @@ struct LineIndex {
   // A mix of line hash and count -> line; made at the first look-up, as only an import of the
   // file's own export without a record needs it.
   absl::flat_hash_map<uint64_t, uint32_t> byUid;
+  // A hash of SameEntryForm -> the first line of it; made at the first look-up, as only an event
+  // without a UID and without an equal line needs it.
+  absl::flat_hash_map<uint64_t, uint32_t> byEntry;
   LineArena newLines;              // lines this import adds
   LineSet added = MakeLineSet(newLines);
 
@@ -73,6 +92,20 @@ struct LineIndex {
 
   std::string_view Line(uint32_t i) const { return lines.Line(i); }
 
+  // A line still there that is the same entry as `line` (SameEntryForm), or NONE.
+  uint32_t FindSameEntry(std::string_view line) {
+    uint32_t i = Find(line);
+    if (i != NONE) return i;
+    if (byEntry.empty()) {
+      byEntry.reserve(lines.Size());
+      for (uint32_t k = 0; k < lines.Size(); k++) byEntry.emplace(UidHash(SameEntryForm(Line(k))), k);
+    }
+    std::string form = SameEntryForm(line);
+    auto at = byEntry.find(UidHash(form));
+    if (at == byEntry.end() || removed[at->second] || SameEntryForm(Line(at->second)) != form) return NONE;
+    return at->second;
+  }
+
   // The first line of this text that is still there, or NONE.
   uint32_t Find(std::string_view line) const {
     auto at = firstOf.find(line);
@@ -88,40 +121,29 @@ struct LineIndex {
     return newLines.Size() - 1;
   }
 
-  // The line an export of this file gave `uid`, or NONE.
-  uint32_t FindByUid(std::string_view uid, uint64_t fileHash, std::string_view fileIdentity) {
+  // The line an export of this file gave `uid` (its file named by one of `fileHashes`), or NONE.
+  uint32_t FindByUid(std::string_view uid, const std::vector<uint64_t>& fileHashes) {
     UidLine named;
-    if (!ReadEventUid(uid, fileHash, &named)) return NONE;
+    if (!ReadEventUid(uid, &named) || std::find(fileHashes.begin(), fileHashes.end(), named.fileHash) == fileHashes.end()) {
+      return NONE;
+    }
     if (byUid.empty()) IndexByUid();
     auto at = byUid.find(UidKey(named.lineHash, named.sameBefore));
     if (at == byUid.end() || removed[at->second]) return NONE;
-    // The key is a mix: the UID of the line found must be the UID given.
+    // The key is a mix: the line found must be the one the UID names.
     uint32_t i = at->second;
     int sameBefore = 0;
     for (uint32_t k = *firstOf.find(Line(i)); k != i; k = nextEqual[k]) sameBefore++;
-    return EventUid(Line(i), sameBefore, fileIdentity) == uid ? i : NONE;
+    return UidHash(Line(i)) == named.lineHash && sameBefore == named.sameBefore ? i : NONE;
   }
 };
-
-// The line as an import of its own export gives it: weekday names in small letters, times in two
-// digits, the text as a SUMMARY brings it back.
-std::string ImportedForm(std::string_view line) {
-  EntryDate entry;
-  ScheduleLine split = SplitScheduleLine(line);
-  if (!ReadEntryDate(split.datePart, &entry)) return std::string(line);
-  const DateSpec& d = entry.date;
-  int times = d.startHour == -1 ? 0 : d.endHour == -1 ? 1 : 2;
-  std::string built = BuildScheduleLine(d, entry.group * 3 + times, EntryTextFromSummary(SummaryFromEntryText(split.text)));
-  return std::string(WithoutLineEnd(built));
-}
 
 // An import under way: the schedule's lines indexed, and each event merged into them as it
 // comes, so that no more than one event is held at a time.
 struct Merge {
   LineIndex index;
   RecordStore& record;
-  std::string fileIdentity;   // what the export's UIDs name the file by
-  uint64_t fileHash;
+  std::vector<uint64_t> fileHashes;   // of what the export's UIDs name the file by
   CalendarDate today;         // of the rule of an event's old lines
   bool lastEnded = true;      // whether the schedule's last line has its line end
   // New lines that take the place of a line taken out stand where it stood (the place, the
@@ -131,8 +153,8 @@ struct Merge {
   bool scheduleChanged = false;
   bool recordChanged = false;
 
-  Merge(RecordStore& record, std::string_view fileIdentity, const CalendarDate& today)
-      : record(record), fileIdentity(fileIdentity), fileHash(UidHash(fileIdentity)), today(today) {}
+  Merge(RecordStore& record, std::string_view fileIdentity, const std::string& path, const CalendarDate& today)
+      : record(record), fileHashes(OwnFileHashes(fileIdentity, path)), today(today) {}
 };
 
 // What `event` does to the schedule and the record, done to the merge's lines and record.
@@ -144,6 +166,7 @@ EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
     outcome.action = ImportAction::LEFT_OUT;
     return outcome;
   }
+  bool cancelled = event.form == EventForm::CANCELLED;
   std::vector<std::string_view> lines;
   lines.reserve(event.lines.size());
   for (const std::string& line : event.lines) lines.push_back(WithoutLineEnd(line));
@@ -153,6 +176,11 @@ EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
   // Valid until the record is changed at the end.
   const RecordedEvent* recorded = event.uid.empty() ? nullptr : FindStoredEvent(record, key);
   bool sameLines = recorded != nullptr && std::equal(recorded->lines.begin(), recorded->lines.end(), lines.begin(), lines.end());
+  // A cancelled event never imported here has nothing to take out.
+  if (cancelled && recorded == nullptr) {
+    outcome.action = ImportAction::LEFT_OUT;
+    return outcome;
+  }
   uint32_t place = NONE;
   bool replacing = false;
   bool oldLineChanged = false;
@@ -174,7 +202,7 @@ EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
     oldLineChanged = done.changedHere;
   } else if (recorded == nullptr && !event.uid.empty() && event.recurrenceId.empty()) {
     // An event of this file's own export names its line by its UID.
-    uint32_t at = index.FindByUid(event.uid, merge.fileHash, merge.fileIdentity);
+    uint32_t at = index.FindByUid(event.uid, merge.fileHashes);
     if (at != NONE && !(lines.size() == 1 && (lines[0] == index.Line(at) || lines[0] == ImportedForm(index.Line(at))))) {
       replacing = true;
       index.removed[at] = true;
@@ -186,6 +214,9 @@ EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
     }
   }
   for (std::string_view line : lines) {
+    // An event without a UID, as a calendar that keeps none gives the export back, is the line
+    // that is the same entry: its mark and the text's end past what the line keeps aside.
+    if (event.uid.empty() && index.FindSameEntry(line) != NONE) continue;
     uint32_t added = index.AddNew(line);
     if (added == NONE) continue;
     outcome.added.emplace_back(line);
@@ -195,7 +226,9 @@ EventOutcome MergeEvent(Merge& merge, const ImportedEvent& event) {
       merge.appended.push_back(added);
     }
   }
-  if (replacing) {
+  if (cancelled) {
+    outcome.action = ImportAction::CANCELLED;
+  } else if (replacing) {
     // An old line gone while the new ones are all there: the update was made before (by an
     // import stopped before its record was written), not a line the user changed.
     bool keptOld = oldLineChanged && !outcome.added.empty();
@@ -219,18 +252,8 @@ bool WriteMerged(Merge& merge, const ContentPut& put) {
   LineIndex& index = merge.index;
   std::stable_sort(merge.insertedAt.begin(), merge.insertedAt.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::string block;
-  bool unended = false;
-  auto line = [&](std::string_view text, bool ended) {
-    if (unended) block += "\r\n";
-    block.append(text);
-    if (ended) block += "\r\n";
-    unended = !ended;
-    if (block.size() < 65536) return true;
-    bool written = put(block);
-    block.clear();
-    return written;
-  };
+  TextBlocks blocks(put);
+  auto line = [&blocks](std::string_view text, bool ended) { return PutTextLine(blocks, text, ended); };
   auto inserted = merge.insertedAt.begin();
   uint32_t n = index.lines.Size();
   for (uint32_t i = 0; i < n; i++) {
@@ -242,7 +265,7 @@ bool WriteMerged(Merge& merge, const ContentPut& put) {
   for (uint32_t added : merge.appended) {
     if (!line(index.newLines.Line(added), true)) return false;
   }
-  return put(block);
+  return PutLastBlock(blocks);
 }
 
 }  // namespace
@@ -268,8 +291,8 @@ ScheduleImport StreamIntoSchedule(const std::string& path, std::string_view file
   RecordStore record;
   record.schedulePath = path;
   if (exists) OpenRecordStore(path, record);
-  Merge merge(record, fileIdentity, today);
-  if ((exists || !dryRun) && ReadScheduleLines(path, merge.index.lines, &merge.lastEnded) != 0) {
+  Merge merge(record, fileIdentity, path, today);
+  if ((exists || !dryRun) && !ReadScheduleIntoArena(path, merge.index.lines, &merge.lastEnded)) {
     done.result = RewriteResult::NOT_READ;
     return done;
   }
@@ -284,7 +307,7 @@ ScheduleImport StreamIntoSchedule(const std::string& path, std::string_view file
   if (merge.scheduleChanged) {
     done.result = ReplaceScheduleFileWith(path, [&merge](const ContentPut& put) { return WriteMerged(merge, put); });
   }
-  if (done.result == RewriteResult::OK && merge.recordChanged) done.recordWritten = WriteRecordStore(record) == 0;
+  if (done.result == RewriteResult::OK && merge.recordChanged) done.recordWritten = WriteRecordStore(record);
   return done;
 }
 

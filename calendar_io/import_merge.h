@@ -19,6 +19,7 @@ enum class ImportAction {
   UPDATED_KEPT_OLD,   // as UPDATED, but a line made before was changed since and stays beside
   ALREADY_THERE,      // every line of it was there
   LEFT_OUT,           // no line (see the event's reason)
+  CANCELLED,          // cancelled there: the lines made of it before taken out where still as made
 };
 
 struct EventOutcome {
@@ -42,7 +43,9 @@ using EventFeed =
 using OutcomeSink = std::function<void(const ImportedEvent& event, const EventOutcome& outcome)>;
 
 // The import into the schedule file `path` (made when it is missing) in one rewrite of it and of
-// its record under its lock, which is held while the events are read; with `dryRun` only what it
+// its record under its lock, which is held while the events are read. An event of the schedule's
+// own export is known by its UID, of `fileIdentity` (what ScheduleIdentity gives, empty when none
+// is kept) or of the path its exports named it by before; with `dryRun` only what it
 // would do, with nothing changed. RewriteResult::BUSY while an editor holds the lock;
 // RewriteResult::NOT_READ for a schedule that is there but cannot be read.
 ScheduleImport StreamIntoSchedule(const std::string& path, std::string_view fileIdentity, const EventFeed& feed,

@@ -38,6 +38,6 @@ ReadKey LocalZoneKey() {
                                                    : "/usr/share/zoneinfo/" + name;
   // A TZ of rules (JST-9) names no file; what it says is in the key already.
   std::string bytes;
-  if (ReadFileBytes(file, bytes) != 0) bytes.clear();
+  if (!ReadFileBytes(file, bytes)) bytes.clear();
   return NextKey(ReadKey{}, said + bytes);
 }

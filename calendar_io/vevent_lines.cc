@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "calendar_io/entry_text.h"
+#include "calendar_io/zoned_time.h"
+#include "machine/calendar_date.h"
 #include "machine/clock.h"
 #include "machine/sjis.h"
 #include "schedule/entry_days.h"
@@ -24,10 +26,6 @@ struct WallClock {
   int minute = 0;
 };
 
-int DateKey(const CalendarDate& d) { return d.year * 10000 + d.month * 100 + d.day; }
-
-// Floating times and dates are wall-clock times as written; libical counts them as UTC seconds.
-bool IsFloating(const icaltimetype& t) { return t.is_date || t.zone == nullptr; }
 
 WallClock WallClockOf(time_t seconds, bool floating) {
   if (floating) {
@@ -173,10 +171,6 @@ bool RepeatsWithinADay(icalcomponent* event) {
   return false;
 }
 
-void CollectOccurrence(icalcomponent*, icaltime_span* span, void* data) {
-  static_cast<std::vector<time_t>*>(data)->push_back(span->start);
-}
-
 icaltimetype DateValue(const CalendarDate& day, int plusDays) {
   icaltimetype t = icaltime_null_date();
   t.year = day.year;
@@ -187,16 +181,61 @@ icaltimetype DateValue(const CalendarDate& day, int plusDays) {
 
 CalendarDate YearAhead(const CalendarDate& today) { return DatePlusDays(today.year + 1, today.month, today.day, 0); }
 
-// The starts of the occurrences from `today` to one year ahead, in order: libical's expansion of
-// RRULE, RDATE and EXDATE, less the instances that other events replace.
+// The starts of the event's occurrences (DTSTART, its RRULEs' and RDATEs', less EXDATE) from
+// `from` up to `to`. libical's iterator gives the dates; a rule with no times of its own takes
+// DTSTART's time of day, since the iterator keeps the hour a gap moved an occurrence to on the
+// days after it, and each wall-clock time is read by SecondsOf.
+std::vector<time_t> OccurrenceStarts(icalcomponent* event, const icaltimetype& from, const icaltimetype& to) {
+  icaltimetype start = icalcomponent_get_dtstart(event);
+  time_t first = SecondsOf(from);
+  time_t last = SecondsOf(to);
+  std::vector<time_t> starts;
+  auto take = [&](icaltimetype t) {
+    time_t seconds = SecondsOf(t);
+    if (seconds >= first && seconds < last && !icalproperty_recurrence_is_excluded(event, &start, &t)) {
+      starts.push_back(seconds);
+    }
+  };
+  take(start);
+  for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); p != nullptr;
+       p = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
+    icalrecurrencetype rule = icalproperty_get_rrule(p);
+    icalrecur_iterator* occurrences = icalrecur_iterator_new(rule, start);
+    if (occurrences == nullptr) continue;
+    // Only a rule that counts its occurrences must be gone through from its start.
+    if (rule.count == 0) icalrecur_iterator_set_start(occurrences, from);
+    bool startsOwnTime = Unset(rule.by_hour) && Unset(rule.by_minute) && Unset(rule.by_second);
+    for (icaltimetype t = icalrecur_iterator_next(occurrences); !icaltime_is_null_time(t);
+         t = icalrecur_iterator_next(occurrences)) {
+      if (!t.is_date && startsOwnTime) {
+        t.hour = start.hour;
+        t.minute = start.minute;
+        t.second = start.second;
+      }
+      // The time of day may still move by the size of a gap: a day's margin.
+      if (SecondsOf(t) >= last + SECONDS_PER_DAY) break;
+      if (icaltime_compare(t, start) != 0) take(t);
+    }
+    icalrecur_iterator_free(occurrences);
+  }
+  for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); p != nullptr;
+       p = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+    // A period's start counts as none, as in libical's own expansion.
+    icaldatetimeperiodtype date = icalproperty_get_rdate(p);
+    if (!icaltime_is_null_time(date.time)) take(icalproperty_get_datetime_with_component(p, event));
+  }
+  return starts;
+}
+
+// The starts of the occurrences from `today` to one year ahead, in order, less the instances that
+// other events replace.
 std::vector<time_t> StartsInTheYearAhead(icalcomponent* event, const EventLines& lines, const CalendarDate& today,
                                          const std::set<time_t>* replaced) {
   CalendarDate limit = YearAhead(today);
   // The window is a little wider than the days wanted, so that no zone's offset cuts one off;
   // each occurrence is then kept by its local date. libical counts floating times as UTC, as
   // SecondsOf does.
-  std::vector<time_t> starts;
-  icalcomponent_foreach_recurrence(event, DateValue(today, -2), DateValue(limit, 2), CollectOccurrence, &starts);
+  std::vector<time_t> starts = OccurrenceStarts(event, DateValue(today, -2), DateValue(limit, 2));
   std::sort(starts.begin(), starts.end());
   std::vector<time_t> kept;
   for (time_t seconds : starts) {
@@ -335,7 +374,9 @@ void TellUnknownZones(icalcomponent* event, const ImportedEvent& imported, Event
 
 }  // namespace
 
-time_t SecondsOf(const icaltimetype& t) { return icaltime_as_timet_with_zone(t, IsFloating(t) ? nullptr : t.zone); }
+bool IsFloating(const icaltimetype& t) { return t.is_date || t.zone == nullptr; }
+
+time_t SecondsOf(const icaltimetype& t) { return IsFloating(t) ? icaltime_as_timet_with_zone(t, nullptr) : ZonedSeconds(t); }
 
 // The entry text of an event's SUMMARY.
 std::string EntryTextOf(icalcomponent* event) {
@@ -360,6 +401,13 @@ void ReadEvent(icalcomponent* event, const CalendarDate& today, const ReplacedSt
   if (uid != nullptr) imported.uid = uid;
   icalproperty* recurrenceId = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
   if (recurrenceId != nullptr) imported.recurrenceId = icalproperty_get_value_as_string(recurrenceId);
+  // A cancelled event, or a cancelled instance of a rule (how several calendars delete one
+  // occurrence), is no entry; the rule's own reading leaves the instance's date out.
+  icalproperty* status = icalcomponent_get_first_property(event, ICAL_STATUS_PROPERTY);
+  if (status != nullptr && icalproperty_get_status(status) == ICAL_STATUS_CANCELLED) {
+    imported.form = EventForm::CANCELLED;
+    return Settle(std::move(imported), result);
+  }
   auto leaveOut = [&](const std::string& reason) {
     imported.form = EventForm::LEFT_OUT;
     imported.reason = reason;

@@ -21,6 +21,9 @@ struct EventRead {
   std::vector<std::string> notes;
 };
 
+// Whether a time is a wall-clock time as written: a date, or a time of no zone.
+bool IsFloating(const icaltimetype& t);
+
 // The seconds of a time as the starts of ReplacedStarts count them: floating times and dates are
 // wall-clock times as written, which libical counts as UTC seconds.
 time_t SecondsOf(const icaltimetype& t);

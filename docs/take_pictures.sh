@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Takes the README's pictures anew: the launcher's main screen (docs/qxmenu.png) and planedt's
-# list (docs/planedt.png), each as a real xterm shows it, under Xvfb with a Japanese font, on a
+# Takes the README's pictures anew: the launcher's main screen (docs/qxmenu.png), planedt's list
+# (docs/planedt.png) and the launcher with three calendars beside its schedule
+# (docs/qxmenu-calendars.png), each as a real xterm shows it, under Xvfb with a Japanese font, on a
 # fresh demo home at a fixed date and time. Installs what it needs through setup.sh (as root or
 # through sudo) and says what is still missing; builds the programs when they are not built.
 # Usage: docs/take_pictures.sh [OUTPUT DIRECTORY, default docs/]
@@ -64,3 +65,25 @@ shoot() {
 
 shoot qxmenu ./qxmenu
 shoot planedt ./planedt QX3YOTEI.CFG
+
+# Three calendars beside the demo's schedule: a work schedule file, a subscribed family calendar
+# and a synced club calendar, as their copies under cals/ stand after a refresh.
+sjis() { iconv -f UTF-8 -t CP932 | sed 's/$/\r/'; }
+mkdir -p "$demo/cals"
+sjis >"$demo/work.dat" <<TXT
+${day//-//}@11:00-12:00,設計レビュー
+mon@16:00,週報を出す
+TXT
+sjis >"$demo/cals/family.dat" <<TXT
+${day:5:2}/${day:8:2},母の誕生日
+TXT
+sjis >"$demo/cals/club.dat" <<TXT
+${day//-//}@19:00-21:00,合唱の練習
+TXT
+sjis >"$demo/QX3_CALS.CFG" <<'TXT'
+; the calendars shown beside the schedule
+work,file:work.dat
+family,ics:https://calendar.example/family.ics
+club,caldav:https://dav.example/club/
+TXT
+shoot qxmenu-calendars ./qxmenu

@@ -43,7 +43,7 @@ bool IsOwnKeyLine(const std::string& line) {
 // The file's lines as the launcher reads them.
 std::vector<std::string> Lines(const std::string& path) {
   std::vector<TextLine> lines;
-  if (ReadTextLines(path, lines) != 0) std::abort();
+  if (!ReadTextLines(path, lines)) std::abort();
   std::vector<std::string> texts;
   for (const TextLine& line : lines) texts.push_back(line.text);
   return texts;

@@ -11,4 +11,6 @@ inline constexpr char SCHEDULE_CACHE_STAMP[] = "QX3YOTEI.STP";    // the day and
 inline constexpr char REMINDER_TOLD_FILE[] = "QX3YOTEI.RMD";    // what the reminder told, for the next starts
 inline constexpr char LAUNCH_BATCH_FILE[] = "QX3_TEMP.BAT";       // the launch, for qx to run
 inline constexpr char COLLECTIVE_BATCH_FILE[] = "QX3_BAT.CFG";    // named blocks of batch lines
+inline constexpr char CALENDAR_LIST_FILE[] = "QX3_CALS.CFG";     // the calendars shown beside the schedule
+inline constexpr char CALENDAR_COPIES_DIRECTORY[] = "cals/";     // the copies of subscribed and synced calendars
 inline constexpr char HOLIDAY_LIST_FILE[] = "syukujitsu.csv";    // the Cabinet Office's list of holidays, if the user put it there

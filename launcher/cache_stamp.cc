@@ -1,5 +1,5 @@
-// The stamp as three lines of text: the day and the schedule's permission bits, the schedule's
-// identity, the cache's identity.
+// The stamp as lines of text: the day and the cache's permission bits, the schedule's identity,
+// the cache's identity, then that of each calendar's file.
 #include "launcher/cache_stamp.h"
 
 #include <cstdio>
@@ -23,27 +23,40 @@ std::string DayAndPermissions(const DateTime& day, mode_t permissions) {
   return text;
 }
 
+// A file's state, or that it was not read.
+std::string StampedIdentity(const FileIdentity& identity) { return identity.known ? IdentityText(identity) : "none"; }
+
 }  // namespace
 
-void WriteCacheStamp(const std::string& home, const DateTime& today, const FileIdentity& schedule, mode_t permissions) {
+void WriteCacheStamp(const std::string& home, const DateTime& today, const std::vector<FileIdentity>& read,
+                     mode_t permissions) {
   FileIdentity cache = IdentityOfPath(ScheduleCachePath(home));
-  bool settled = schedule.known && schedule.modifiedSeconds + SETTLED_SECONDS <= SystemClockMs() / 1000;
-  if (!settled || !cache.known ||
-      WriteWholeFile(StampPath(home), DayAndPermissions(today, permissions) + "\n" + IdentityText(schedule) + "\n" +
-                                          IdentityText(cache) + "\n") != 0) {
+  int64_t now = SystemClockMs() / 1000;
+  bool settled = cache.known && !read.empty();
+  std::string files;
+  for (size_t i = 0; i < read.size(); i++) {
+    settled = settled && (!read[i].known || read[i].modifiedSeconds + SETTLED_SECONDS <= now);
+    files += StampedIdentity(read[i]) + "\n";
+    // The cache's own line stands third, where it stood before calendars were stamped.
+    if (i == 0) files += IdentityText(cache) + "\n";
+  }
+  if (!settled || WriteWholeFile(StampPath(home), DayAndPermissions(today, permissions) + "\n" + files) != 0) {
     RemoveCacheStamp(home);
   }
 }
 
-bool CacheStampHolds(const std::string& home, const DateTime& today) {
+bool CacheStampHolds(const std::string& home, const DateTime& today, const std::vector<std::string>& paths,
+                     mode_t permissions) {
   std::vector<TextLine> lines;
-  if (ReadTextLines(StampPath(home), lines) != 0 || lines.size() != 3) return false;
-  FileIdentity schedule, cache;
-  std::string schedulePath = home + HOME_SCHEDULE_FILE;
-  return lines[0].text == DayAndPermissions(today, PermissionBitsOf(schedulePath)) &&
-         ParseIdentityText(lines[1].text, schedule) &&
-         ParseIdentityText(lines[2].text, cache) && SameFileState(schedule, IdentityOfPath(schedulePath)) &&
-         SameFileState(cache, IdentityOfPath(ScheduleCachePath(home)));
+  if (paths.empty() || !ReadTextLines(StampPath(home), lines) || lines.size() != paths.size() + 2) return false;
+  FileIdentity cache;
+  if (lines[0].text != DayAndPermissions(today, permissions) || !ParseIdentityText(lines[2].text, cache) ||
+      !SameFileState(cache, IdentityOfPath(ScheduleCachePath(home))))
+    return false;
+  for (size_t i = 0; i < paths.size(); i++) {
+    if (lines[i == 0 ? 1 : i + 2].text != StampedIdentity(IdentityOfPath(paths[i]))) return false;
+  }
+  return true;
 }
 
 void RemoveCacheStamp(const std::string& home) { std::remove(StampPath(home).c_str()); }

@@ -76,7 +76,7 @@ LaunchResult WriteLaunchBatch(const std::string& directory, const std::string& c
   if (commandLine.empty()) return LaunchResult::NO_COMMAND;
   bool blockCall = commandLine[0] == '#';
   std::vector<TextLine> blockFile;
-  if (blockCall && ReadTextLines(home + COLLECTIVE_BATCH_FILE, blockFile) != 0) return LaunchResult::NO_BATCH_FILE;
+  if (blockCall && !ReadTextLines(home + COLLECTIVE_BATCH_FILE, blockFile)) return LaunchResult::NO_BATCH_FILE;
 
   std::string batch;
   AppendLine(batch, ECHO_OFF_LINE);

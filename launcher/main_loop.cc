@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "home/home_files.h"
 #include "launcher/cache_place.h"
@@ -55,8 +57,8 @@ bool FileReadable(const std::string& path) {
 // A schedule that is there but could not be cached would show as an empty panel, as if nothing
 // were planned: the user is told why. The cache a start earlier today left of the same schedule
 // (as after every launch through qx) is taken as it is.
-ScheduleLoad LoadScheduleCache(const std::string& home) {
-  if (BuildScheduleCache(home, CACHE_KEEP_TODAYS) == 0 || !FileReadable(home + HOME_SCHEDULE_FILE))
+ScheduleLoad LoadScheduleCache(const std::string& home, std::vector<std::string>* calendarProblems) {
+  if (BuildScheduleCache(home, CACHE_KEEP_TODAYS, calendarProblems) == 0 || !FileReadable(home + HOME_SCHEDULE_FILE))
     return ScheduleLoad::SHOWN;
   return ScheduleCacheCanBeKept(home) ? ScheduleLoad::NOT_READ : ScheduleLoad::CACHE_NOT_KEPT;
 }
@@ -76,7 +78,26 @@ void WarnScheduleNotShown(LoopState& state, ScheduleLoad load) {
   }
 }
 
-void ReloadSchedule(LoopState& state) { WarnScheduleNotShown(state, LoadScheduleCache(state.home)); }
+// The first calendar that was left out or list line not taken, after how many there are when
+// more than one, on the bottom row until a key; once a run, as every later load finds the same.
+void NoteCalendarProblems(LoopState& state, const std::vector<std::string>& problems) {
+  if (problems.empty() || state.calendarProblemsNoted) return;
+  state.calendarProblemsNoted = true;
+  std::string text = VisibleControls(problems[0]);
+  if (problems.size() > 1) text = "(" + std::to_string(problems.size()) + SJ("件) ") + text;
+  FullScreenWindow();
+  GotoXY(BOTTOM_NOTICE_X, EDITOR_HINT_Y);
+  SetAttribute(ATTR_RED);
+  ConsolePuts(std::string_view(text).substr(0, SjisCutLength(text, SCREEN_COLUMNS - BOTTOM_NOTICE_X)));
+  SetAttribute(ATTR_NORMAL);
+  state.bottomNoticeShown = true;
+}
+
+void ReloadSchedule(LoopState& state) {
+  std::vector<std::string> calendarProblems;
+  WarnScheduleNotShown(state, LoadScheduleCache(state.home, &calendarProblems));
+  NoteCalendarProblems(state, calendarProblems);
+}
 
 void RedrawMenu(const LoopState& state) { DrawMenuList(state.config, MENU_LIST_X, MENU_LIST_Y, state.page, state.entry); }
 
@@ -108,15 +129,15 @@ void NoteHolidayList(LoopState& state, HolidayListRead read) {
   SetAttribute(ATTR_RED);
   ConsolePrintf("%s %s%s", HOLIDAY_LIST_FILE, SJ(problem), SJ("（祝日は法律どおり）"));
   SetAttribute(ATTR_NORMAL);
-  state.holidayNoticeShown = true;
+  state.bottomNoticeShown = true;
 }
 
-void DismissHolidayNotice(LoopState& state) {
-  if (!state.holidayNoticeShown) return;
+void DismissBottomNotice(LoopState& state) {
+  if (!state.bottomNoticeShown) return;
   FullScreenWindow();
   GotoXY(BOTTOM_NOTICE_X, EDITOR_HINT_Y);
   ClearToEndOfLine();
-  state.holidayNoticeShown = false;
+  state.bottomNoticeShown = false;
 }
 
 void RedrawSchedulePanel(const LoopState& state) {
@@ -367,7 +388,8 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
     config.currentWallpaper = static_cast<uint8_t>(RandomWallpaper(now, config.wallpaperCount));
     RunCurrentWallpaper(config);
   }
-  ScheduleLoad scheduleLoad = LoadScheduleCache(state.home);
+  std::vector<std::string> calendarProblems;
+  ScheduleLoad scheduleLoad = LoadScheduleCache(state.home, &calendarProblems);
   HolidayListRead holidayList = LoadHolidayList(state);
   HideFunctionKeyLine();
   if (config.thirtyLine == 1) EnterLauncherLineMode(state.screenMode);
@@ -380,6 +402,7 @@ void StartLauncher(LoopState& state, int argc, const char* const* argv) {
   DrawClock(55, 2);
   WarnScheduleNotShown(state, scheduleLoad);
   NoteHolidayList(state, holidayList);
+  NoteCalendarProblems(state, calendarProblems);
   state.reminder = ReadReminderSettings(state.home);
   TellWhatStartsSoon(state.reminder, state.home, now);
   state.loopStart = state.saverIdleSince = state.lastKeyPressed = state.lastWallpaperChange = ClockSeconds();
@@ -403,7 +426,7 @@ void RunLoopPass(LoopState& state) {
   if (KeyOrMouseAvailable() && EndRequested() == 0) {
     KeyCode key = ReadKeyOrMouse();
     DismissReminder(state.reminder);
-    DismissHolidayNotice(state);
+    DismissBottomNotice(state);
     if (key == KC_MOUSE) DispatchMouse(state, LastMouseEvent());
     else DispatchKey(state, key);
     state.saverIdleSince = state.lastKeyPressed = ClockSeconds();

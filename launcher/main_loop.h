@@ -41,7 +41,8 @@ struct LoopState {
   int exitCode = 1;               // 0 once an entry has been launched
   Reminder reminder;              // QX_REMIND's announcements on the bottom row
   HolidayCalendar holidays;       // the home's list of holidays for its years, the law for the others
-  bool holidayNoticeShown = false;   // the bottom row says the list could not be taken, until a key
+  bool bottomNoticeShown = false;    // the bottom row names the holiday list or a calendar not taken, until a key
+  bool calendarProblemsNoted = false;   // a calendar left out has been named on the bottom row this run
   bool cacheWarned = false;       // told that no schedule cache can be kept
   bool configMayHaveChanged = true;   // QX3_MENU.CFG to be looked at for another launcher's write
 };

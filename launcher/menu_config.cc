@@ -209,7 +209,7 @@ std::string CleanConfigLine(std::string_view source) {
 int ReadMenuConfig(MenuConfig& config, const std::string& home) {
   ClearTexts(config);
   std::vector<TextLine> lines;
-  if (ReadTextLines(home + MENU_CONFIG_FILE, lines) != 0) return 1;
+  if (!ReadTextLines(home + MENU_CONFIG_FILE, lines)) return 1;
   ReadSection(config, lines, "[program]", ReadProgramLine);
   ReadSection(config, lines, "[config]", ReadConfigLine);
   return 0;
@@ -217,6 +217,6 @@ int ReadMenuConfig(MenuConfig& config, const std::string& home) {
 
 int WriteMenuConfig(const MenuConfig& config, const std::string& home) {
   std::vector<TextLine> lines;
-  if (ReadTextLines(home + MENU_CONFIG_FILE, lines) != 0) return 1;
+  if (!ReadTextLines(home + MENU_CONFIG_FILE, lines)) return 1;
   return ReplaceWholeFile(home + MENU_CONFIG_FILE, home + MENU_CONFIG_TEMPORARY, MergedConfig(config, lines));
 }

@@ -111,7 +111,7 @@ void KeepTold(const Reminder& reminder, const std::string& home) {
 // Those of entries long past are dropped.
 void ReadTold(Reminder& reminder, const std::string& home, int64_t now) {
   std::vector<TextLine> lines;
-  if (ReadTextLines(ToldPath(home), lines) != 0) return;
+  if (!ReadTextLines(ToldPath(home), lines)) return;
   for (const TextLine& line : lines) {
     if (std::atoll(line.text.c_str()) + TOLD_KEPT_MINUTES >= now) reminder.told.insert(line.text);
   }

@@ -6,19 +6,19 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "home/home_files.h"
 #include "launcher/cache_place.h"
 #include "launcher/cache_stamp.h"
 #include "machine/clock.h"
-#include "machine/dos_text.h"
 #include "system/file_identity.h"
-#include "system/file_lock.h"
 #include "system/file_replace.h"
 #include "machine/sjis.h"
 #include "schedule/date_spec.h"
 #include "schedule/day_table.h"
-#include "schedule_file/schedule_lock.h"
+#include "schedule_file/schedule_file.h"
+#include "schedule_file/schedule_view.h"
 #include "schedule/entry_days.h"
 
 namespace {
@@ -74,10 +74,10 @@ void PutInt16(uint8_t* bytes, int16_t value) {
 int16_t GetInt16(const uint8_t* bytes) { return static_cast<int16_t>(bytes[0] | (bytes[1] << 8)); }
 
 // Writes every record of the schedule file into `cache`; false when a write failed.
-bool WriteRecords(PieceReader& schedule, std::FILE* cache, const DayTable& days) {
+bool WriteRecords(ScheduleFile& schedule, std::FILE* cache, const DayTable& days) {
   std::string piece;
   uint8_t bytes[SCHEDULE_RECORD_BYTES];
-  while (ReadPiece(schedule, WHOLE_LINE, piece) == 0) {
+  while (ReadScheduleLine(schedule, piece)) {
     LineEntry entry;
     if (!ReadLineEntry(piece, &entry)) continue;
     for (int k = 0; k < CACHE_DAYS; k++) {
@@ -90,44 +90,96 @@ bool WriteRecords(PieceReader& schedule, std::FILE* cache, const DayTable& days)
   return true;
 }
 
+// What became of a calendar's file at a build: its records written, the file left out (missing,
+// kept by an editor, not readable to its end: nothing of it stays in the cache), or the cache
+// could not be written.
+enum class CalendarCached { WRITTEN, NOT_READ, WRITE_FAILED };
+
+CalendarCached CacheCalendar(const std::string& path, std::FILE* cache, const DayTable& days, FileIdentity* read) {
+  ScheduleFile calendar;
+  if (OpenScheduleFile(path, calendar) != ScheduleOpen::OPENED) return CalendarCached::NOT_READ;
+  *read = IdentityOfScheduleFile(calendar);
+  long before = std::ftell(cache);
+  bool written = before >= 0 && WriteRecords(calendar, cache, days);
+  if (CloseScheduleFile(calendar)) return written ? CalendarCached::WRITTEN : CalendarCached::WRITE_FAILED;
+  *read = FileIdentity();
+  // A calendar read only in part would show some of its days as free: none of it is kept.
+  if (!written || std::fflush(cache) != 0 || ftruncate(fileno(cache), before) != 0 || std::fseek(cache, before, SEEK_SET) != 0)
+    return CalendarCached::WRITE_FAILED;
+  return CalendarCached::NOT_READ;
+}
+
+std::vector<std::string> PathsOf(const ScheduleView& view) {
+  std::vector<std::string> paths;
+  for (const ViewedSchedule& schedule : view.schedules) paths.push_back(schedule.path);
+  return paths;
+}
+
+// The cache holds the texts of every file of the view, so it is no more open to others than the
+// least open of them; a file that is not there narrows nothing.
+mode_t PermissionsOfFound(const ScheduleView& view) {
+  mode_t permissions = PermissionBitsOf(view.schedules[0].path);
+  for (size_t i = 1; i < view.schedules.size(); i++) permissions &= PermissionBitsOf(view.schedules[i].path, 0777);
+  return permissions;
+}
+
+// A cache kept from an earlier start was made without the calendars still missing: they are named again.
+void NameCalendarsMissing(const ScheduleView& view, std::vector<std::string>& problems) {
+  for (size_t i = 1; i < view.schedules.size(); i++) {
+    if (!IdentityOfPath(view.schedules[i].path).known) problems.push_back(CalendarNotRead(view.schedules[i]));
+  }
+}
+
 }  // namespace
 
-int BuildScheduleCache(const std::string& home, CacheReuse reuse) {
+int BuildScheduleCache(const std::string& home, CacheReuse reuse, std::vector<std::string>* problems) {
   DateTime today = ReadDateTime();
   DayTable days = BuildDayTable(today);
   // In the home, or where the home cannot hold it, in the user's own place for it.
   std::string cacheDirectory = ScheduleCacheDirectory(home);
   std::string cachePath = cacheDirectory + SCHEDULE_CACHE_FILE;
-  std::string schedulePath = home + HOME_SCHEDULE_FILE;
-  // The editor's rewrites hold the lock alone. Where no lock can be had (a read-only home), no
-  // editor can rewrite the file either.
-  FileLock lock;
-  PieceReader schedule;
+  ScheduleView view = ViewSchedules(home, home + HOME_SCHEDULE_FILE);
+  if (problems != nullptr) *problems = view.problems;
+  const std::string& schedulePath = view.schedules[0].path;
+  ScheduleFile schedule;
+  ScheduleOpen open = OpenScheduleFile(schedulePath, schedule);
+  bool opened = open == ScheduleOpen::OPENED;
   // Without a schedule, or while an editor keeps it, an old cache would show days that have gone
-  // by as today's.
-  if (LockScheduleForReading(schedulePath, lock) == LOCK_BUSY || OpenPieceReader(schedulePath, schedule) != 0) {
+  // by as today's; calendars beside a schedule not yet made still show.
+  if (!opened && (open == ScheduleOpen::BUSY || view.schedules.size() == 1 || NameTaken(schedulePath))) {
     std::remove(cachePath.c_str());
     RemoveCacheStamp(home);
     return 1;
   }
-  // The same day and the same file give the same records: those already written stand.
-  if (reuse == CACHE_KEEP_TODAYS && CacheStampHolds(home, today)) {
-    ClosePieceReader(schedule);
+  // The same day and the same files give the same records: those already written stand.
+  if (reuse == CACHE_KEEP_TODAYS && CacheStampHolds(home, today, PathsOf(view), PermissionsOfFound(view))) {
+    if (opened) CloseScheduleFile(schedule);
+    if (problems != nullptr) NameCalendarsMissing(view, *problems);
     return 0;
   }
   RemoveCacheStamp(home);
-  FileIdentity read = IdentityOfOpenFile(fileno(schedule.file));
+  std::vector<FileIdentity> read(view.schedules.size());
+  if (opened) read[0] = IdentityOfScheduleFile(schedule);
   // Written beside the cache and renamed over it, so no reader ever sees half a cache; a cache
   // that cannot be written leaves none, as if the schedule were missing.
   std::string partPath = cacheDirectory + SCHEDULE_CACHE_PART;
-  // It holds the schedule's texts, so it is no more open to others than the schedule.
-  mode_t permissions = PermissionBitsOf(schedulePath);
+  // It holds the schedule's texts and the calendars', so it is no more open to others than they are.
+  mode_t permissions = PermissionsOfFound(view);
   int fd = CreateExclusive(partPath, permissions);
   std::FILE* cache = fd >= 0 ? fdopen(fd, "wb") : nullptr;
   if (fd >= 0 && cache == nullptr) close(fd);
-  bool written = cache != nullptr && WriteRecords(schedule, cache, days);
+  bool written = cache != nullptr && (!opened || WriteRecords(schedule, cache, days));
   // A schedule that cannot be read (a directory, a read error) gives no cache, not an empty one.
-  if (ClosePieceReader(schedule) != 0) written = false;
+  if (opened && !CloseScheduleFile(schedule)) written = false;
+  for (size_t i = 1; written && i < view.schedules.size(); i++) {
+    switch (CacheCalendar(view.schedules[i].path, cache, days, &read[i])) {
+      case CalendarCached::WRITTEN: break;
+      case CalendarCached::NOT_READ:
+        if (problems != nullptr) problems->push_back(CalendarNotRead(view.schedules[i]));
+        break;
+      case CalendarCached::WRITE_FAILED: written = false; break;
+    }
+  }
   if (cache != nullptr && std::fclose(cache) != 0) written = false;
   if (!written || std::rename(partPath.c_str(), cachePath.c_str()) != 0) {
     std::remove(partPath.c_str());

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr int CACHE_DAYS = 19;
 constexpr int SCHEDULE_RECORD_BYTES = 94;
@@ -27,10 +28,14 @@ struct ScheduleRecord {
 // schedule as it is now is kept as it is, or the cache is built anew whatever stands there.
 enum CacheReuse { CACHE_BUILD_ANEW, CACHE_KEEP_TODAYS };
 
-// Reads QX3YOTEI.CFG under its lock, shared with other readers. 0 when the cache was written (or
-// kept), 1 when QX3YOTEI.CFG cannot be opened or read, the editor kept the lock through the whole
-// wait, or the cache could not be written; there is no cache afterwards then.
-int BuildScheduleCache(const std::string& home, CacheReuse reuse = CACHE_BUILD_ANEW);
+// Reads QX3YOTEI.CFG under its lock, shared with other readers, then each calendar of the list
+// beside it (QX3_CALS.CFG) in its order, its records after the schedule's. 0 when the cache was
+// written (or kept), 1 when QX3YOTEI.CFG cannot be opened or read (a missing one only when there
+// are no calendars), the editor kept the lock through the whole wait, or the cache could not be
+// written; there is no cache afterwards then. A calendar that cannot be read is left out; it and
+// the list's lines not taken are named in `problems`.
+int BuildScheduleCache(const std::string& home, CacheReuse reuse = CACHE_BUILD_ANEW,
+                       std::vector<std::string>* problems = nullptr);
 // The record as its 94 bytes in the file (little-endian numbers), and back.
 void EncodeScheduleRecord(const ScheduleRecord& record, uint8_t* bytes);
 ScheduleRecord DecodeScheduleRecord(const uint8_t* bytes);

@@ -8,3 +8,7 @@ struct CalendarDate {
   int day = 0;       // 1-31
   int weekday = 0;   // 0 = Sunday
 };
+
+// A date as one number that orders as the dates do (yyyymmdd).
+constexpr int DateKey(int year, int month, int day) { return year * 10000 + month * 100 + day; }
+constexpr int DateKey(const CalendarDate& date) { return DateKey(date.year, date.month, date.day); }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,12 +22,11 @@ int TakeChar(PieceReader& reader) {
     reader.ahead = -2;
     return c;
   }
+  if (reader.atMark) return EOF;
   int c = getc_unlocked(reader.file);
-  // DOS editors ended a text file with Ctrl-Z; only as the very last byte is it the end.
   if (c == DOS_END_OF_FILE) {
-    int next = getc_unlocked(reader.file);
-    if (next == EOF) c = EOF;
-    else ungetc(next, reader.file);
+    reader.atMark = true;
+    return EOF;
   }
   if (c == '\r') {
     int next = getc_unlocked(reader.file);
@@ -56,72 +56,77 @@ long ReadAt(int fd, uint64_t offset, char* bytes, size_t size) {
 
 // A whole line through getdelim, which finds its end in stdio's buffer rather than a byte at a
 // time: most readers want whole lines, and large schedules are read so. The same rules as
-// TakeChar's: CR LF as "\n", a lone CR kept, a Ctrl-Z that ends the file not read.
-int ReadWholeLine(PieceReader& reader, std::string& piece) {
+// TakeChar's: CR LF as "\n", a lone CR kept, the text ended at a Ctrl-Z.
+bool ReadWholeLine(PieceReader& reader, std::string& piece) {
+  if (reader.atMark) return false;
   ssize_t got = getdelim(&reader.line, &reader.room, '\n', reader.file);
   if (got <= 0) {
     if (std::ferror(reader.file)) reader.failed = true;
-    return 1;
+    return false;
   }
   size_t length = static_cast<size_t>(got);
   const char* bytes = reader.line;
+  if (const void* mark = std::memchr(bytes, DOS_END_OF_FILE, length)) {
+    reader.atMark = true;
+    piece.assign(bytes, static_cast<size_t>(static_cast<const char*>(mark) - bytes));
+    return !piece.empty();
+  }
   if (bytes[length - 1] == '\n') {
     bool crlf = length >= 2 && bytes[length - 2] == '\r';
     piece.assign(bytes, crlf ? length - 2 : length - 1);
     piece.push_back('\n');
-    return 0;
+    return true;
   }
   // The last line, without a line end.
-  if (bytes[length - 1] == DOS_END_OF_FILE) length--;
   if (std::ferror(reader.file)) reader.failed = true;
   piece.assign(bytes, length);
-  return piece.empty() ? 1 : 0;
+  return !piece.empty();
 }
 
 }  // namespace
 
-int OpenPieceReader(const std::string& path, PieceReader& reader) {
+bool OpenPieceReader(const std::string& path, PieceReader& reader) {
   reader = PieceReader{};
   reader.file = std::fopen(path.c_str(), "rb");
-  return reader.file ? 0 : 1;
+  return reader.file != nullptr;
 }
 
-int ReadPiece(PieceReader& reader, size_t limit, std::string& piece) {
+bool ReadPiece(PieceReader& reader, size_t limit, std::string& piece) {
   piece.clear();
   if (limit == WHOLE_LINE && reader.ahead == -2) return ReadWholeLine(reader, piece);
   while (piece.size() < limit) {
     int c = TakeChar(reader);
-    if (c == EOF) return piece.empty() ? 1 : 0;
+    if (c == EOF) return !piece.empty();
     piece.push_back(static_cast<char>(c));
-    if (c == '\n') return 0;
+    if (c == '\n') return true;
   }
   if (PeekChar(reader) == '\n') piece.push_back(static_cast<char>(TakeChar(reader)));
-  return 0;
+  return true;
 }
 
-int ClosePieceReader(PieceReader& reader) {
-  if (!reader.file) return 1;
+bool ClosePieceReader(PieceReader& reader) {
+  if (!reader.file) return false;
   bool failed = reader.failed || ferror(reader.file);
   std::fclose(reader.file);
   reader.file = nullptr;
   std::free(reader.line);
   reader.line = nullptr;
   reader.room = 0;
-  return failed ? 1 : 0;
+  return !failed;
 }
 
-int ReadAllPieces(const std::string& path, size_t limit, std::vector<std::string>& pieces) {
+bool ReadAllPieces(const std::string& path, size_t limit, std::vector<std::string>& pieces) {
   pieces.clear();
   PieceReader reader;
-  if (OpenPieceReader(path, reader) != 0) return 1;
+  if (!OpenPieceReader(path, reader)) return false;
   std::string piece;
-  while (ReadPiece(reader, limit, piece) == 0) pieces.push_back(piece);
+  while (ReadPiece(reader, limit, piece)) pieces.push_back(piece);
   return ClosePieceReader(reader);
 }
 
-int ReadTextLines(const std::string& path, std::vector<TextLine>& lines) {
+bool ReadTextLines(const std::string& path, std::vector<TextLine>& lines) {
   std::vector<std::string> pieces;
-  if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) return 1;
+  if (!ReadAllPieces(path, WHOLE_LINE, pieces)) return false;
   for (std::string& piece : pieces) {
     TextLine line;
     line.ended = EndsLine(piece);
@@ -129,7 +134,7 @@ int ReadTextLines(const std::string& path, std::vector<TextLine>& lines) {
     line.text = std::move(piece);
     lines.push_back(std::move(line));
   }
-  return 0;
+  return true;
 }
 
 TextSpan NextTextLine(std::string_view bytes, size_t from) {
@@ -149,10 +154,10 @@ TextSpan NextTextLine(std::string_view bytes, size_t from) {
   return line;
 }
 
-int ReadFileRange(const std::string& path, uint64_t offset, uint64_t length, std::string& bytes) {
+bool ReadFileRange(const std::string& path, uint64_t offset, uint64_t length, std::string& bytes) {
   bytes.clear();
   int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) return 1;
+  if (fd < 0) return false;
   struct stat info {};
   bool ok = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
   // A file that grew since it was measured gives only what was asked for.
@@ -162,50 +167,86 @@ int ReadFileRange(const std::string& path, uint64_t offset, uint64_t length, std
   close(fd);
   if (got < 0) {
     bytes.clear();
-    return 1;
+    return false;
   }
   bytes.resize(static_cast<size_t>(got));
-  return 0;
+  return true;
 }
 
 size_t TextLength(std::string_view bytes) {
-  return !bytes.empty() && bytes.back() == DOS_END_OF_FILE ? bytes.size() - 1 : bytes.size();
+  size_t mark = bytes.find(static_cast<char>(DOS_END_OF_FILE));
+  return mark == std::string_view::npos ? bytes.size() : mark;
 }
 
-int ReadFileBytes(const std::string& path, std::string& bytes) { return ReadFileRange(path, 0, UINT64_MAX, bytes); }
+std::string_view BytesAfterText(std::string_view bytes) {
+  std::string_view after = bytes.substr(TextLength(bytes));
+  return after.size() == 1 ? std::string_view() : after;
+}
 
-int IndexTextLines(const std::string& path, std::vector<uint64_t>& starts) {
+std::optional<uint64_t> TextEndOfFile(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return std::nullopt;
+  std::vector<char> chunk(1 << 16);
+  uint64_t offset = 0;
+  bool ok = true;
+  for (;;) {
+    ssize_t got = read(fd, chunk.data(), chunk.size());
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    size_t text = TextLength(std::string_view(chunk.data(), static_cast<size_t>(got)));
+    offset += text;
+    if (text < static_cast<size_t>(got)) break;
+  }
+  close(fd);
+  return ok ? std::optional<uint64_t>(offset) : std::nullopt;
+}
+
+bool ReadBytesAfterText(const std::string& path, std::string& after) {
+  after.clear();
+  // What is no file (yet) has no text, nor anything after it.
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 ? errno == ENOENT : !S_ISREG(info.st_mode)) return true;
+  std::optional<uint64_t> textEnd = TextEndOfFile(path);
+  // Reading from the text's end reads only what lies from the mark on, little or nothing.
+  if (!textEnd || !ReadFileRange(path, *textEnd, UINT64_MAX, after)) return false;
+  after = std::string(BytesAfterText(after));
+  return true;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes) { return ReadFileRange(path, 0, UINT64_MAX, bytes); }
+
+bool IndexTextLines(const std::string& path, std::vector<uint64_t>& starts) {
   starts.assign(1, 0);
   int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) return 1;
+  if (fd < 0) return false;
   struct stat info {};
   bool ok = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
   std::vector<char> chunk(1 << 16);
   uint64_t offset = 0;
-  char last = 0;
-  while (ok) {
+  bool atMark = false;
+  while (ok && !atMark) {
     ssize_t got = read(fd, chunk.data(), chunk.size());
     if (got < 0) ok = false;
     if (got <= 0) break;
-    last = chunk[static_cast<size_t>(got) - 1];
     const char* at = chunk.data();
-    const char* end = chunk.data() + got;
+    size_t text = TextLength(std::string_view(chunk.data(), static_cast<size_t>(got)));
+    atMark = text < static_cast<size_t>(got);
+    const char* end = chunk.data() + text;
     while (const void* lf = std::memchr(at, '\n', static_cast<size_t>(end - at))) {
       at = static_cast<const char*>(lf) + 1;
       starts.push_back(offset + static_cast<uint64_t>(at - chunk.data()));
     }
-    offset += static_cast<uint64_t>(got);
+    offset += text;
   }
   close(fd);
   if (!ok) {
     starts.assign(1, 0);
-    return 1;
+    return false;
   }
-  // A DOS end-of-file mark at the end is no part of the last line.
-  std::string_view lastByte(&last, offset > 0 ? 1 : 0);
-  uint64_t textEnd = offset - (lastByte.size() - TextLength(lastByte));
-  if (starts.back() != textEnd) starts.push_back(textEnd);
-  return 0;
+  if (starts.back() != offset) starts.push_back(offset);
+  return true;
 }
 
 void AppendCrLfText(std::string& out, std::string_view text) {

@@ -14,7 +14,7 @@
 #include "planedt/entry_commands.h"
 #include "planedt/find_prompt.h"
 #include "schedule_file/line_find.h"
-#include "planedt/line_window.h"
+#include "schedule_file/line_window.h"
 #include "planedt/list_screen.h"
 #include "planedt/list_targets.h"
 #include "planedt/move_old.h"
@@ -120,9 +120,9 @@ struct ListedWindow {
   FileIdentity file;
 };
 
-int LoadListedWindow(const std::string& path, int block, ListedWindow& listed) {
+bool LoadListedWindow(const std::string& path, int block, ListedWindow& listed) {
   constexpr int TRIES = 3;
-  int result = 1;
+  bool result = false;
   for (int k = 0; k < TRIES; ++k) {
     FileIdentity before = IdentityOfPath(path);
     result = LoadLineWindow(path, block, listed.window);
@@ -136,7 +136,7 @@ int LoadListedWindow(const std::string& path, int block, ListedWindow& listed) {
 
 // Another block of the file the list was read from, through its index; a file that another
 // program changed since is read anew.
-int MoveListedWindow(const std::string& path, int block, ListedWindow& listed) {
+bool MoveListedWindow(const std::string& path, int block, ListedWindow& listed) {
   if (!SameFileState(listed.file, IdentityOfPath(path))) return LoadListedWindow(path, block, listed);
   return MoveLineWindow(path, block, listed.window);
 }
@@ -214,7 +214,7 @@ int RunPlanEditor(const std::string& path) {
   RecoverScheduleFiles(path);
   ListedWindow listed;
   const LineWindow& window = listed.window;
-  if (EnsureScheduleFile(path) != 0 || LoadListedWindow(path, 0, listed) != 0) return 1;
+  if (EnsureScheduleFile(path) != 0 || !LoadListedWindow(path, 0, listed)) return 1;
   int functionKeysShown = FunctionKeyLineShown();
   HideFunctionKeyLine();
   SetCursorShape(CURSOR_HIDDEN);

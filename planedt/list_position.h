@@ -1,6 +1,6 @@
 // Where the editor's list stands, which its loop moves and its find sets.
 #pragma once
-#include "planedt/line_window.h"
+#include "schedule_file/line_window.h"
 
 // Where the list stands: the block of the window, the slot on the first row, the cursor's row.
 struct ListPosition {

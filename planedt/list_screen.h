@@ -2,7 +2,7 @@
 // line 25, and the one-key question asked there.
 #pragma once
 #include "machine/key_code.h"
-#include "planedt/line_window.h"
+#include "schedule_file/line_window.h"
 #include "schedule_file/rewrite_result.h"
 #include "screen/rect.h"
 

@@ -14,12 +14,14 @@
 #include "machine/text_console.h"
 #include "planedt/busy_box.h"
 #include "planedt/list_screen.h"
+#include "schedule_file/schedule_file.h"
 #include "schedule_file/move_journal.h"
 #include "schedule_file/rewrite_lock.h"
 #include "planedt/sort_schedule.h"
 #include "schedule_file/temp_rewrite.h"
 #include "schedule/date_spec.h"
 #include "screen/attributes.h"
+#include "schedule_file/text_blocks.h"
 
 bool IsOldScheduleLine(std::string_view line, int year, int month, int day) {
   std::string datePart = SplitScheduleLine(line).datePart;
@@ -70,21 +72,15 @@ std::string OldLinesText(SplitSchedule& file, int year, int month, int day) {
 
 // The lines that stay, each with CR LF when it had a line end, in large writes.
 bool WriteKeptLines(const SplitSchedule& file, const ContentPut& put) {
-  constexpr size_t kChunk = 1 << 20;
-  std::string chunk;
+  TextBlocks blocks(put);
   size_t k = 0;
   for (size_t at = 0; at < file.bytes.size(); k++) {
     TextSpan line = NextTextLine(file.bytes, at);
     at = line.next;
     if (file.old[k]) continue;
-    chunk.append(file.bytes, line.start, line.length);
-    if (line.ended) chunk += "\r\n";
-    if (chunk.size() >= kChunk) {
-      if (!put(chunk)) return false;
-      chunk.clear();
-    }
+    if (!PutTextLine(blocks, std::string_view(file.bytes).substr(line.start, line.length), line.ended)) return false;
   }
-  return put(chunk);
+  return PutLastBlock(blocks);
 }
 
 }  // namespace
@@ -97,8 +93,7 @@ RewriteResult MoveOldEntriesFile(const std::string& path, int year, int month, i
   journal.schedule = IdentityOfPath(path);
   // The file once in memory, its lines written from there: no copy of each line is held.
   SplitSchedule file;
-  if (ReadFileBytes(path, file.bytes) != 0) return RewriteResult::NOT_READ;
-  file.bytes.resize(TextLength(file.bytes));
+  if (!ReadScheduleText(path, file.bytes)) return RewriteResult::NOT_READ;
   std::string oldText = OldLinesText(file, year, month, day);
   std::string archive = ArchivePath(path);
   FileIdentity archiveBefore = IdentityOfPath(archive);

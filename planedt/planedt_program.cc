@@ -1,8 +1,12 @@
 // The schedule editor planedt as a command.
 #include "planedt/planedt_program.h"
 
+#include <sys/stat.h>
+
+#include "home/home_files.h"
 #include "home/launcher_home.h"
 #include "planedt/editor_loop.h"
+#include "schedule_file/calendar_choice.h"
 #include "schedule_file/schedule_path.h"
 
 namespace {
@@ -38,9 +42,18 @@ const char* const CALENDAR_MODES_HELP =
     "      either way; where both sides changed an entry both versions are kept.\n"
     "      The user and password come from ~/.netrc (not readable by others);\n"
     "      https, or http to this machine only. yotei.dav beside SCHEDULE records\n"
-    "      the last sync. A summary line (none with --quiet), or what failed, on\n"
-    "      standard error.\n"
+    "      the last sync. The calendar must exist there. A second sync of SCHEDULE\n"
+    "      waits for the first, up to 300 s. A summary line (none with --quiet), or\n"
+    "      what failed, on standard error.\n"
     "      Run by planedt-sync, which must lie beside planedt's file.\n"
+    "  planedt --refresh [--quiet]\n"
+    "      brings each calendar of QX3_CALS.CFG in the launcher's home up to date\n"
+    "      in its own copy cals/NAME.dat there: an ics: address is fetched (one\n"
+    "      request when unchanged since the last fetch) or an ics: file read, and\n"
+    "      converted by the import into the whole of its copy; a caldav: calendar\n"
+    "      is synced both ways as --sync does. Exit status 0 when every calendar\n"
+    "      was fetched, 1 when one was not: each named on standard error, its last\n"
+    "      copy kept. Run by planedt-sync, as --sync; the sync's timer runs it too.\n"
     "  planedt --add LINE [SCHEDULE]\n"
     "      adds LINE (in the locale's encoding) at the schedule's end when it is a\n"
     "      line of one of the forms, e.g. \"2027/01/05@10:00-11:00,meeting\",\n"
@@ -73,10 +86,14 @@ std::string PlanedtHelp(const std::string& programPath) {
   const char* argv[] = {programPath.c_str()};
   LauncherHome home = FindLauncherHome(ProgramDirectory(programPath));
   return "Usage: planedt [--no-mouse] [--] [FILE]\n"
+         "       planedt [--no-mouse] --calendar NAME\n"
          "       planedt --help | --version\n"
          "The schedule editor: adds, edits, copies, deletes and sorts the lines of the\n"
          "schedule FILE (Shift-JIS, CR LF) and moves past entries out to yotei.old\n"
-         "beside it. \"--\" lets FILE begin with \"-\".\n"
+         "beside it. \"--\" lets FILE begin with \"-\". --calendar NAME edits the\n"
+         "calendar NAME of the launcher's QX3_CALS.CFG: a file: one, or the copy of a\n"
+         "caldav: one, which the next --refresh syncs; never an ics: subscription,\n"
+         "which the next --refresh replaces (exit status 2).\n"
          "\n"
          "Keys: Up Down line, Left Right or PageUp PageDown page, Home End start and\n"
          "end, A or F1 add, E F2 Insert or Return edit, C or F3 copy, D F4 or Delete\n"
@@ -91,7 +108,8 @@ std::string PlanedtHelp(const std::string& programPath) {
          + DescribeLauncherHome(home) +
          "Beside FILE: yotei.tmp and six characters while a change is written,\n"
          "  yotei.lck the lock each change holds, yotei.jnl while past entries move,\n"
-         "  yotei.old for past entries, yotei.uid what imports made.\n"
+         "  yotei.old for past entries, yotei.uid what imports made, yotei.id the\n"
+         "  identity the export's UIDs carry.\n"
          "Environment: QX_HOME, XDG_CONFIG_HOME, QX_MOUSE (as for qxmenu).\n"
          "Exit status: 0 after ESC, 1 when FILE can be neither read nor made, 2 on a\n"
          "usage error or without a terminal.\n"
@@ -115,13 +133,28 @@ const ProgramSpec& PlanedtProgram() {
                   {"all-day", ""},
                   {"search", ""},
                   {"quiet", ""},
-                  {"holidays", ""}}, PlanedtHelp};
+                  {"holidays", ""},
+                  {"refresh", ""},
+                  {"calendar", "NAME"}}, PlanedtHelp};
   return program;
 }
+
+namespace {
+
+std::string HomeOf(const CommandLine& line) { return FindLauncherHome(ProgramDirectory(line.programPath)).directory; }
+
+}  // namespace
 
 ProgramEnd RunScheduleEditor(const CommandLine& line) {
   std::vector<const char*> argv = line.ProgramAndOperands();
   std::string path = SchedulePathFromArguments(static_cast<int>(argv.size()), argv.data());
+  if (const std::string* name = line.Option("calendar")) {
+    // A synced calendar edited before its first refresh: its copy is made in the folder of
+    // calendars, and goes up at the next refresh.
+    CreateLauncherHome(FindLauncherHome(ProgramDirectory(line.programPath)));
+    mkdir((HomeOf(line) + CALENDAR_COPIES_DIRECTORY).c_str(), 0777);
+    path = ChooseCalendar(HomeOf(line), *name).path;
+  }
   // The launcher's home may not be there yet when the editor is started by hand first.
   if (line.operands.empty()) CreateLauncherHome(FindLauncherHome(ProgramDirectory(line.programPath)));
   int result = RunPlanEditor(path);

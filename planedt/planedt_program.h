@@ -4,6 +4,6 @@
 #include "system/command_line.h"
 
 const ProgramSpec& PlanedtProgram();
-// The run on the file of `line` or the default schedule, on the terminal taken: 0 after ESC, 1
+// The run on the file of `line`, the calendar of --calendar or the default schedule, on the terminal taken: 0 after ESC, 1
 // when the file can be neither read nor made.
 ProgramEnd RunScheduleEditor(const CommandLine& line);

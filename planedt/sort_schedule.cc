@@ -14,10 +14,12 @@
 #include "machine/text_console.h"
 #include "planedt/busy_box.h"
 #include "planedt/list_screen.h"
+#include "schedule_file/schedule_file.h"
 #include "schedule_file/rewrite_lock.h"
 #include "schedule_file/temp_rewrite.h"
 #include "schedule/line_order.h"
 #include "screen/attributes.h"
+#include "schedule_file/text_blocks.h"
 
 namespace {
 
@@ -112,23 +114,16 @@ void SortRecords(SortedFile& file, std::vector<SortRecord>& records) {
 
 // The lines in their new order, each with CR LF when it has a line end, in large writes.
 bool WriteSortedLines(const SortedFile& file, const std::vector<SortRecord>& records, const ContentPut& put) {
-  constexpr size_t kChunk = 1 << 20;
-  std::string chunk;
-  chunk.reserve(kChunk + 4096);
+  TextBlocks blocks(put);
   // The lines are read in their new order, all over the buffer: the ones a little ahead are asked
   // for early, so that copying one does not wait for memory.
   constexpr size_t kAhead = 16;
   for (size_t k = 0; k < records.size(); ++k) {
     if (k + kAhead < records.size()) __builtin_prefetch(file.bytes.data() + StartOf(records[k + kAhead]));
     TextSpan line = NextTextLine(file.bytes, StartOf(records[k]));
-    chunk.append(file.bytes, line.start, line.length);
-    if (LineEnded(file, line)) chunk += "\r\n";
-    if (chunk.size() >= kChunk) {
-      if (!put(chunk)) return false;
-      chunk.clear();
-    }
+    if (!PutTextLine(blocks, std::string_view(file.bytes).substr(line.start, line.length), LineEnded(file, line))) return false;
   }
-  return put(chunk);
+  return PutLastBlock(blocks);
 }
 
 }  // namespace
@@ -139,8 +134,7 @@ RewriteResult SortScheduleFile(const std::string& path, int currentYear) {
   if (begun != RewriteResult::OK) return begun;
   SortedFile file;
   file.currentYear = currentYear;
-  if (ReadFileBytes(path, file.bytes) != 0) return RewriteResult::NOT_READ;
-  file.bytes.resize(TextLength(file.bytes));
+  if (!ReadScheduleText(path, file.bytes)) return RewriteResult::NOT_READ;
   std::vector<SortRecord> records = LineRecords(file);
   SortRecords(file, records);
   return ReplaceScheduleFileWith(path, [&](const ContentPut& put) { return WriteSortedLines(file, records, put); });

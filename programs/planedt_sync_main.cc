@@ -1,5 +1,6 @@
-// planedt-sync: planedt --sync URL [SCHEDULE] in a program of its own, the one that links libcurl
+// planedt-sync: planedt --sync URL [SCHEDULE] and planedt --refresh in a program of its own, the one that links libcurl
 // and libxml2; planedt hands its command line over as it stands.
+#include "caldav/refresh_mode.h"
 #include "caldav/sync_mode.h"
 #include "calendar_io/calendar_modes.h"
 #include "planedt/planedt_program.h"
@@ -8,11 +9,13 @@ namespace {
 
 std::string SyncHelp(const std::string&) {
   return "Usage: planedt-sync --sync URL [--quiet] [SCHEDULE]\n"
+         "       planedt-sync --refresh [--quiet]\n"
          "       planedt-sync --help | --version\n"
-         "The program that planedt --sync runs in its place, with the same command\n"
-         "line: it makes the schedule and the CalDAV calendar at URL agree both ways.\n"
-         "Run it as planedt --sync; planedt --help tells the sync and the default\n"
-         "SCHEDULE, and the manual page planedt(1) the rest.\n";
+         "The program that planedt --sync and planedt --refresh run in their place,\n"
+         "with the same command line: it makes the schedule and the CalDAV calendar\n"
+         "at URL agree both ways, or fetches and syncs the calendars of the launcher's\n"
+         "list. Run it as planedt; planedt --help tells both and the default SCHEDULE,\n"
+         "and the manual page planedt(1) the rest.\n";
 }
 
 }  // namespace
@@ -26,5 +29,6 @@ int main(int argc, char** argv) {
   int end = ReadCommandLine(program, argc, argv, line);
   if (end != RUN_PROGRAM) return end;
   int mode = RunSyncMode(line);
-  return mode != NO_CALENDAR_MODE ? mode : UsageError("planedt-sync runs --sync URL [SCHEDULE] only");
+  if (mode == NO_CALENDAR_MODE) mode = RunRefreshMode(line);
+  return mode != NO_CALENDAR_MODE ? mode : UsageError("planedt-sync runs --sync URL [SCHEDULE] and --refresh only");
 }

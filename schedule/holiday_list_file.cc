@@ -75,6 +75,6 @@ HolidayList ParseHolidayList(std::string_view bytes) {
 HolidayList ReadHolidayListFile(const std::string& path) {
   if (!NameTaken(path)) return {HolidayListRead::ABSENT, {}};
   std::string bytes;
-  if (ReadFileBytes(path, bytes) != 0) return {HolidayListRead::NOT_READABLE, {}};
+  if (!ReadFileBytes(path, bytes)) return {HolidayListRead::NOT_READABLE, {}};
   return ParseHolidayList(bytes);
 }

@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "machine/calendar_date.h"
 #include "machine/sjis.h"
 #include "schedule/day_table.h"
 #include "schedule/equinox.h"
@@ -68,7 +69,6 @@ constexpr HolidayRow kHolidays[] = {
 };
 
 // Dates as one comparable number.
-constexpr int DateKey(int year, int month, int day) { return year * 10000 + month * 100 + day; }
 
 constexpr int LAW_START = DateKey(1948, 7, 20);
 constexpr int SUBSTITUTE_START = DateKey(1973, 4, 12);   // 1973 amendment

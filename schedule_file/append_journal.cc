@@ -48,7 +48,7 @@ int TakeBackUnfinishedAppend(const std::string& path) {
   char text[32];
   ssize_t got = getxattr(path.c_str(), APPEND_LENGTH_ATTRIBUTE, text, sizeof text);
   std::string journal;
-  bool beside = got < 0 && ReadFileBytes(AppendJournalPath(path), journal) == 0;
+  bool beside = got < 0 && ReadFileBytes(AppendJournalPath(path), journal);
   if (got < 0 && !beside) return 0;
   long length = JournalledLength(beside ? std::string_view(journal) : std::string_view(text, static_cast<size_t>(got)));
   if (length >= 0 && TruncateBack(path, length) != 0) return 1;

@@ -16,15 +16,15 @@ size_t LineHash::operator()(std::string_view text) const { return XXH3_64bits(te
 
 LineSet MakeLineSet(const LineArena& arena) { return LineSet(0, LineHash{&arena}, LineEqual{&arena}); }
 
-int ReadScheduleLines(const std::string& path, LineArena& arena, bool* lastEnded) {
+bool ReadScheduleIntoArena(const std::string& path, LineArena& arena, bool* lastEnded) {
   PieceReader reader;
-  if (OpenPieceReader(path, reader) != 0) return 1;
+  if (!OpenPieceReader(path, reader)) return false;
   std::string piece;
   bool room = true;
   *lastEnded = true;
-  while (room && ReadPiece(reader, WHOLE_LINE, piece) == 0) {
+  while (room && ReadPiece(reader, WHOLE_LINE, piece)) {
     *lastEnded = EndsLine(piece);
-    room = arena.Add(std::string_view(piece).substr(0, piece.size() - (*lastEnded ? 1 : 0)));
+    room = arena.Add(WithoutLineEnd(piece));
   }
-  return ClosePieceReader(reader) != 0 || !room ? 1 : 0;
+  return ClosePieceReader(reader) && room;
 }

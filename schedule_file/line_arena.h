@@ -42,5 +42,5 @@ using LineSet = absl::flat_hash_set<uint32_t, LineHash, LineEqual>;
 LineSet MakeLineSet(const LineArena& arena);
 
 // The schedule file's lines (as the editor reads them) into `arena`; `lastEnded` tells whether
-// its last line has its line end (only the last may lack one). 0 read, 1 it cannot be read.
-int ReadScheduleLines(const std::string& path, LineArena& arena, bool* lastEnded);
+// its last line has its line end (only the last may lack one); false when it cannot be read.
+bool ReadScheduleIntoArena(const std::string& path, LineArena& arena, bool* lastEnded);

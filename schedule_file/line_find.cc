@@ -22,7 +22,7 @@ int FindInLines(const std::string& path, const std::vector<uint64_t>& starts, in
     uint64_t from = starts[first];
     auto beyond = std::upper_bound(starts.begin() + first + 1, starts.begin() + last + 1, from + FIND_PIECE_BYTES);
     int pieceEnd = std::max(first + 1, static_cast<int>(beyond - starts.begin()) - 1);
-    if (ReadFileRange(path, from, starts[pieceEnd] - from, bytes) != 0) return NOT_FOUND;
+    if (!ReadFileRange(path, from, starts[pieceEnd] - from, bytes)) return NOT_FOUND;
     size_t at = 0;
     while (at < bytes.size()) {
       const void* hit = memmem(bytes.data() + at, bytes.size() - at, needle.data(), needle.size());

@@ -7,16 +7,16 @@
 
 #include "machine/dos_text.h"
 #include "system/file_replace.h"
-#include "system/sibling_path.h"
+#include "schedule_file/record_path.h"
 
 namespace {
 
-std::string JournalPath(const std::string& path) { return SiblingPath(path, "yotei.jnl"); }
+std::string JournalPath(const std::string& path) { return RecordPath(path, "yotei.jnl"); }
 
 // The journal's two lines, both with their line ends: a journal cut short is no journal.
 bool ReadMoveJournal(const std::string& path, MoveJournal& journal) {
   std::vector<TextLine> lines;
-  if (ReadTextLines(JournalPath(path), lines) != 0 || lines.size() != 2 || !lines[0].ended || !lines[1].ended)
+  if (!ReadTextLines(JournalPath(path), lines) || lines.size() != 2 || !lines[0].ended || !lines[1].ended)
     return false;
   char* end = nullptr;
   journal.archiveLength = std::strtol(lines[0].text.c_str(), &end, 10);
@@ -26,7 +26,7 @@ bool ReadMoveJournal(const std::string& path, MoveJournal& journal) {
 
 }  // namespace
 
-std::string ArchivePath(const std::string& path) { return SiblingPath(path, "yotei.old"); }
+std::string ArchivePath(const std::string& path) { return RecordPath(path, "yotei.old"); }
 
 int WriteMoveJournal(const std::string& path, const MoveJournal& journal) {
   std::string text;

@@ -4,9 +4,12 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 #include "machine/dos_text.h"
+#include "schedule_file/temp_rewrite.h"
+#include "system/temporary_beside.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ std::string_view LineAt(std::string_view bytes, size_t from, size_t* next) {
 
 // The lines of the bytes from `start` to `end` of `file` (read next at `*at`), of `form`, added
 // to `event`: its UID and key from the first when it has none yet.
-bool ReadLines(std::FILE* file, uint64_t* at, uint64_t start, uint64_t end, int form, std::string& buffer,
+bool ReadLines(std::FILE* file, uint64_t* at, uint64_t start, uint64_t end, RecordForm form, std::string& buffer,
                RecordedEvent* event) {
   if (*at != start && std::fseek(file, static_cast<long>(start), SEEK_SET) != 0) return false;
   buffer.resize(end - start);
@@ -69,7 +72,7 @@ const RecordedEvent* SlotEvent(RecordStore& store, uint32_t slot) {
   uint32_t version = store.version[slot];
   bool read = version == OLD ? ReadOld(store, slot, &store.cached)
                              : ReadLines(store.made, &store.madeAt, store.madeStarts[version],
-                                         store.madeStarts[version + 1], 2, store.buffer, &store.cached);
+                                         store.madeStarts[version + 1], RecordForm::KEYED, store.buffer, &store.cached);
   // A write after a read must seek first, even to where the read ended.
   if (version != OLD) store.madeAt = UINT64_MAX;
   if (!read) return nullptr;
@@ -143,9 +146,9 @@ bool IndexOld(RecordStore& store) {
     std::string_view text = LineAt(std::string_view(line, static_cast<size_t>(got)), 0, &next);
     uint64_t start = at;
     at += static_cast<uint64_t>(got);
-    if (store.oldForm == 0) {
-      store.oldForm = RecordForm(text, store.schedulePath);
-      valid = store.oldForm != 0;
+    if (store.oldForm == RecordForm::NONE) {
+      store.oldForm = RecordFormOf(text, store.schedulePath);
+      valid = store.oldForm != RecordForm::NONE;
       continue;
     }
     valid = ReadRecordLine(text, store.oldForm, &read);
@@ -160,29 +163,30 @@ bool IndexOld(RecordStore& store) {
   std::free(line);
   store.starts.push_back(at);
   store.oldAt = at;
-  return valid && std::ferror(store.old) == 0 && store.oldForm != 0;
+  return valid && std::ferror(store.old) == 0 && store.oldForm != RecordForm::NONE;
 }
 
 // The version of `uid` with `lines` and `key` written at the end of the temporary file; NONE
 // when it cannot be.
 uint32_t WriteVersion(RecordStore& store, std::string_view uid, const std::vector<std::string_view>& lines,
                       std::string_view key) {
+  auto failed = [&store]() {
+    if (!store.madeFailed) store.madeError = errno;
+    store.madeFailed = true;
+    return NONE;
+  };
   if (store.made == nullptr && !store.madeFailed) {
-    store.made = std::tmpfile();
-    store.madeFailed = store.made == nullptr;
+    store.made = OpenTemporaryBeside(store.schedulePath, SCHEDULE_TEMPORARY_PREFIX);
+    if (store.made == nullptr) return failed();
   }
   uint64_t end = store.madeStarts.back();
   if (store.madeFailed || (store.madeAt != end && std::fseek(store.made, static_cast<long>(end), SEEK_SET) != 0)) {
-    store.madeFailed = true;
-    return NONE;
+    return failed();
   }
   RecordedEvent event{std::string(uid), std::vector<std::string>(lines.begin(), lines.end()), std::string(key)};
   std::string text;
   PutRecordEvent(text, event);
-  if (std::fwrite(text.data(), 1, text.size(), store.made) != text.size()) {
-    store.madeFailed = true;
-    return NONE;
-  }
+  if (std::fwrite(text.data(), 1, text.size(), store.made) != text.size()) return failed();
   store.madeAt = end + text.size();
   store.madeStarts.push_back(store.madeAt);
   store.madeKeyed.push_back(!key.empty());
@@ -192,7 +196,7 @@ uint32_t WriteVersion(RecordStore& store, std::string_view uid, const std::vecto
 void ForgetOld(RecordStore& store) {
   std::fclose(store.old);
   store.old = nullptr;
-  store.oldForm = 0;
+  store.oldForm = RecordForm::NONE;
   store.starts.clear();
   store.oldKeyed.clear();
   store.byUid.clear();
@@ -269,8 +273,11 @@ void StoreEvent(RecordStore& store, std::string_view uid, const std::vector<std:
   at->second = slot;
 }
 
-int WriteRecordStore(RecordStore& store) {
-  if (store.madeFailed) return 1;
+bool WriteRecordStore(RecordStore& store) {
+  if (store.madeFailed) {
+    errno = store.madeError;
+    return false;
+  }
   uint32_t slots = static_cast<uint32_t>(store.version.size());
   auto written = [&store](uint32_t slot) {
     return !store.removed[slot] && (slot >= OldCount(store) || !store.laterRun[slot]);

@@ -24,7 +24,7 @@ struct RecordStore {
   // The record as it was: its file, its form, where each of its events (its slot) starts, with
   // the file's end after the last, and whether the event's first line has a key.
   std::FILE* old = nullptr;
-  int oldForm = 0;
+  RecordForm oldForm = RecordForm::NONE;
   uint64_t oldAt = 0;   // where the file is read next
   std::vector<uint64_t> starts;
   std::vector<bool> oldKeyed;
@@ -36,10 +36,11 @@ struct RecordStore {
   std::vector<std::pair<uint32_t, uint32_t>> byUid;
   std::vector<std::pair<uint32_t, uint32_t>> byKey;
 
-  // The versions of events this import recorded, one after another in a temporary file, the
-  // version v from madeStarts[v] to madeStarts[v + 1].
+  // The versions of events this import recorded, one after another in a temporary file beside the
+  // schedule, the version v from madeStarts[v] to madeStarts[v + 1]; errno of its failure.
   std::FILE* made = nullptr;
   bool madeFailed = false;
+  int madeError = 0;
   uint64_t madeAt = 0;
   std::vector<uint64_t> madeStarts = {0};
   std::vector<bool> madeKeyed;
@@ -75,6 +76,7 @@ const RecordedEvent* FindStoredEventByKey(RecordStore& store, std::string_view k
 void StoreEvent(RecordStore& store, std::string_view uid, const std::vector<std::string_view>& lines,
                 std::string_view key);
 
-// Writes the record as the store holds it now in the place of the old one, as WriteImportRecord
-// does; 0 written, 1 not (the old record is as it was).
-int WriteRecordStore(RecordStore& store);
+// Writes the record as the store holds it now in the place of the old one, as WriteRecordEvents
+// does; false when not written (the old record is as it was; errno says why, also when it was the
+// temporary file that failed).
+bool WriteRecordStore(RecordStore& store);

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <optional>
 
 #include "machine/dos_text.h"
 #include "schedule_file/rewrite_lock.h"
@@ -33,9 +34,10 @@ RewriteResult AppendScheduleLine(const std::string& path, const std::string& lin
   RewriteResult begun = BeginScheduleRewrite(path, lock);
   if (begun != RewriteResult::OK) return begun;
   int last = LastByte(path);
-  if (last == -2) return RewriteResult::NOT_READ;
-  if (last == 0x1A) {
-    // The mark stays the file's end: past every line is before it.
+  std::optional<uint64_t> textEnd = TextEndOfFile(path);
+  if (last == -2 || !textEnd) return RewriteResult::NOT_READ;
+  if (*textEnd < static_cast<uint64_t>(IdentityOfPath(path).size)) {
+    // The text ends at an end-of-file mark: the line goes after the last line, before the mark.
     ReleaseFileLock(lock);
     return TempRewrite(path, RewriteRule{REWRITE_ADD, INT_MAX, line + "\n"});
   }

@@ -1,4 +1,5 @@
 // The rewrite of the schedule file through a flushed temporary file and one rename.
+#include "schedule_file/schedule_file.h"
 #include "schedule_file/temp_rewrite.h"
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include "system/file_replace.h"
 #include "system/sibling_path.h"
 #include "schedule_file/rewrite_lock.h"
+#include "schedule_file/text_blocks.h"
 
 void AppendPiece(std::vector<std::string>& out, std::string piece, bool followsPrevious) {
   if (!followsPrevious && !out.empty() && !EndsLine(out.back())) out.back().push_back('\n');
@@ -42,23 +44,23 @@ std::vector<std::string> ApplyRewriteRule(const std::vector<std::string>& pieces
 }
 
 RewriteResult ReplaceScheduleFile(const std::string& path, const std::vector<std::string>& pieces) {
-  // The CR LF text goes out a block at a time: whole, it would be a second copy of a large schedule.
   ContentWriter write = [&pieces](const ContentPut& put) {
-    std::string block;
+    TextBlocks blocks(put);
     for (const std::string& piece : pieces) {
-      AppendCrLfText(block, piece);
-      if (block.size() >= 65536) {
-        if (!put(block)) return false;
-        block.clear();
-      }
+      if (!PutTextLine(blocks, WithoutLineEnd(piece), EndsLine(piece))) return false;
     }
-    return put(block);
+    return PutLastBlock(blocks);
   };
   return ReplaceScheduleFileWith(path, write);
 }
 
 RewriteResult ReplaceScheduleFileWith(const std::string& path, const ContentWriter& write) {
-  int replaced = ReplaceThroughUniqueTemporaryWith(path, SiblingPath(path, SCHEDULE_TEMPORARY_PREFIX), write);
+  // The text ends at an end-of-file mark; what an older program left after it goes on after the
+  // new text, for a rewrite changes only the text.
+  std::string after;
+  if (!ReadBytesAfterText(path, after)) return RewriteResult::NOT_READ;
+  ContentWriter writeAll = [&](const ContentPut& put) { return write(put) && (after.empty() || put(after)); };
+  int replaced = ReplaceThroughUniqueTemporaryWith(path, SiblingPath(path, SCHEDULE_TEMPORARY_PREFIX), writeAll);
   return replaced == 0 ? RewriteResult::OK : RewriteResult::NOT_WRITTEN;
 }
 
@@ -69,7 +71,7 @@ RewriteResult RewriteSchedule(const std::string& path, const PieceChange& change
   // Under the lock nobody else replaces the file, so the line checked here is the line rewritten.
   if (listed.known && !SameFileState(listed, IdentityOfPath(path))) return RewriteResult::STALE;
   std::vector<std::string> pieces;
-  if (ReadAllPieces(path, WHOLE_LINE, pieces) != 0) return RewriteResult::NOT_READ;
+  if (!ReadWholeSchedule(path, pieces)) return RewriteResult::NOT_READ;
   return ReplaceScheduleFile(path, change(pieces));
 }
 

@@ -15,6 +15,7 @@ namespace {
 // The wait is counted in tries, not in clock time: a test's fixed clock must not make it endless.
 constexpr int LOCK_TRIES = 40;
 constexpr long LOCK_TRY_PAUSE_NS = 50L * 1000 * 1000;
+constexpr int LOCK_TRIES_PER_SECOND = 1000 * 1000 * 1000 / LOCK_TRY_PAUSE_NS;
 
 // The lock file's descriptor; -1 when it cannot be had, -2 when something other than a plain file
 // stands at the name. Opened without blocking, so a pipe planted there does not hang the program.
@@ -30,12 +31,13 @@ int OpenLockFile(const std::string& lockPath) {
   return -2;
 }
 
-// flock() on `fd`, waited for as `wait` asks; the descriptor goes to `held` once locked, and is
-// closed otherwise.
-LockResult FlockWaiting(int fd, LockKind kind, LockWait wait, int& held) {
+int TriesOf(LockWait wait) { return wait == LOCK_NO_WAIT ? 1 : LOCK_TRIES; }
+
+// flock() on `fd`, tried `tries` times a pause apart; the descriptor goes to `held` once locked,
+// and is closed otherwise.
+LockResult FlockWaiting(int fd, LockKind kind, int tries, int& held) {
   int operation = (kind == LOCK_SHARED ? LOCK_SH : LOCK_EX) | LOCK_NB;
   bool busy = false;
-  int tries = wait == LOCK_NO_WAIT ? 1 : LOCK_TRIES;
   for (int k = 0; k < tries; ++k) {
     if (flock(fd, operation) == 0) {
       held = fd;
@@ -48,6 +50,14 @@ LockResult FlockWaiting(int fd, LockKind kind, LockWait wait, int& held) {
   }
   close(fd);
   return busy ? LOCK_BUSY : LOCK_UNAVAILABLE;
+}
+
+LockResult TakeFileLockTrying(const std::string& lockPath, LockKind kind, FileLock& lock, int tries) {
+  ReleaseFileLock(lock);
+  int fd = OpenLockFile(lockPath);
+  if (fd == -2) return LOCK_NOT_PLAIN_FILE;
+  if (fd < 0) return LOCK_UNAVAILABLE;
+  return FlockWaiting(fd, kind, tries, lock.fd);
 }
 
 }  // namespace
@@ -63,11 +73,11 @@ void ReleaseFileLock(FileLock& lock) {
 }
 
 LockResult TakeFileLock(const std::string& lockPath, LockKind kind, FileLock& lock, LockWait wait) {
-  ReleaseFileLock(lock);
-  int fd = OpenLockFile(lockPath);
-  if (fd == -2) return LOCK_NOT_PLAIN_FILE;
-  if (fd < 0) return LOCK_UNAVAILABLE;
-  return FlockWaiting(fd, kind, wait, lock.fd);
+  return TakeFileLockTrying(lockPath, kind, lock, TriesOf(wait));
+}
+
+LockResult TakeFileLockWithin(const std::string& lockPath, LockKind kind, FileLock& lock, int seconds) {
+  return TakeFileLockTrying(lockPath, kind, lock, seconds * LOCK_TRIES_PER_SECOND + 1);
 }
 
 LockResult TakeLinkedFileLock(const std::string& path, LockKind kind, FileLock& lock, LockWait wait) {
@@ -77,7 +87,7 @@ LockResult TakeLinkedFileLock(const std::string& path, LockKind kind, FileLock& 
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink <= 1) return LOCK_TAKEN;
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return LOCK_UNAVAILABLE;
-  return FlockWaiting(fd, kind, wait, lock.fileFd);
+  return FlockWaiting(fd, kind, TriesOf(wait), lock.fileFd);
 }
 
 std::string NotPlainFileKind(const std::string& path) {

@@ -27,6 +27,9 @@ enum LockWait { LOCK_WAIT_BRIEFLY, LOCK_NO_WAIT };
 // Takes the lock on `lockPath`, created (never through a symbolic link) when missing. A lock
 // already held in `lock` is released first.
 LockResult TakeFileLock(const std::string& lockPath, LockKind kind, FileLock& lock, LockWait wait = LOCK_WAIT_BRIEFLY);
+// The same with a wait of about `seconds` for a holder whose work takes long (a sync over the
+// network), counted in tries as the short wait is.
+LockResult TakeFileLockWithin(const std::string& lockPath, LockKind kind, FileLock& lock, int seconds);
 // Beside the lock file of one name: a file with more than one hard link, each name with a lock
 // file of its own, is locked itself as well, so that every name of it waits for the others. It
 // keeps its inode through a rewrite (it is overwritten in place), so a waiter locks the same file

@@ -252,11 +252,17 @@ int ReplaceThrough(const std::string& path, const std::string& temporary, Tempor
     fd = mkostemp(part.data(), O_CLOEXEC | O_NOFOLLOW);
   }
   bool ok = fd >= 0 && TakeOwnerAndMode(fd, info);
-  if (fd >= 0 && !ok) close(fd);
+  if (fd >= 0 && !ok) {
+    close(fd);
+    unlink(part.c_str());
+  }
   off_t length = 0;
+  // A failed write has removed its temporary already; errno stays that of the write, for the
+  // message that says why.
   if (!ok || WriteAndClose(fd, part, write, length) != 0) {
-    if (fd >= 0) unlink(part.c_str());
+    int error = errno;
     close(original);
+    errno = error;
     return 1;
   }
   if (info.st_nlink > 1) {

@@ -34,6 +34,7 @@ int ReplaceWholeFile(const std::string& path, const std::string& temporary, cons
 
 // The same through a temporary file of a name no other has, `prefix`'s name and six more
 // characters, created anew and never through a symbolic link, so two writers never share one.
+// When the temporary file cannot be written, errno says why (a full disk, the file size limit).
 int ReplaceThroughUniqueTemporary(const std::string& path, const std::string& prefix, const std::string& content);
 
 // A content too large to build first is handed over piece by piece: the writer gives every piece,

@@ -68,7 +68,7 @@ int RunWrapper(int argc, const char* const* argv) {
       return 1;
     }
     std::vector<TextLine> batch;
-    if (ReadTextLines(home + LAUNCH_BATCH_FILE, batch) != 0) {
+    if (!ReadTextLines(home + LAUNCH_BATCH_FILE, batch)) {
       Report(home + LAUNCH_BATCH_FILE + " cannot be read");
       return 1;
     }

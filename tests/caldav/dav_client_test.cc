@@ -4,6 +4,7 @@
 
 #include "../temp_dir.h"
 #include "caldav/dav_client.h"
+#include "system/loopback_host.h"
 
 namespace {
 

@@ -43,6 +43,7 @@ TEST(DavXml, CollectionProperties) {
     const char* xml;
     bool calendar;
     bool sync;
+    bool missing;
   };
   const Case cases[] = {
       {"a calendar with sync-collection",
@@ -50,25 +51,30 @@ TEST(DavXml, CollectionProperties) {
           <resourcetype><collection/><C:calendar/></resourcetype><supported-report-set><supported-report><report>
           <sync-collection/></report></supported-report></supported-report-set></prop><status>HTTP/1.1 200 OK</status>
           </propstat></response></multistatus>)",
-       true, true},
+       true, true, false},
+      {"nothing at the URL, as Xandikos tells it",
+       R"(<ns0:multistatus xmlns:ns0="DAV:"><ns0:response><ns0:href>http%3A//127.0.0.1%3A8080/alice/calendars/nothere/</ns0:href>
+          <ns0:status>HTTP/1.1 404 Not Found</ns0:status></ns0:response></ns0:multistatus>)",
+       false, false, true},
       {"a calendar without it",
        R"(<x:multistatus xmlns:x="DAV:"><x:response><x:href>/c/</x:href><x:propstat><x:prop><x:resourcetype>
           <x:collection/><c:calendar xmlns:c="urn:ietf:params:xml:ns:caldav"/></x:resourcetype></x:prop>
           <x:status>HTTP/1.1 200 OK</x:status></x:propstat></x:response></x:multistatus>)",
-       true, false},
+       true, false, false},
       {"a plain folder", R"(<multistatus xmlns="DAV:"><response><href>/f/</href><propstat><prop><resourcetype>
           <collection/></resourcetype></prop><status>HTTP/1.1 200 OK</status></propstat></response></multistatus>)",
-       false, false},
+       false, false, false},
       {"calendar in another namespace", R"(<multistatus xmlns="DAV:"><response><href>/f/</href><propstat><prop>
           <resourcetype><calendar/></resourcetype></prop><status>HTTP/1.1 200 OK</status></propstat></response>
           </multistatus>)",
-       false, false},
+       false, false, false},
   };
   for (const Case& c : cases) {
     CollectionProperties properties;
     ASSERT_TRUE(ReadCollectionProperties(c.xml, &properties)) << c.what;
     EXPECT_EQ(properties.isCalendar, c.calendar) << c.what;
     EXPECT_EQ(properties.offersSync, c.sync) << c.what;
+    EXPECT_EQ(properties.missing, c.missing) << c.what;
   }
 }
 

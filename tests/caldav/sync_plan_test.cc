@@ -2,9 +2,13 @@
 // sides changed the same entry; and the schedule's rewrite from a plan.
 #include <gtest/gtest.h>
 
+#include "../case_names.h"
 #include "caldav/sync_plan.h"
 
 namespace {
+
+// No event was ever imported here.
+const RecordedLookup NoRecord = [](std::string_view) -> const RecordedEvent* { return nullptr; };
 
 const std::string COLLECTION = "/alice/calendar/";
 const CalendarDate TODAY{2027, 1, 4, 1};
@@ -77,7 +81,7 @@ TEST(SyncPlan, Rules) {
   for (const Case& c : cases) {
     SyncState last;
     last.events = c.last;
-    SyncPlan plan = PlanSync(last, c.here, Exported(c.here), ImportRecord{}, c.there, COLLECTION, TODAY);
+    SyncPlan plan = PlanSync(last, c.here, Exported(c.here), NoRecord, c.there, COLLECTION, TODAY);
     std::vector<std::string> puts, deletes;
     for (const PlannedPut& put : plan.puts) puts.push_back(put.line);
     for (const PlannedDelete& remove : plan.deletes) deletes.push_back(remove.href);
@@ -92,7 +96,7 @@ TEST(SyncPlan, Rules) {
 
 TEST(SyncPlan, PutsAsTheExportWritesThem) {
   std::vector<std::string> here = {"2099/01/05,dentist", "2099/01/05,dentist"};
-  SyncPlan plan = PlanSync(SyncState{}, here, Exported(here), ImportRecord{}, {}, COLLECTION, TODAY);
+  SyncPlan plan = PlanSync(SyncState{}, here, Exported(here), NoRecord, {}, COLLECTION, TODAY);
   ASSERT_EQ(plan.puts.size(), 2u);
   EXPECT_NE(plan.puts[0].uid, plan.puts[1].uid);
   EXPECT_NE(plan.puts[0].href, plan.puts[1].href);
@@ -109,8 +113,8 @@ TEST(SyncPlan, PutsAsTheExportWritesThem) {
 TEST(SyncPlan, ImportRecord) {
   const std::string C = "2099/02/10@09:00,phone";
   const std::string C2 = "2099/02/10@11:00,phone later";
-  ImportRecord record;
-  RecordEventLines(record, "p.ics-uid", {C});
+  const RecordedEvent made{"p.ics-uid", {C}};
+  RecordedLookup record = [&made](std::string_view uid) { return uid == made.uid ? &made : nullptr; };
   struct Case {
     const char* what;
     std::vector<std::string> here;
@@ -154,6 +158,130 @@ TEST(SyncPlan, ScheduleRewrite) {
   std::vector<std::string> pieces = {"a\n", "mon,x\n", "mon,x\n", "b"};
   std::vector<std::string> wanted = {"a\n", "mon,x\n", "b\n", "2099/01/01,new\n"};
   EXPECT_EQ(ApplyPlanHere(pieces, plan), wanted);
+}
+
+// A series there whose rule came down as dated lines: lines of it deleted or changed here become
+// edits of the series (an EXDATE, an instance of its own), a changed line found by its day or its
+// text; lines before today (moved out with the old entries) and other events' lines do not.
+struct SeriesCase {
+  const char* what;
+  EventDates dates;                   // of the event in the last sync's record
+  std::vector<std::string> here;
+  std::vector<std::string> deleted;   // of the one edit planned
+  std::vector<std::pair<std::string, std::string>> changed;
+  std::vector<std::string> puts;
+  std::vector<std::string> recorded;  // lines of the record's event, when not edited
+};
+
+void PrintTo(const SeriesCase& c, std::ostream* out) { *out << c.what; }
+
+class SeriesPlan : public testing::TestWithParam<SeriesCase> {};
+
+const std::string S1 = "2027/01/04@09:00-10:00,course";
+const std::string S2 = "2027/01/18@09:00-10:00,course";
+const std::string S3 = "2027/02/01@09:00-10:00,course";
+const std::string PAST = "2026/12/21@09:00-10:00,course";
+
+TEST_P(SeriesPlan, EditsTheSeries) {
+  const SeriesCase& c = GetParam();
+  std::vector<std::string> made = {PAST, S1, S2, S3};
+  SyncState last;
+  last.events = {SyncedEvent{COLLECTION + "s.ics", "\"1\"", "s-uid", made, c.dates}};
+  RemoteEvent there{COLLECTION + "s.ics", "\"1\"", true, "s-uid", {S1, S2, S3}, c.dates};
+  SyncPlan plan = PlanSync(last, c.here, Exported(c.here), NoRecord, {there}, COLLECTION, TODAY);
+  std::vector<std::string> puts;
+  for (const PlannedPut& put : plan.puts) puts.push_back(put.line);
+  EXPECT_EQ(puts, c.puts);
+  EXPECT_TRUE(plan.deletes.empty());
+  EXPECT_TRUE(plan.removeHere.empty());
+  EXPECT_TRUE(plan.addHere.empty());
+  if (c.deleted.empty() && c.changed.empty()) {
+    EXPECT_TRUE(plan.edits.empty());
+    ASSERT_EQ(plan.events.size(), 1u);
+    EXPECT_EQ(plan.events[0].lines, c.recorded);
+    return;
+  }
+  ASSERT_EQ(plan.edits.size(), 1u);
+  const PlannedSeriesEdit& edit = plan.edits[0];
+  EXPECT_EQ(edit.event.href, COLLECTION + "s.ics");
+  EXPECT_EQ(edit.event.etag, "\"1\"");
+  EXPECT_EQ(edit.deleted, c.deleted);
+  std::vector<std::pair<std::string, std::string>> changed;
+  for (const OccurrenceChange& change : edit.changed) {
+    changed.emplace_back(change.oldLine, change.now.line);
+    EXPECT_NE(change.now.calendar.find("BEGIN:VEVENT"), std::string::npos);
+  }
+  EXPECT_EQ(changed, c.changed);
+  // Not in the record until the edit is sent; then as the server has it.
+  EXPECT_TRUE(plan.events.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeriesPlan,
+    testing::Values(
+        SeriesCase{"an occurrence deleted", EventDates::FROM_TODAY, {PAST, S1, S3}, {S2}, {}, {}, {}},
+        SeriesCase{"today's occurrence deleted", EventDates::FROM_TODAY, {PAST, S2, S3}, {S1}, {}, {}, {}},
+        SeriesCase{"a past line moved out is no deletion", EventDates::FROM_TODAY, {S1, S2, S3}, {}, {}, {}, {S1, S2, S3}},
+        SeriesCase{"an occurrence's time changed", EventDates::FROM_TODAY,
+                   {PAST, S1, "2027/01/18@10:00-11:00,course", S3}, {}, {{S2, "2027/01/18@10:00-11:00,course"}}, {}, {}},
+        SeriesCase{"an occurrence moved keeps its text", EventDates::FROM_TODAY,
+                   {PAST, S1, "2027/01/20@09:00-10:00,course", S3}, {}, {{S2, "2027/01/20@09:00-10:00,course"}}, {}, {}},
+        SeriesCase{"a moved occurrence is the nearest one of its text", EventDates::FROM_TODAY,
+                   {PAST, "2027/02/02@09:00-10:00,course"}, {S1, S2}, {{S3, "2027/02/02@09:00-10:00,course"}}, {}, {}},
+        SeriesCase{"an occurrence renamed keeps its day", EventDates::FROM_TODAY, {PAST, S1, "2027/01/18,dentist", S3}, {},
+                   {{S2, "2027/01/18,dentist"}}, {}, {}},
+        SeriesCase{"a new line of another day and text is a new event", EventDates::FROM_TODAY,
+                   {PAST, S1, S3, "2027/01/19,dentist"}, {S2}, {}, {"2027/01/19,dentist"}, {}},
+        SeriesCase{"a repeating line is no occurrence", EventDates::FROM_TODAY, {PAST, S1, S3, "mon,course"}, {S2}, {},
+                   {"mon,course"}, {}},
+        SeriesCase{"an event whose dates are given keeps the rest", EventDates::GIVEN, {PAST, S1, S3}, {}, {}, {},
+                   {PAST, S1, S3}}),
+    CaseName());
+
+// A series' occurrences changed here and the series changed there: the server's version is
+// brought in by the rule of an event's old lines, no edit is made of it.
+TEST(SyncPlan, ASeriesChangedOnBothSidesIsNoEdit) {
+  const std::string A = "2027/01/18,x";
+  const std::string B = "2027/02/01,x";
+  SyncState last;
+  last.events = {SyncedEvent{COLLECTION + "s.ics", "\"1\"", "s-uid", {A, B}, EventDates::FROM_TODAY}};
+  RemoteEvent there{COLLECTION + "s.ics", "\"2\"", true, "s-uid", {A, B, "2027/02/15,x"}, EventDates::FROM_TODAY};
+  SyncPlan plan = PlanSync(last, {B}, Exported({B}), NoRecord, {there}, COLLECTION, TODAY);
+  EXPECT_TRUE(plan.edits.empty());
+  EXPECT_EQ(plan.addHere, (std::vector<std::string>{A, "2027/02/15,x"}));
+}
+
+// An event cancelled there (its lines now none) takes out its lines still as made, counted as a
+// deletion; a line changed here stays and goes up; deleted on both sides is no conflict.
+TEST(SyncPlan, CancelledThere) {
+  const std::string C = "2099/02/10@09:00,meeting";
+  const std::string MINE = "2099/02/10@09:00,meeting (mine)";
+  struct Case {
+    const char* what;
+    std::vector<std::string> here;
+    std::vector<std::string> removeHere;
+    std::vector<std::string> puts;
+    int deletedHere;
+  };
+  const Case cases[] = {
+      {"its line goes", {C, "mon,x"}, {C}, {"mon,x"}, 1},
+      {"a line changed here stays", {MINE}, {}, {MINE}, 0},
+      {"deleted here too", {}, {}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SyncState last;
+    last.events = {Known("p.ics", "\"1\"", {C})};
+    if (c.here.size() > 1) last.events.push_back(SyncedEvent{COLLECTION + "x.ics", "\"1\"", UidOf("mon,x"), {}});
+    SyncPlan plan = PlanSync(last, c.here, Exported(c.here), NoRecord, {There("p.ics", "\"2\"", {})}, COLLECTION, TODAY);
+    std::vector<std::string> puts;
+    for (const PlannedPut& put : plan.puts) puts.push_back(put.line);
+    EXPECT_EQ(plan.removeHere, c.removeHere) << c.what;
+    EXPECT_EQ(puts, c.puts) << c.what;
+    EXPECT_EQ(plan.deletedHere, c.deletedHere) << c.what;
+    EXPECT_EQ(plan.down, 0) << c.what;
+    EXPECT_TRUE(plan.conflicts.empty()) << c.what;
+    EXPECT_TRUE(plan.deletes.empty()) << c.what;
+  }
 }
 
 }  // namespace

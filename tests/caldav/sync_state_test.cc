@@ -14,6 +14,7 @@ SyncState Sample() {
   state.syncToken = "http://radicale.org/ns/sync/ab%cd";
   state.events.push_back({"/cal/a b.ics", "\"e1\"", "uid-1@planedt", {"2099/01/05,\x8e\x95\x88\xe3\t%0A"}});
   state.events.push_back({"/cal/b.ics", "W/\"2\"", "phone\r\n2", {"mon,x", "tue,x"}});
+  state.events.push_back({"/cal/c.ics", "\"4\"", "rule", {"2099/01/05,y", "2099/01/19,y"}, EventDates::FROM_TODAY});
   state.events.push_back({"/cal/todo.ics", "\"3\"", "todo", {}});
   return state;
 }
@@ -23,7 +24,7 @@ bool Same(const SyncState& a, const SyncState& b) {
   for (size_t i = 0; i < a.events.size(); i++) {
     const SyncedEvent& x = a.events[i];
     const SyncedEvent& y = b.events[i];
-    if (x.href != y.href || x.etag != y.etag || x.uid != y.uid || x.lines != y.lines) return false;
+    if (x.href != y.href || x.etag != y.etag || x.uid != y.uid || x.lines != y.lines || x.dates != y.dates) return false;
   }
   return true;
 }
@@ -31,13 +32,13 @@ bool Same(const SyncState& a, const SyncState& b) {
 TEST(SyncState, WrittenAndReadBack) {
   TempDir dir;
   std::string schedule = dir.path + "yotei.dat";
-  ASSERT_EQ(WriteSyncState(schedule, Sample()), 0);
+  ASSERT_TRUE(WriteSyncState(schedule, Sample()));
   EXPECT_EQ(SyncStatePath(schedule), dir.path + "yotei.dav");
   EXPECT_TRUE(Same(ReadSyncState(schedule, Sample().url), Sample()));
   // Written again in its place, with no temporary left beside it.
   SyncState fewer = Sample();
   fewer.events.pop_back();
-  ASSERT_EQ(WriteSyncState(schedule, fewer), 0);
+  ASSERT_TRUE(WriteSyncState(schedule, fewer));
   EXPECT_TRUE(Same(ReadSyncState(schedule, fewer.url), fewer));
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path)) files++;
@@ -51,7 +52,7 @@ TEST(SyncState, IsNoMoreOpenToOthersThanTheSchedule) {
     std::string schedule = dir.path + "yotei.dat";
     dir.Write("yotei.dat", "mon,x\r\n");
     ASSERT_EQ(chmod(schedule.c_str(), mode), 0);
-    ASSERT_EQ(WriteSyncState(schedule, Sample()), 0);
+    ASSERT_TRUE(WriteSyncState(schedule, Sample()));
     struct stat info {};
     ASSERT_EQ(stat(SyncStatePath(schedule).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, mode & ~022) << std::oct << mode;
@@ -61,8 +62,10 @@ TEST(SyncState, IsNoMoreOpenToOthersThanTheSchedule) {
 
 TEST(SyncState, EveryFieldOnOneLine) {
   std::string text = SyncStateText("yotei.dat", Sample());
-  // Header, url, token, three events, three lines, end.
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10);
+  // Header, url, token, four events, five lines, end.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 13);
+  // A rule's dated occurrences are told by a field of its event line alone.
+  EXPECT_NE(text.find("\trule\tdated\n"), std::string::npos);
   EXPECT_EQ(text.find('\r'), std::string::npos);
 }
 
@@ -94,7 +97,7 @@ TEST(SyncState, OfAnotherUrlOrMissingIsNone) {
   TempDir dir;
   std::string schedule = dir.path + "yotei.dat";
   EXPECT_TRUE(ReadSyncState(schedule, Sample().url).events.empty());
-  ASSERT_EQ(WriteSyncState(schedule, Sample()), 0);
+  ASSERT_TRUE(WriteSyncState(schedule, Sample()));
   SyncState other = ReadSyncState(schedule, "https://elsewhere.example/cal/");
   EXPECT_TRUE(other.events.empty());
   EXPECT_TRUE(other.syncToken.empty());

@@ -1,7 +1,7 @@
 #!/bin/bash
 # A sync on a full disk: the schedule and the records beside it change together or not at all,
 # and the message says which. The schedule lies on a small tmpfs where its new lines fit but its
-# import record then does not.
+# import record then does not; the message names the full disk.
 set -u
 bin="$1"
 work="$(mktemp -d)"
@@ -32,6 +32,8 @@ dd if=/dev/zero of="$disk/filler" bs=1k count=$((free_kb - 24)) status=none 2>/d
 env HOME="$home" "$bin/planedt" --sync "$calendar" "$schedule" >"$work/out" 2>"$work/err"
 status=$?
 [[ "$status" == 1 ]] || fail "full disk: exit status $status, wanted 1"
+grep -q "^planedt: sync failed: cannot write $disk/yotei\.[a-z]*: the disk is full; " "$work/err" ||
+  { fail "full disk: the reason is not said"; cat "$work/err"; }
 if cmp -s "$schedule" "$work/before"; then
   grep -q "yotei.dat was not changed" "$work/err" || { fail "the schedule as it was, but not said so"; cat "$work/err"; }
 else

@@ -6,7 +6,8 @@ bin="$1"
 work="$(mktemp -d)"
 source "$(dirname "$0")/sync_checks.sh"
 source "$(dirname "$0")/radicale.sh"
-python3 "$(dirname "$0")/no_sync_proxy.py" "$work/port" "$server" "$work/requests" &
+echo no-sync >"$work/mode"
+python3 "$(dirname "$0")/fault_proxy.py" "$work/port" "$server" "$work/mode" "$work/requests" &
 proxy_pid=$!
 trap 'kill "$proxy_pid" 2>/dev/null; stop_radicale; rm -rf "$work"' EXIT
 for tries in $(seq 100); do [[ -s "$work/port" ]] && break; sleep 0.1; done

@@ -18,7 +18,7 @@ namespace {
 std::vector<std::string> AgendaOf(const std::vector<std::string>& lines, const CalendarDate& today, int days,
                                   const HolidayCalendar& holidays = HolidayCalendar()) {
   std::vector<std::string> agenda;
-  size_t count = PutAgenda(LinesFrom(lines), today, days, holidays, [&agenda](const std::string& line) { agenda.push_back(line); });
+  size_t count = PutAgenda({{"", LinesFrom(lines)}}, today, days, holidays, [&agenda](const std::string& line) { agenda.push_back(line); });
   EXPECT_EQ(count, agenda.size());
   return agenda;
 }
@@ -117,6 +117,27 @@ TEST(Agenda, HolidayMarkFollowsTheHomesList) {
                                                              "2027/01/01(金)祝             月初め\n",
                                                              "2027/01/04(月)               四日\n",
                                                          }));
+}
+
+// Entries of the calendars beside the schedule: named before their times, sorted among the
+// schedule's by the same rule, ties in the schedule's order and then the list's.
+TEST(Agenda, CalendarsBesideTheScheduleAreNamedAndTieInTheListOrder) {
+  std::vector<std::string> main = SjisLines({"sun@10:00,mine", "sun,all day"});
+  std::vector<std::string> work = SjisLines({"2026/12/20@09:00,会議", "sun@10:00,work ten", "12/21,next"});
+  std::vector<std::string> family = SjisLines({"sun@10:00,family ten", "sun,birthday"});
+  std::vector<std::string> agenda;
+  size_t count = PutAgenda({{"", LinesFrom(main)}, {"work", LinesFrom(work)}, {"family", LinesFrom(family)}},
+                           TestToday(), 2, HolidayCalendar(), [&agenda](const std::string& line) { agenda.push_back(line); });
+  EXPECT_EQ(count, agenda.size());
+  EXPECT_EQ(Utf8Lines(agenda), (std::vector<std::string>{
+                                   "2026/12/20(日)               all day\n",
+                                   "2026/12/20(日)   [family]             birthday\n",
+                                   "2026/12/20(日)   [work] 09:00       会議\n",
+                                   "2026/12/20(日)   10:00       mine\n",
+                                   "2026/12/20(日)   [work] 10:00       work ten\n",
+                                   "2026/12/20(日)   [family] 10:00       family ten\n",
+                                   "2026/12/21(月)   [work]             next\n",
+                               }));
 }
 
 }  // namespace

@@ -118,6 +118,26 @@ TEST_F(IcsImportTest, EveryDayIsEveryWeekdayAndRulesWithinADayAreLeftOut) {
   EXPECT_NE(imported.notes[1].find("\"d\": it repeats within a day"), std::string::npos);
 }
 
+// A text value keeps its blanks; libical's parser drops those in front, which come back here.
+TEST_F(IcsImportTest, BlanksInFrontOfASummaryAreKept) {
+  const char* ics =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:t\r\n"
+      "BEGIN:VEVENT\r\nUID:a\r\nDTSTART;VALUE=DATE:20270105\r\nSUMMARY:  two blanks\r\nEND:VEVENT\r\n"
+      // a quoted parameter with a colon in it, a tab (blanked as the text's controls are)
+      "BEGIN:VEVENT\r\nUID:b\r\nDTSTART;VALUE=DATE:20270106\r\nSUMMARY;ALTREP=\"cid:x\":\t tab\r\nEND:VEVENT\r\n"
+      // folded just after the colon: the blank that folds goes, the one after it stays
+      "BEGIN:VEVENT\r\nUID:c\r\nDTSTART;VALUE=DATE:20270107\r\nSUMMARY:\r\n  folded\r\nEND:VEVENT\r\n"
+      // the blanks of an alarm's SUMMARY are not the event's
+      "BEGIN:VEVENT\r\nUID:d\r\nDTSTART;VALUE=DATE:20270108\r\nBEGIN:VALARM\r\nACTION:EMAIL\r\n"
+      "SUMMARY:   alarm\r\nTRIGGER:-PT5M\r\nEND:VALARM\r\nSUMMARY:none\r\nEND:VEVENT\r\n"
+      "END:VCALENDAR\r\n";
+  IcsImport imported;
+  ASSERT_EQ(ReadIcsEvents(ics, TestToday(), &imported), ICS_READ);
+  EXPECT_EQ(Utf8Lines(ImportedLines(imported)),
+            (std::vector<std::string>{"2027/01/05,  two blanks\n", "2027/01/06,  tab\n", "2027/01/07, folded\n",
+                                      "2027/01/08,none\n"}));
+}
+
 TEST_F(IcsImportTest, WhatIsNoICalendarIsRefused) {
   for (const char* text : {"", "hello\r\nworld\r\n", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:A\r\nEND:VCARD\r\n",
                            "2026/12/24,entry\r\n"}) {
@@ -231,6 +251,18 @@ TEST_F(IcsRealFiles, EventsComeOverWhole) {
       {"a zone without its VTIMEZONE, from the system's zone database",
        Vcalendar(Vevent("UID:y\r\nDTSTART;TZID=America/New_York:20261222T100000\r\nSUMMARY:ny\r\n")),
        1, {"2026/12/23@00:00,ny\n"}, {}},
+      {"a byte order mark before the first line",
+       "\xEF\xBB\xBF" + Vcalendar(Vevent("UID:b\r\nDTSTART;VALUE=DATE:20261224\r\nSUMMARY:marked\r\n")),
+       1, {"2026/12/24,marked\n"}, {}},
+      {"Windows zone names without their VTIMEZONE, as Outlook writes them",
+       Vcalendar(Vevent("UID:o\r\nDTSTART;TZID=Eastern Standard Time:20261222T100000\r\n"
+                        "DTEND;TZID=W. Europe Standard Time:20261222T170000\r\nSUMMARY:outlook\r\n")),
+       1, {"2026/12/23@00:00-01:00,outlook\n"}, {}},
+      {"a Windows zone name the file gives a VTIMEZONE of its own",
+       Vcalendar("BEGIN:VTIMEZONE\r\nTZID:Eastern Standard Time\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+                 "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
+                 Vevent("UID:f\r\nDTSTART;TZID=Eastern Standard Time:20261222T100000\r\nSUMMARY:own\r\n")),
+       1, {"2026/12/22@18:00,own\n"}, {}},
       {"a zone nobody knows",
        Vcalendar(Vevent("UID:x\r\nDTSTART;TZID=Nowhere/Atlantis:20261222T100000\r\nSUMMARY:lost\r\n")),
        1, {"2026/12/22@10:00,lost\n"},

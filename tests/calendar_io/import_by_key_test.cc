@@ -114,7 +114,7 @@ TEST_F(ImportByKey, MergedAsReadTheSameAsParsingEveryEventFirst) {
   EventFeed feed = [&](RecordStore& known, const std::function<void(ImportedEvent&&)>& take) {
     std::FILE* file = fmemopen(const_cast<char*>(SECOND.data()), SECOND.size(), "r");
     IcsSink to{take, [&](std::string&& note) { notes.push_back(note); }};
-    IcsReadResult read = StreamIcsEvents(file, TestToday(), to, &known);
+    IcsReadResult read = StreamIcsEvents(file, TestToday(), to, &known, streamedPath);
     std::fclose(file);
     return read;
   };
@@ -134,12 +134,17 @@ TEST_F(ImportByKey, MergedAsReadTheSameAsParsingEveryEventFirst) {
 // Whether the event "same" of SECOND came from the record: its recorded line is changed, which
 // only a read that did not parse it again gives back.
 bool TakenFromRecord(const std::string& path) {
-  ImportRecord record = ReadImportRecord(path);
-  const RecordedEvent* same = FindRecordedEvent(record, "same");
-  if (same == nullptr) return false;
   std::string saved = ReadBytes(ImportRecordPath(path));
-  RecordEventLines(record, "same", {same->lines[0] + " (recorded)"}, same->readKey);
-  EXPECT_EQ(WriteImportRecord(path, record), 0);
+  {
+    RecordStore record;
+    OpenRecordStore(path, record);
+    const RecordedEvent* same = FindStoredEvent(record, "same");
+    if (same == nullptr) return false;
+    std::string changed = same->lines[0] + " (recorded)";
+    std::string key = same->readKey;
+    StoreEvent(record, "same", {changed}, key);
+    EXPECT_TRUE(WriteRecordStore(record));
+  }
   RecordStore known;
   OpenRecordStore(path, known);
   IcsImport events;
@@ -159,9 +164,14 @@ TEST_F(ImportByKey, ParsedAgainWhenAnythingItDependsOnChanged) {
   setenv("TZ", "JST-9", 1);
   tzset();
   // The sync sets lines without a key: they are not those of a reading.
-  ImportRecord record = ReadImportRecord(path);
-  RecordEventLines(record, "same", FindRecordedEvent(record, "same")->lines);
-  ASSERT_EQ(WriteImportRecord(path, record), 0);
+  {
+    RecordStore record;
+    OpenRecordStore(path, record);
+    ASSERT_NE(FindStoredEvent(record, "same"), nullptr);
+    std::vector<std::string> lines = FindStoredEvent(record, "same")->lines;
+    StoreEvent(record, "same", {lines.begin(), lines.end()}, "");
+    ASSERT_TRUE(WriteRecordStore(record));
+  }
   EXPECT_FALSE(TakenFromRecord(path));
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../case_names.h"
 #include "../temp_dir.h"
 #include "calendar_files.h"
 #include "calendar_io/ics_export.h"
@@ -12,6 +13,7 @@
 #include "schedule_file/rewrite_lock.h"
 #include "schedule_file/temp_rewrite.h"
 #include "system/file_lock.h"
+#include "tests/case_names.h"
 
 namespace {
 
@@ -104,15 +106,16 @@ TEST_F(ImportMerge, OwnExportImportedBackChangesNothing) {
   TempDir dir;
   std::string schedule =
       Utf8ToSjis("TUE,燃えるごみ\r\nthu@22:00-01:00,夜勤\r\nmon,a\x01" "b\r\n#Fri@07:00,朝市\r\nmon,a\x01" "b\r\n"
-                 "wed,一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三\r\n12/24,イブ\r\n");
+                 "wed,一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三\r\n12/24,イブ\r\n"
+                 "2027/01/15@08:00,  先頭に空白\r\n");
   dir.Write("yotei.dat", schedule);
   std::vector<std::string> lines;
-  ASSERT_EQ(ReadAllPieces(dir.File("yotei.dat"), WHOLE_LINE, lines), 0);
+  ASSERT_TRUE(ReadAllPieces(dir.File("yotei.dat"), WHOLE_LINE, lines));
   std::string identity = dir.File("yotei.dat");
   IcsImport events = Read(ExportSchedule(lines, identity, TestToday(), 0).calendar);
   ScheduleImport done = ImportIntoSchedule(dir.File("yotei.dat"), identity, events, TestToday(), false);
   ASSERT_EQ(done.result, RewriteResult::OK);
-  ASSERT_EQ(done.outcomes.size(), 7u);
+  ASSERT_EQ(done.outcomes.size(), 8u);
   for (const EventOutcome& outcome : done.outcomes) EXPECT_EQ(outcome.action, ImportAction::ALREADY_THERE);
   EXPECT_EQ(dir.Read("yotei.dat"), schedule);
   EXPECT_FALSE(dir.Exists(IMPORT_RECORD_NAME));
@@ -123,7 +126,7 @@ TEST_F(ImportMerge, OwnExportMovedElsewhereReplacesItsLine) {
   TempDir dir;
   dir.Write("yotei.dat", "mon,a\r\n2026/12/24@10:00,b\r\ntue,c\r\n");
   std::vector<std::string> lines;
-  ASSERT_EQ(ReadAllPieces(dir.File("yotei.dat"), WHOLE_LINE, lines), 0);
+  ASSERT_TRUE(ReadAllPieces(dir.File("yotei.dat"), WHOLE_LINE, lines));
   std::string identity = dir.File("yotei.dat");
   std::string calendar = ExportSchedule(lines, identity, TestToday(), 0).calendar;
   size_t at = calendar.find("DTSTART:20261224T100000");
@@ -263,5 +266,113 @@ TEST_F(ImportMerge, DryRunTellsAndChangesNothing) {
   EXPECT_EQ(ImportIntoSchedule(dir.File("new.dat"), "/s", events, TestToday(), true).result, RewriteResult::OK);
   EXPECT_FALSE(dir.Exists("new.dat"));
 }
+
+// A cancelled event (STATUS:CANCELLED), or a cancelled instance of a rule, is no entry; one that
+// came in before takes its lines out as a deletion does, but a line changed here since stays; an
+// import of the same file again adds nothing back.
+struct CancelledCase {
+  const char* what;
+  std::string first;      // the events of the first import ("" for none)
+  std::string edit;       // a line of the schedule changed here after it ("old|new"), or ""
+  std::string second;     // the events of the second import
+  std::string wanted;     // the schedule after it
+  ImportAction action;    // of the second import's last event
+};
+
+void PrintTo(const CancelledCase& c, std::ostream* out) { *out << c.what; }
+
+class CancelledImport : public JapanTime, public testing::WithParamInterface<CancelledCase> {};
+
+const std::string MEETING = "BEGIN:VEVENT\r\nUID:m\r\nDTSTART:20261230T100000\r\nSUMMARY:meeting\r\n";
+const std::string RULE = "BEGIN:VEVENT\r\nUID:r\r\nDTSTART;VALUE=DATE:20261221\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n"
+                         "SUMMARY:r\r\nEND:VEVENT\r\n";
+const std::string INSTANCE = "BEGIN:VEVENT\r\nUID:r\r\nRECURRENCE-ID;VALUE=DATE:20261228\r\n"
+                             "DTSTART;VALUE=DATE:20261229\r\nSUMMARY:r moved\r\n";
+const std::string CANCELLED = "STATUS:CANCELLED\r\n";
+const std::string END = "END:VEVENT\r\n";
+
+TEST_P(CancelledImport, IsNoEntry) {
+  const CancelledCase& c = GetParam();
+  TempDir dir;
+  std::string path = dir.File("yotei.dat");
+  dir.Write("yotei.dat", "");
+  if (!c.first.empty()) {
+    ASSERT_EQ(ImportIntoSchedule(path, path, Read(Calendar(c.first)), TestToday(), false).result, RewriteResult::OK);
+  }
+  if (!c.edit.empty()) {
+    std::string text = dir.Read("yotei.dat");
+    size_t bar = c.edit.find('|');
+    size_t at = text.find(c.edit.substr(0, bar));
+    ASSERT_NE(at, std::string::npos);
+    dir.Write("yotei.dat", text.replace(at, bar, c.edit.substr(bar + 1)));
+  }
+  for (int again = 1; again <= 2; again++) {
+    ScheduleImport done = ImportIntoSchedule(path, path, Read(Calendar(c.second)), TestToday(), false);
+    ASSERT_EQ(done.result, RewriteResult::OK);
+    EXPECT_EQ(dir.Read("yotei.dat"), c.wanted) << "import " << again;
+    ASSERT_FALSE(done.outcomes.empty());
+    if (again == 1) EXPECT_EQ(done.outcomes.back().action, c.action);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CancelledImport,
+    testing::Values(
+        CancelledCase{"a cancelled event", "", "", MEETING + CANCELLED + END, "", ImportAction::LEFT_OUT},
+        CancelledCase{"an event cancelled after it came in", MEETING + END, "", MEETING + CANCELLED + END, "",
+                      ImportAction::CANCELLED},
+        CancelledCase{"a line changed here stays", MEETING + END, "meeting|meeting (mine)", MEETING + CANCELLED + END,
+                      "2026/12/30@10:00,meeting (mine)\r\n", ImportAction::CANCELLED},
+        CancelledCase{"a cancelled instance leaves its date out of the rule", "", "", RULE + INSTANCE + CANCELLED + END,
+                      "2026/12/21,r\r\n2027/01/04,r\r\n", ImportAction::LEFT_OUT},
+        CancelledCase{"an instance cancelled after it came in", RULE + INSTANCE + END, "", RULE + INSTANCE + CANCELLED + END,
+                      "2026/12/21,r\r\n2027/01/04,r\r\n", ImportAction::CANCELLED}),
+    CaseName());
+
+// An event without a UID (as a calendar that keeps none gives the export back) that is the same
+// entry as a line is that line; what the line holds beyond what an event brings back is aside.
+struct SameEntryCase {
+  const char* what;
+  const char* line;    // the schedule's, UTF-8
+  const char* event;   // the event's one line, UTF-8
+  bool withUid;        // the event has a UID of another calendar's
+  bool same;
+};
+
+void PrintTo(const SameEntryCase& c, std::ostream* os) { *os << c.what << ": " << c.line << " / " << c.event; }
+
+const SameEntryCase SAME_ENTRY_CASES[] = {
+    {"the mark aside", "#2027/01/05@10:00,会議", "2027/01/05@10:00,会議", false, true},
+    {"a mark the line lacks", "mon,a", "#mon,a", false, true},
+    {"the text cut at the form's 64 bytes",
+     "2027/01/05,一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五",
+     "2027/01/05,一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二", false, true},
+    {"a weekday name in capitals", "MON@09:00,a", "mon@09:00,a", false, true},
+    {"month 13 of a full date, back as every month", "2027/13/01,x", "2027/**/01,x", false, true},
+    {"another start", "2027/01/05@10:00,a", "2027/01/05@11:00,a", false, false},
+    {"another day", "2027/01/05,a", "2027/01/06,a", false, false},
+    {"another text", "mon,a", "mon,b", false, false},
+    {"a text that is longer", "mon,abc", "mon,abcd", false, false},
+    {"a text cut short of the form's length", "mon,abcd", "mon,abc", false, false},
+    {"another calendar's event with a UID", "#2027/01/05@10:00,会議", "2027/01/05@10:00,会議", true, false},
+};
+
+class SameEntry : public ImportMerge, public ::testing::WithParamInterface<SameEntryCase> {};
+
+TEST_P(SameEntry, WithoutUidIsTheLine) {
+  const SameEntryCase& c = GetParam();
+  TempDir dir;
+  std::string schedule = Utf8ToSjis(std::string("tue,before\r\n") + c.line + "\r\n");
+  dir.Write("yotei.dat", schedule);
+  IcsImport events = EventsOf({Utf8ToSjis(std::string(c.event) + "\n")});
+  if (c.withUid) events.events[0].uid = "other-calendar-1";
+  ScheduleImport done = ImportIntoSchedule(dir.File("yotei.dat"), "/s", events, TestToday(), false);
+  ASSERT_EQ(done.result, RewriteResult::OK);
+  ASSERT_EQ(done.outcomes.size(), 1u);
+  EXPECT_EQ(done.outcomes[0].action, c.same ? ImportAction::ALREADY_THERE : ImportAction::ADDED);
+  EXPECT_EQ(dir.Read("yotei.dat"), c.same ? schedule : schedule + Utf8ToSjis(std::string(c.event) + "\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SameEntry, ::testing::ValuesIn(SAME_ENTRY_CASES), CaseName());
 
 }  // namespace

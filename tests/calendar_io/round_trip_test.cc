@@ -13,6 +13,8 @@ TEST_F(RoundTrip, EveryFormComesBackAsTheSameLine) {
   std::vector<std::string> lines = SjisLines({
       "2026/12/24,終業式",
       "1997/03/05@10:00,会議",
+      "2027/01/15@08:00,  先頭に空白",
+      "**/05,   三つの空白",
       "#2027/01/01@00:00-23:59,元日, 一日中",
       "12/25,クリスマス",
       "02/29@08:00,閏日",
@@ -23,8 +25,6 @@ TEST_F(RoundTrip, EveryFormComesBackAsTheSameLine) {
       "mon,燃えるごみ",
       "#sun@07:00,朝市",
       "fri@18:00-20:00,練習; 体育館\\2階",
-      "2026/**/15,月半ば",
-      "2027/**/05@10:00-11:00,定例",
       "sat,",
       "wed,一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二",
   });
@@ -38,12 +38,14 @@ TEST_F(RoundTrip, EveryFormComesBackAsTheSameLine) {
 
 TEST_F(RoundTrip, LinesOfNoFormAreLeftOutAndCounted) {
   std::vector<std::string> lines = SjisLines({
-      "abc,no weekday", "22:00,no month", "1997/03/05", "2026/02/30,no such day", "04/31,never",
+      "2026/**/15,every month of a year, on no day", "abc,no weekday", "22:00,no month", "1997/03/05", "2026/02/30,no such day", "04/31,never",
       "9:05,short time", "mon@25:00,no such hour", "", "3001/01/01,past what iCalendar writers hold",
       "3000/12/31,the last day they hold", "2026/12/24,kept",
   });
   IcsExport exported = ExportSchedule(lines, "/s", TestToday(), 0);
-  EXPECT_EQ(exported.leftOut, 9);
+  EXPECT_EQ(exported.leftOut, 10);
+  // Of a form, but on no day: the weekday, the "**", month 1997 and the two days past a month's end.
+  EXPECT_EQ(exported.dayless, 5);
   IcsImport imported;
   ASSERT_EQ(ReadIcsEvents(exported.calendar, TestToday(), &imported), ICS_READ);
   EXPECT_EQ(Utf8Lines(ImportedLines(imported)),

@@ -1,7 +1,7 @@
 #!/bin/bash
 # A schedule with two hard links in two directories: a write through one name (an import, which
 # overwrites the file in place, and an add, which appends) stopped at each step, as a kill -9
-# would, then an --add through the other name. The
+# would, then a search and an --add through the other name. The
 # lock and the unfinished overwrite belong to the file, so the second name completes the first's
 # overwrite before it adds, and the added line is there on either name afterwards.
 set -u
@@ -24,6 +24,14 @@ for step in $(seq 1 40); do
   at 2027-01-04 08:00:00 env QX_STOP_AT_STEP="$step" "$bin/planedt" $writer "$operand" "$first" >/dev/null 2>&1
   [[ $? == 86 ]] || break
   stopped_at=$step
+  # A reader through the other name sees the old lines or the new ones, whole, never a write cut
+  # short: it finishes the write first, as a writer does.
+  at 2027-01-04 08:00:00 "$bin/planedt" --search n "$other" >"$work/found" 2>"$work/err" ||
+    fail "$writer, step $step: the search through the other name failed: $(cat "$work/err")"
+  if [[ "$(cat "$work/found")" != "1:2027/01/04,an old line" &&
+        "$(cat "$work/found")" != $'1:2027/01/04,an old line\n2:2027/01/05,through the first name' ]]; then
+    fail "$writer, step $step: the search through the other name read: $(cat -v "$work/found")"
+  fi
   at 2027-01-04 08:00:00 "$bin/planedt" --add "2027/01/06,through the other name" "$other" >/dev/null 2>"$work/err" ||
     fail "$writer, step $step: the add through the other name failed: $(cat "$work/err")"
   # The next writer through the first name finds nothing of its own left to complete.

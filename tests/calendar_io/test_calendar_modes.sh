@@ -224,7 +224,7 @@ cp "$work/big.dat" "$work/big.before"
 limit=200
 run --import-ics "$work/one.ics" "$work/big.dat"
 [[ "$status" == 1 ]] || fail "an import past the file-size limit: exit status $status, wanted 1"
-grep -q "cannot write $work/big.dat; it was not changed" "$work/err" || fail "no message of the failed write: $(cat "$work/err")"
+grep -q "cannot write $work/big.dat: the file size limit is reached; it was not changed" "$work/err" || fail "no message of the failed write: $(cat "$work/err")"
 cmp -s "$work/big.dat" "$work/big.before" || fail "an import past the file-size limit changed the schedule"
 compgen -G "$work/yotei.tmp*" >/dev/null && fail "an import past the file-size limit left its temporary file"
 # The export's output may not grow either.
@@ -248,7 +248,8 @@ grep -qF "yotei.lck is not a plain file: $work/linked/yotei.lck is a symbolic li
 mkdir "$work/dangling"
 ln -s "$work/dangling/gone.dat" "$work/dangling/yotei.dat"
 run --import-ics "$work/one.ics" "$work/dangling/yotei.dat"
-[[ "$status" == 1 ]] && grep -q "cannot write" "$work/err" || fail "an import into a dangling link: exit status $status: $(cat "$work/err")"
+[[ "$status" == 1 ]] && grep -q "cannot write $work/dangling/yotei.dat: it is a link to $work/dangling/gone.dat, which is not there" "$work/err" ||
+  fail "an import into a dangling link: exit status $status: $(cat "$work/err")"
 [[ -L "$work/dangling/yotei.dat" ]] || fail "the dangling link was replaced by a file"
 [[ -e "$work/dangling/gone.dat" ]] && fail "the dangling link's target was made"
 

@@ -26,8 +26,10 @@ export TZ=JST-9
 at 2026-12-20 10:00:00 "$bin/planedt" --export-ics "$work/yotei.dat" >"$work/first.ics" 2>"$work/err" || {
   echo "FAIL: export exited with $?"; cat "$work/err"; exit 1; }
 at 2026-12-21 10:00:00 "$bin/planedt" --export-ics "$work/yotei.dat" >"$work/second.ics" 2>/dev/null
-grep -q '^planedt: 2 lines of .* fit no date form and were left out$' "$work/err" || {
-  echo "FAIL: the left-out lines are not counted on standard error:"; cat "$work/err"; exit 1; }
+grep -q '^planedt: 1 line of .* fits no date form and was left out$' "$work/err" &&
+  grep -q '^planedt: .*/yotei.dat:14: abc,no weekday falls on no day and was left out$' "$work/err" &&
+  grep -q '^planedt: .*/yotei.dat:10: 2026/\*\*/15,月半ば falls on no day and was left out$' "$work/err" || {
+  echo "FAIL: the left-out lines are not counted and named on standard error:"; cat "$work/err"; exit 1; }
 
 "$python" - "$work/first.ics" "$work/second.ics" <<'PY'
 import datetime as dt
@@ -56,7 +58,6 @@ expected = {
     "燃えるごみ": (D(2026, 12, 21), None, "FREQ=WEEKLY;BYDAY=MO", None),
     "朝市": (T(2026, 12, 20, 7, 0), None, "FREQ=WEEKLY;BYDAY=SU", 1),
     "練習; 体育館": (T(2026, 12, 25, 18, 0), T(2026, 12, 25, 20, 0), "FREQ=WEEKLY;BYDAY=FR", None),
-    "月半ば": (D(2026, 1, 15), None, "FREQ=MONTHLY;UNTIL=20261231;BYMONTHDAY=15", None),
     "閏日": (D(2028, 2, 29), None, "FREQ=YEARLY", None),
     "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二": (D(2026, 12, 28), None, None, None),
 }
@@ -66,7 +67,7 @@ def events(path):
     return [c for c in calendar.walk() if c.name == "VEVENT"]
 
 first = events(sys.argv[1])
-check(len(first) == 13, "13 events (12 entries, one of them twice), found %d" % len(first))
+check(len(first) == 12, "12 events (11 entries, one of them twice), found %d" % len(first))
 seen = {}
 for event in first:
     summary = str(event.get("summary"))

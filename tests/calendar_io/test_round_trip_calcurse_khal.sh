@@ -33,7 +33,7 @@ thu@22:00-01:00,夜勤
 2026/12/28,一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二
 mon,燃えるごみ
 TXT
-planedt --export-ics "$work/yotei.dat" >"$work/export.ics" || fail "the export failed"
+planedt --export-ics "$work/yotei.dat" >"$work/export.ics" 2>"$work/export.err" || fail "the export failed"
 
 # planedt's agenda as "DATE TIMES TEXT" lines, sorted: the weekday, holiday and importance marks
 # off, "-" for no time.
@@ -41,9 +41,12 @@ planedt --agenda 40 "$work/yotei.dat" | sed -E 's/^([0-9/]{10})\([^)]*\)(祝|  )
   awk '{ if ($2 !~ /^[0-9]/) $0 = $1 " - " substr($0, index($0, $2)); $1 = $1; print }' | LC_ALL=C sort >"$work/ours.agenda"
 [[ -s "$work/ours.agenda" ]] || fail "planedt's agenda is empty"
 
-# The schedule's lines that the export gives, without line ends and duplicates, sorted.
+# The schedule's lines that the export gives, without line ends and duplicates, sorted: the full
+# date with "**" falls on no day, and the export names it and leaves it out.
 lines_of() { iconv -f CP932 -t UTF-8 "$1" | tr -d '\r' | grep -v '^$' | LC_ALL=C sort -u; }
-lines_of "$work/yotei.dat" >"$work/ours.lines"
+sed -n 's/^planedt: [^ ]*:[0-9]*: \(.*\) falls on no day and was left out$/\1/p' "$work/export.err" >"$work/dayless"
+[[ "$(cat "$work/dayless")" == "2026/**/15,月半ば" ]] || fail "the export does not name the line on no day: $(cat "$work/export.err")"
+lines_of "$work/yotei.dat" | grep -vxF -f "$work/dayless" >"$work/ours.lines"
 
 # compare WHAT EXPECTED ACTUAL
 compare() {

@@ -53,6 +53,12 @@ expect "planedt --import-ics" "$(printf '%s\n' basic.ics plans)" "$(completed pl
 expect "planedt FILE" "$(printf '%s\n' basic.ics notes.txt plans yotei.dat)" "$(completed planedt "")"
 expect "planedt --agenda 7 FILE" "yotei.dat" "$(completed planedt --agenda 7 yo)"
 expect "planedt --add LINE" "" "$(completed planedt --add "")"
+# The calendars that may be edited, from the launcher's list: not a subscription.
+mkdir "$work/qxhome"
+printf ';list\r\nwork,caldav:https://dav.example/w/\r\nfamily,ics:https://example.org/f.ics\r\nown,file:own.dat\r\n' \
+  >"$work/qxhome/QX3_CALS.CFG"
+expect "planedt --calendar NAME" "$(printf '%s\n' own work)" "$(QX_HOME="$work/qxhome" completed planedt --calendar "")"
+expect "planedt --calendar w" "work" "$(QX_HOME="$work/qxhome" completed planedt --calendar w)"
 expect "qx PAGE" "$(seq 0 9)" "$(completed qx "")"
 expect "qx --no-mouse PAGE ENTRY" "$(seq 0 8)" "$(completed qx --no-mouse 2 "")"
 expect "qx PAGE ENTRY MODE" "" "$(completed qx 2 1 "")"

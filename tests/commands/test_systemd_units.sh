@@ -19,6 +19,8 @@ done
 [[ "$status" == 0 ]] || exit 1
 grep -qxF "ExecStart=$prefix/bin/planedt --quiet --sync %I" "$units/planedt-sync@.service" ||
   { echo "FAIL: the sync's service does not run the installed planedt"; exit 1; }
+grep -qxF "ExecStart=$prefix/bin/planedt --quiet --refresh" "$units/planedt-sync@.service" ||
+  { echo "FAIL: the sync's service does not refresh the other calendars"; exit 1; }
 grep -c '^Persistent=true$' "$units/planedt-remind.timer" "$units/planedt-sync@.timer" | grep -v ':1$' &&
   { echo "FAIL: a timer without Persistent=true"; exit 1; }
 

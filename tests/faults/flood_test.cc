@@ -18,7 +18,7 @@
 #include "machine/text_console.h"
 #include "planedt/editor_loop.h"
 #include "planedt/entry_form.h"
-#include "planedt/line_window.h"
+#include "schedule_file/line_window.h"
 #include "planedt/list_screen.h"
 #include "tests/launcher/temp_home.h"
 
@@ -123,7 +123,7 @@ std::string* MillionLines::path = nullptr;
 
 TEST_F(MillionLines, TheEditorsWindowCountsEveryLineAndReadsTheLastBlock) {
   LineWindow window;
-  ASSERT_EQ(LoadLineWindow(*path, (MILLION - 5) / 50, window), 0);
+  ASSERT_TRUE(LoadLineWindow(*path, (MILLION - 5) / 50, window));
   EXPECT_EQ(window.lineCount, MILLION);
   EXPECT_EQ(window.slots[(MILLION - 5) % 50 + 4].text, "weekly 999999");
   EXPECT_EQ(window.slots[49].text, "weekly 999999");

@@ -89,11 +89,11 @@ TEST_F(ScheduleCacheTest, RecordsFollowTheLinesAndTheirDays) {
                 Record(0, 14, -1, -1, -1, -1, "a") + Record(1, 0, -1, -1, -1, -1, "c,d"));
 }
 
-TEST_F(ScheduleCacheTest, TheEndOfFileMarkOfADosScheduleIsNoPartOfTheLastText) {
-  home.Write("QX3YOTEI.CFG", "2026/09/22,b\x1A" "c\r\n09/21,d\x1A");
+TEST_F(ScheduleCacheTest, TheEndOfFileMarkOfADosScheduleEndsItsTextWhereverItStands) {
+  home.Write("QX3YOTEI.CFG", "09/21,d\r\n2026/09/22,b\x1A" "c\r\n09/21,e\x1A");
   SetFakeTime(2026, 9, 21, 8, 0, 0);
   ASSERT_EQ(BuildScheduleCache(home.path), 0);
-  EXPECT_EQ(home.Read("QX3YOTEI.TMP"), Record(2, 1, -1, -1, -1, -1, "b\x1A" "c") + Record(1, 0, -1, -1, -1, -1, "d"));
+  EXPECT_EQ(home.Read("QX3YOTEI.TMP"), Record(1, 0, -1, -1, -1, -1, "d") + Record(2, 1, -1, -1, -1, -1, "b"));
 }
 
 TEST_F(ScheduleCacheTest, LinesOfNoFormAndUnreadableDatesGiveNoRecord) {

@@ -13,7 +13,7 @@ std::vector<std::string> PiecesOf(const std::string& bytes, size_t limit) {
   TempDir dir;
   WriteBytes(dir.File("f"), bytes);
   std::vector<std::string> pieces;
-  EXPECT_EQ(ReadAllPieces(dir.File("f"), limit, pieces), 0);
+  EXPECT_TRUE(ReadAllPieces(dir.File("f"), limit, pieces));
   return pieces;
 }
 
@@ -39,11 +39,11 @@ TEST(TextFile, ALongLineComesInPiecesAndAPieceTakesTheLineEndRightAfterIt) {
 TEST(TextFile, AFileThatCannotBeOpenedOrReadIsReportedAsSuch) {
   TempDir dir;
   std::vector<std::string> pieces;
-  EXPECT_EQ(ReadAllPieces(dir.File("missing"), 99, pieces), 1);
-  EXPECT_EQ(ReadAllPieces(dir.path, 99, pieces), 1);   // a directory opens but cannot be read
+  EXPECT_FALSE(ReadAllPieces(dir.File("missing"), 99, pieces));
+  EXPECT_FALSE(ReadAllPieces(dir.path, 99, pieces));   // a directory opens but cannot be read
 }
 
-TEST(TextFile, ACtrlZAsTheLastByteEndsTheFileAndAnywhereElseIsText) {
+TEST(TextFile, TheFirstCtrlZEndsTheTextWhereverItStands) {
   const struct {
     const char* story;
     std::string bytes;
@@ -52,15 +52,16 @@ TEST(TextFile, ACtrlZAsTheLastByteEndsTheFileAndAnywhereElseIsText) {
       {"after the last line end", "mon,a\r\n\x1A", {"mon,a\n"}},
       {"right after the last text", "mon,a\r\ntue,b\x1A", {"mon,a\n", "tue,b"}},
       {"alone in the file", "\x1A", {}},
-      {"inside a line", "mon,a\x1A" "b\r\n", {"mon,a\x1A" "b\n"}},
-      {"before the last line", "\x1A\r\nmon,a", {"\x1A\n", "mon,a"}},
-      {"two at the end: only the last goes", "mon,a\x1A\x1A", {"mon,a\x1A"}},
+      {"inside a line: the text ends there", "mon,a\x1A" "b\r\n", {"mon,a"}},
+      {"before the last line, which is then no text", "\x1A\r\nmon,a", {}},
+      {"two at the end: the first ends the text", "mon,a\x1A\x1A", {"mon,a"}},
+      {"after a line, before another", "mon,a\r\n\x1Atue,b\r\n", {"mon,a\n"}},
   };
   for (const auto& c : cases) EXPECT_EQ(PiecesOf(c.bytes, 99), c.pieces) << c.story;
   TempDir dir;
   dir.Write("f", "[Program]\r\nTitle[0]=x\r\n\x1A");
   std::vector<TextLine> lines;
-  ASSERT_EQ(ReadTextLines(dir.File("f"), lines), 0);
+  ASSERT_TRUE(ReadTextLines(dir.File("f"), lines));
   ASSERT_EQ(lines.size(), 2u) << "whole lines use the same reader";
   EXPECT_EQ(lines[1].text, "Title[0]=x");
 }
@@ -80,7 +81,7 @@ TEST(TextFile, WholeLinesLoseTheirLineEndAndKeepAnyLength) {
   std::string longLine(5000, 'q');
   dir.Write("f", "a\r\n" + longLine + "\r\nb\r\r\nlast");
   std::vector<TextLine> lines;
-  ASSERT_EQ(ReadTextLines(dir.File("f"), lines), 0);
+  ASSERT_TRUE(ReadTextLines(dir.File("f"), lines));
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].text, "a");
   EXPECT_EQ(lines[1].text, longLine);
@@ -88,8 +89,8 @@ TEST(TextFile, WholeLinesLoseTheirLineEndAndKeepAnyLength) {
   EXPECT_TRUE(lines[2].ended);
   EXPECT_EQ(lines[3].text, "last");
   EXPECT_FALSE(lines[3].ended);
-  EXPECT_EQ(ReadTextLines(dir.File("missing"), lines), 1);
-  EXPECT_EQ(ReadTextLines(dir.path, lines), 1);
+  EXPECT_FALSE(ReadTextLines(dir.File("missing"), lines));
+  EXPECT_FALSE(ReadTextLines(dir.path, lines));
 }
 
 }  // namespace
@@ -110,7 +111,7 @@ TEST(TextFile, LinesInMemoryAreTheLinesTheReaderGives) {
     std::string bytes = RandomText(random);
     dir.Write("f", bytes);
     std::vector<std::string> pieces;
-    ASSERT_EQ(ReadAllPieces(dir.File("f"), WHOLE_LINE, pieces), 0);
+    ASSERT_TRUE(ReadAllPieces(dir.File("f"), WHOLE_LINE, pieces));
     std::vector<std::string> lines;
     std::vector<uint64_t> starts{0};
     std::string_view text(bytes.data(), TextLength(bytes));
@@ -122,10 +123,10 @@ TEST(TextFile, LinesInMemoryAreTheLinesTheReaderGives) {
     }
     EXPECT_EQ(lines, pieces) << round;
     std::vector<uint64_t> indexed;
-    ASSERT_EQ(IndexTextLines(dir.File("f"), indexed), 0);
+    ASSERT_TRUE(IndexTextLines(dir.File("f"), indexed));
     EXPECT_EQ(indexed, starts) << round;
     std::string whole;
-    ASSERT_EQ(ReadFileBytes(dir.File("f"), whole), 0);
+    ASSERT_TRUE(ReadFileBytes(dir.File("f"), whole));
     EXPECT_EQ(whole, bytes);
   }
 }
@@ -140,25 +141,27 @@ TEST(TextFile, TheIndexHasTheStartOfEveryLineAndTheFilesLength) {
       {"a\r\nb\x1A", {0, 3, 4}},   // a DOS end-of-file mark at the end is no part of the text
       {"a\r\n\x1A", {0, 3}},
       {"\x1A", {0}},
-      {"a\x1A\r\n", {0, 4}},   // anywhere else it is an ordinary byte
+      {"a\x1A\r\n", {0, 1}},   // the first mark ends the text wherever it stands
+      {"a\r\n\x1A" "b\r\nc", {0, 3}},
+      {std::string(70000, 'x') + "\x1A\r\ny", {0, 70000}},   // in a later read chunk
       {std::string(3 << 20, 'x') + "\r\ny", {0, (3u << 20) + 2, (3u << 20) + 3}},   // across read chunks
   };
   TempDir dir;
   for (const auto& c : kCases) {
     dir.Write("f", c.bytes);
     std::vector<uint64_t> starts;
-    ASSERT_EQ(IndexTextLines(dir.File("f"), starts), 0);
+    ASSERT_TRUE(IndexTextLines(dir.File("f"), starts));
     EXPECT_EQ(starts, c.starts) << c.bytes.substr(0, 10);
   }
   std::vector<uint64_t> starts;
-  EXPECT_EQ(IndexTextLines(dir.File("missing"), starts), 1);
-  EXPECT_EQ(IndexTextLines(dir.path, starts), 1);
+  EXPECT_FALSE(IndexTextLines(dir.File("missing"), starts));
+  EXPECT_FALSE(IndexTextLines(dir.path, starts));
   std::string bytes;
-  EXPECT_EQ(ReadFileBytes(dir.path, bytes), 1);
+  EXPECT_FALSE(ReadFileBytes(dir.path, bytes));
   dir.Write("f", "0123456789");
-  ASSERT_EQ(ReadFileRange(dir.File("f"), 7, 10, bytes), 0);
+  ASSERT_TRUE(ReadFileRange(dir.File("f"), 7, 10, bytes));
   EXPECT_EQ(bytes, "789");
-  ASSERT_EQ(ReadFileRange(dir.File("f"), 20, 10, bytes), 0);
+  ASSERT_TRUE(ReadFileRange(dir.File("f"), 20, 10, bytes));
   EXPECT_EQ(bytes, "");
 }
 

@@ -16,9 +16,9 @@ std::vector<std::string> Pieces(const std::string& bytes, size_t limit) {
   std::rewind(reader.file);
   std::vector<std::string> pieces;
   std::string piece;
-  while (ReadPiece(reader, limit, piece) == 0) pieces.push_back(piece);
+  while (ReadPiece(reader, limit, piece)) pieces.push_back(piece);
   EXPECT_TRUE(piece.empty());
-  EXPECT_EQ(ClosePieceReader(reader), 0);
+  EXPECT_TRUE(ClosePieceReader(reader));
   return pieces;
 }
 

@@ -58,7 +58,7 @@ class LineFindInFile : public testing::Test {
     std::string bytes;
     for (const std::string& line : lines) bytes += Utf8ToSjis(line) + "\r\n";
     WriteBytes(path, bytes);
-    ASSERT_EQ(IndexTextLines(path, starts), 0);
+    ASSERT_TRUE(IndexTextLines(path, starts));
   }
   int Find(int from, const char* needle) { return FindLineAfter(path, starts, from, Utf8ToSjis(needle)); }
 };

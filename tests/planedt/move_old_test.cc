@@ -64,14 +64,15 @@ TEST(MoveOld, AnOldLastLineWithoutLineEndEndsItsLineInTheArchive) {
 }
 
 // Every line end a file may hold comes out as it did: CR LF for a line that had an end, none for
-// a last line that had none, a lone CR as a byte of its line, the DOS end mark dropped.
+// a last line that had none, a lone CR as a byte of its line, the DOS end mark dropped when it is
+// the last byte and kept with all that follows it (no text) when it is not.
 TEST(MoveOld, LineEndsOfEveryKindComeOutAsTheyWent) {
   const struct { const char* file; const char* kept; const char* archived; } kCases[] = {
       {"1990/01/01,a\nfri,b\n", "fri,b\r\n", "1990/01/01,a\r\n"},
       {"fri,a\r1990/01/01,b\r\n1990/01/02,c\r", "fri,a\r1990/01/01,b\r\n", "1990/01/02,c\r\r\n"},
       {"1990/01/01,a\r\nfri,b\x1a", "fri,b", "1990/01/01,a\r\n"},
       {"fri,b\r\n1990/01/01,a\r\n\x1a", "fri,b\r\n", "1990/01/01,a\r\n"},
-      {"fri,\x1a\r\n1990/01/01\x1a", "fri,\x1a\r\n", "1990/01/01\r\n"},
+      {"1990/01/01,a\r\nfri,\x1a\r\n1990/01/02\x1a", "fri,\x1a\r\n1990/01/02\x1a", "1990/01/01,a\r\n"},
       {"\r\n\n1990/01/01,a\r\n", "\r\n\r\n", "1990/01/01,a\r\n"},
   };
   for (const auto& c : kCases) {

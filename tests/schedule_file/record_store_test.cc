@@ -12,52 +12,52 @@ namespace {
 constexpr char KEY_A[] = "0123456789abcdef0123456789abcdef";
 constexpr char KEY_B[] = "fedcba9876543210fedcba9876543210";
 
-// Each record file is read by the store as ReadImportRecord reads it: the same events with the
-// same lines and keys, and none at all for a file not of its form.
-TEST(RecordStore, FindsWhatTheWholeRecordHolds) {
+// Each record file is read for its events, lines and keys as written; a file not of its form holds
+// none at all.
+TEST(RecordStore, FindsWhatTheRecordHolds) {
   struct Case {
     const char* what;
     std::string bytes;
-    std::vector<std::string> uids;   // looked up, present or not
+    std::vector<RecordedEvent> events;   // found with these lines and keys
+    std::vector<std::string> absent;     // looked up, not found
   };
   const std::string header2 = "planedt import record 2\tyotei.dat\n";
   const Case cases[] = {
-      {"the first form", "planedt import record 1\tyotei.dat\na\tmon,a\na\ttue,a\nb\twed,b\n", {"a", "b", "c"}},
-      {"keys and escapes", header2 + "a%09x\tmon,a%25\t" + KEY_A + "\nb\twed,b\n", {"a\tx", "b"}},
+      {"the first form", "planedt import record 1\tyotei.dat\na\tmon,a\na\ttue,a\nb\twed,b\n",
+       {{"a", {"mon,a", "tue,a"}}, {"b", {"wed,b"}}}, {"c"}},
+      {"keys and escapes", header2 + "a%09x\tmon,a%25\t" + KEY_A + "\nb\twed,b\n",
+       {{"a\tx", {"mon,a%"}, KEY_A}, {"b", {"wed,b"}}}, {"a"}},
       {"lines of CR LF, the last without its end", "planedt import record 1\tyotei.dat\r\na\tmon,a\r\nb\twed,b",
-       {"a", "b"}},
-      {"one UID in two places", header2 + "a\tmon,a\t" + KEY_A + "\nb\twed,b\na\tfri,a\t" + KEY_B + "\nc\tsun,c\n",
-       {"a", "b", "c"}},
-      {"a line that is no record line", header2 + "a\tmon,a\nbroken\nb\twed,b\n", {"a", "b"}},
-      {"another schedule's", "planedt import record 1\tother.dat\na\tmon,a\n", {"a"}},
-      {"a broken escape", header2 + "a%zz\tmon,a\n", {"a%zz"}},
-      {"empty", "", {"a"}},
+       {{"a", {"mon,a"}}, {"b", {"wed,b"}}}, {}},
+      {"one UID in two places: its lines together, the first key", header2 + "a\tmon,a\t" + KEY_A + "\nb\twed,b\na\tfri,a\t" + KEY_B + "\nc\tsun,c\n",
+       {{"a", {"mon,a", "fri,a"}, KEY_A}, {"b", {"wed,b"}}, {"c", {"sun,c"}}}, {}},
+      {"a line that is no record line", header2 + "a\tmon,a\nbroken\nb\twed,b\n", {}, {"a", "b"}},
+      {"another schedule's", "planedt import record 1\tother.dat\na\tmon,a\n", {}, {"a"}},
+      {"a broken escape", header2 + "a%zz\tmon,a\n", {}, {"a%zz", "a"}},
+      {"empty", "", {}, {"a"}},
   };
   for (const Case& c : cases) {
     TempDir dir;
     std::string schedule = dir.File("yotei.dat");
     dir.Write("yotei.uid", c.bytes);
-    ImportRecord whole = ReadImportRecord(schedule);
     RecordStore store;
     OpenRecordStore(schedule, store);
-    for (const std::string& uid : c.uids) {
-      const RecordedEvent* expected = FindRecordedEvent(whole, uid);
-      const RecordedEvent* found = FindStoredEvent(store, uid);
-      ASSERT_EQ(found != nullptr, expected != nullptr) << c.what << ": " << uid;
-      if (found == nullptr) continue;
-      EXPECT_EQ(found->uid, expected->uid) << c.what;
-      EXPECT_EQ(found->lines, expected->lines) << c.what << ": " << uid;
-      EXPECT_EQ(found->readKey, expected->readKey) << c.what << ": " << uid;
+    for (const RecordedEvent& expected : c.events) {
+      const RecordedEvent* found = FindStoredEvent(store, expected.uid);
+      ASSERT_NE(found, nullptr) << c.what << ": " << expected.uid;
+      EXPECT_EQ(found->uid, expected.uid) << c.what;
+      EXPECT_EQ(found->lines, expected.lines) << c.what << ": " << expected.uid;
+      EXPECT_EQ(found->readKey, expected.readKey) << c.what << ": " << expected.uid;
     }
-    for (const RecordedEvent& event : whole.events) {
-      if (event.readKey.empty()) continue;
-      const RecordedEvent* byKey = FindStoredEventByKey(store, event.readKey);
-      ASSERT_NE(byKey, nullptr) << c.what << ": " << event.uid;
-      EXPECT_EQ(byKey->uid, event.uid) << c.what;
+    for (const std::string& uid : c.absent) EXPECT_EQ(FindStoredEvent(store, uid), nullptr) << c.what << ": " << uid;
+    for (const RecordedEvent& expected : c.events) {
+      if (expected.readKey.empty()) continue;
+      const RecordedEvent* byKey = FindStoredEventByKey(store, expected.readKey);
+      ASSERT_NE(byKey, nullptr) << c.what << ": " << expected.uid;
+      EXPECT_EQ(byKey->uid, expected.uid) << c.what;
     }
-    EXPECT_EQ(FindStoredEventByKey(store, KEY_B) != nullptr, FindRecordedEvent(whole, "a") != nullptr &&
-                                                                 FindRecordedEvent(whole, "a")->readKey == KEY_B)
-        << c.what;
+    // A key that is not the first of its event's lines is no key of it.
+    if (c.events.empty() || c.events[0].readKey != KEY_B) EXPECT_EQ(FindStoredEventByKey(store, KEY_B), nullptr) << c.what;
   }
 }
 
@@ -86,16 +86,20 @@ TEST(RecordStore, ChangesSeenAtOnceAndWrittenInTheRecordsOrder) {
   EXPECT_EQ(FindStoredEvent(store, "new")->lines, std::vector<std::string>{"sat,new again"});
   ASSERT_NE(FindStoredEventByKey(store, KEY_A), nullptr);
   EXPECT_EQ(FindStoredEventByKey(store, KEY_A)->uid, "a");
-  ASSERT_EQ(WriteRecordStore(store), 0);
+  ASSERT_TRUE(WriteRecordStore(store));
 
-  ImportRecord whole;
-  RecordEventLines(whole, "a", {"mon,a"}, KEY_A);
-  RecordEventLines(whole, "b", {"tue,b moved", "fri,b"}, KEY_B);
-  RecordEventLines(whole, "d", {"thu,d back"});
-  RecordEventLines(whole, "new", {"sat,new again"}, KEY_A);
-  RecordEventLines(whole, "later", {"sun,later"});
+  const std::vector<RecordedEvent> whole = {{"a", {"mon,a"}, KEY_A},
+                                            {"b", {"tue,b moved", "fri,b"}, KEY_B},
+                                            {"d", {"thu,d back"}},
+                                            {"new", {"sat,new again"}, KEY_A},
+                                            {"later", {"sun,later"}}};
   TempDir expected;
-  ASSERT_EQ(WriteImportRecord(expected.File("yotei.dat"), whole), 0);
+  ASSERT_TRUE(WriteRecordEvents(expected.File("yotei.dat"), true, [&whole](const auto& put) {
+    for (const RecordedEvent& event : whole) {
+      if (!put(event)) return false;
+    }
+    return true;
+  }));
   EXPECT_EQ(dir.Read("yotei.uid"), expected.Read("yotei.uid"));
   EXPECT_FALSE(dir.HasFileStartingWith("yotei.tmp"));
 }
@@ -110,7 +114,7 @@ TEST(RecordStore, MadeWhereThereWasNone) {
   EXPECT_EQ(FindStoredEvent(store, "a"), nullptr);
   StoreEvent(store, "a", {"mon,a"}, "");
   StoreEvent(store, "b\tx", {"tue,b%"}, "");
-  ASSERT_EQ(WriteRecordStore(store), 0);
+  ASSERT_TRUE(WriteRecordStore(store));
   EXPECT_EQ(dir.Read("yotei.uid"), "planedt import record 1\tyotei.dat\na\tmon,a\nb%09x\ttue,b%25\n");
 }
 

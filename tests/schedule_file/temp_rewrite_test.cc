@@ -171,3 +171,27 @@ TEST(TempRewrite, APathOfAnyLengthIsUsed) {
 }
 
 }  // namespace
+
+// A DOS editor's Ctrl-Z ends the text before its last line: each rule changes the text only, and
+// every byte from the mark on comes after the new text as it was.
+TEST(TempRewrite, EachRuleChangesTheTextBeforeTheEndOfFileMarkAndKeepsWhatFollowsIt) {
+  const std::string after = "\x1A" "2027/01/04@10:06,after Z\r\n";
+  const struct { const char* what; RewriteRule rule; std::string text; } kCases[] = {
+      {"add at the end", {REWRITE_ADD, 2, "new,x\n"}, "mon,a\r\ntue,b\r\nnew,x\r\n"},
+      {"edit the last line", {REWRITE_EDIT, 1, "wed,c\n"}, "mon,a\r\nwed,c\r\n"},
+      {"copy", {REWRITE_COPY, 0, ""}, "mon,a\r\nmon,a\r\ntue,b\r\n"},
+      {"delete", {REWRITE_DELETE, 1, ""}, "mon,a\r\n"},
+  };
+  for (const auto& c : kCases) {
+    TempDir dir;
+    std::string path = dir.File("yotei.dat");
+    WriteBytes(path, "mon,a\r\ntue,b\r\n" + after);
+    ASSERT_EQ(TempRewrite(path, c.rule), RewriteResult::OK) << c.what;
+    EXPECT_EQ(ReadBytes(path), c.text + after) << c.what;
+  }
+  // A mark that is only the last byte ends the file and no more, and goes as it always did.
+  TempDir dir;
+  WriteBytes(dir.File("yotei.dat"), "mon,a\r\n\x1A");
+  ASSERT_EQ(TempRewrite(dir.File("yotei.dat"), RewriteRule{REWRITE_ADD, 1, "new,x\n"}), RewriteResult::OK);
+  EXPECT_EQ(ReadBytes(dir.File("yotei.dat")), "mon,a\r\nnew,x\r\n");
+}

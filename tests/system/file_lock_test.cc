@@ -90,6 +90,43 @@ TEST(FileLock, AMissingDirectoryGivesNoLock) {
   EXPECT_EQ(lock.fd, -1);
 }
 
+// A holder that lets go while another waits its long wait: the waiter gets the lock. The waiter
+// is a second child, found busy first so that its long wait starts with the lock held.
+TEST(FileLock, ALongWaitEndsWithTheLockWhenTheHolderLetsGo) {
+  TempDir dir;
+  std::string lockPath = dir.File("f.lck");
+  int held[2], release[2], waiting[2];
+  ASSERT_EQ(pipe(held), 0);
+  ASSERT_EQ(pipe(release), 0);
+  ASSERT_EQ(pipe(waiting), 0);
+  pid_t holder = StartChild([&] {
+    FileLock lock;
+    char taken = TakeFileLock(lockPath, LOCK_EXCLUSIVE, lock) == LOCK_TAKEN ? 'y' : 'n';
+    close(release[1]);
+    if (write(held[1], &taken, 1) != 1) return 1;
+    char ignored;
+    while (read(release[0], &ignored, 1) > 0) {}
+    return 0;
+  });
+  close(held[1]);
+  char taken = 0;
+  ASSERT_EQ(read(held[0], &taken, 1), 1);
+  ASSERT_EQ(taken, 'y');
+  pid_t waiter = StartChild([&] {
+    FileLock lock;
+    close(release[1]);
+    if (TakeFileLock(lockPath, LOCK_EXCLUSIVE, lock, LOCK_NO_WAIT) != LOCK_BUSY) return 10;
+    if (write(waiting[1], "w", 1) != 1) return 11;
+    return static_cast<int>(TakeFileLockWithin(lockPath, LOCK_EXCLUSIVE, lock, 120));
+  });
+  close(waiting[1]);
+  char started = 0;
+  EXPECT_EQ(read(waiting[0], &started, 1), 1);
+  close(release[1]);
+  EXPECT_EQ(WaitChild(holder), 0);
+  EXPECT_EQ(WaitChild(waiter), LOCK_TAKEN);
+}
+
 TEST(FileLock, ALockFileThatCannotBeWrittenStillServes) {
   TempDir dir;
   dir.Write("f.lck", "");

@@ -1,6 +1,6 @@
 // Loading the window: the line starts of the whole file once, then the 55 lines of a block read
 // from where the index says they are, each split at its first comma.
-#include "planedt/line_window.h"
+#include "schedule_file/line_window.h"
 
 #include <algorithm>
 
@@ -15,13 +15,13 @@ void ClearSlots(LineWindow& window) {
 
 }  // namespace
 
-int LoadLineWindow(const std::string& path, int block, LineWindow& window) {
+bool LoadLineWindow(const std::string& path, int block, LineWindow& window) {
   std::vector<uint64_t> starts;
-  if (IndexTextLines(path, starts) != 0) {
+  if (!IndexTextLines(path, starts)) {
     ClearSlots(window);
     window.lineStarts.assign(1, 0);
     window.lineCount = 0;
-    return 1;
+    return false;
   }
   window.lineStarts = std::move(starts);
   window.lineCount = static_cast<int>(window.lineStarts.size() - 1);
@@ -30,7 +30,7 @@ int LoadLineWindow(const std::string& path, int block, LineWindow& window) {
   return MoveLineWindow(path, block, window);
 }
 
-int MoveLineWindow(const std::string& path, int block, LineWindow& window) {
+bool MoveLineWindow(const std::string& path, int block, LineWindow& window) {
   if (window.lineStarts.empty()) return LoadLineWindow(path, block, window);
   ClearSlots(window);
   size_t lines = window.lineStarts.size() - 1;
@@ -38,7 +38,7 @@ int MoveLineWindow(const std::string& path, int block, LineWindow& window) {
   size_t last = std::min(first + WINDOW_SLOTS, lines);
   uint64_t from = window.lineStarts[first];
   std::string bytes;
-  if (ReadFileRange(path, from, window.lineStarts[last] - from, bytes) != 0) return 1;
+  if (!ReadFileRange(path, from, window.lineStarts[last] - from, bytes)) return false;
   size_t at = 0;
   for (int slot = 0; slot < WINDOW_SLOTS && at < bytes.size(); ++slot) {
     TextSpan line = NextTextLine(bytes, at);
@@ -47,5 +47,5 @@ int MoveLineWindow(const std::string& path, int block, LineWindow& window) {
     window.slots[slot] = SplitScheduleLine(read);
     at = line.next;
   }
-  return 0;
+  return true;
 }

@@ -17,11 +17,11 @@ struct LineWindow {
 };
 
 // Indexes the whole file anew (at start and after every rewrite) and reads its lines block * 50 to
-// block * 50 + 54 into the slots. 0 read, 1 the file cannot be read (the window is then empty with
-// a count of 0).
-int LoadLineWindow(const std::string& path, int block, LineWindow& window);
+// block * 50 + 54 into the slots. False when the file cannot be read (the window is then empty
+// with a count of 0).
+bool LoadLineWindow(const std::string& path, int block, LineWindow& window);
 
 // Reads the slots of another block through the index the last load made, however long the file
-// (a load when there is no index); the count stays. The file must be the one indexed. 0 read, 1
-// the file cannot be read (the slots are then empty).
-int MoveLineWindow(const std::string& path, int block, LineWindow& window);
+// (a load when there is no index); the count stays. The file must be the one indexed. False
+// when the file cannot be read (the slots are then empty).
+bool MoveLineWindow(const std::string& path, int block, LineWindow& window);
