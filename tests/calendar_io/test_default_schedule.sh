@@ -74,6 +74,15 @@ for mode in "--agenda" "--agenda 7" "--due" "--due 10" "--due --all-day 600" "--
 done
 [[ -e "$XDG_CONFIG_HOME" ]] && fail "a reading mode made $XDG_CONFIG_HOME"
 
+# A home with calendars beside a schedule not made yet: theirs are listed all the same.
+cals="$work/cals"
+mkdir "$cals"
+printf 'work,file:work.dat\r\n' >"$cals/QX3_CALS.CFG"
+printf '2027/01/06@15:00,会議\r\n' | iconv -f UTF-8 -t CP932 >"$cals/work.dat"
+QX_HOME="$cals" run "$prefix/bin" --agenda
+expect 0 "--agenda with a calendar beside a schedule not made yet"
+grep -q '\[work\] 15:00 *会議' "$work/out" || fail "the calendar beside a missing schedule: $(cat "$work/out")"
+
 # The README's cron line, with a notify-send that records its calls: clean before the schedule
 # is made, and one notice once an entry is due.
 mkdir "$work/tools"
