@@ -19,6 +19,7 @@ packages=(
   groff-base                         # the manual pages' test
   python3 python3-icalendar          # an independent reader of planedt's iCalendar export
   python3-holidays                   # an independent table of the holidays of Japan
+  python3-ephem                      # an independent ephemeris for the equinox days
   radicale xandikos openssl          # two real CalDAV servers for the sync's tests, a certificate
   calcurse khal                      # calendar programs the export and import go through
   locales tzdata                     # a Shift-JIS locale for the agenda's test; zones of imports

@@ -28,7 +28,10 @@ cc -O2 -o "$home/bare_clock" "$repo/bench/bare_clock.c"
   done
   printf '\r\n'
 } >"$home/QX3_MENU.CFG"
-for day in sun mon tue wed thu fri sat; do printf '%s@09:00-10:00,Meeting on %s\r\n' "$day" "$day"; done >"$home/QX3YOTEI.CFG"
+# Three hours from now, so that with QX_REMIND the launcher checks every minute but tells nothing
+# within the run: a reminder told in the first start would not be told again in the probe's.
+hour="$(date -d '+3 hours' +%H)"
+for day in sun mon tue wed thu fri sat; do printf '%s@%s:00-%s:30,Meeting on %s\r\n' "$day" "$hour" "$hour" "$day"; done >"$home/QX3YOTEI.CFG"
 [[ -z "${3:-}" ]] || cp -R "$3/." "$home/"
 
 python3 - "$home/qxmenu" "$home/bare_clock" "$idle_seconds" <<'PY'

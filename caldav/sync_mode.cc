@@ -14,7 +14,7 @@ int RunSyncMode(const CommandLine& line) {
     return UsageError("give one of --sync, --export-ics, --import-ics and --agenda");
   }
   if (line.operands.size() > 1) return UsageError("--sync takes URL and one SCHEDULE at most");
-  std::string path = SchedulePath(line, 0);
+  std::string path = ScheduleToChange(line, 0);
   bool quiet = line.Option("quiet") != nullptr;
   FileLock lock;
   SyncOutcome outcome = TakeSyncLock(path, quiet, lock);

@@ -11,7 +11,6 @@
 #include "machine/sjis.h"
 #include "schedule/date_spec.h"
 #include "schedule/entry_days.h"
-#include "schedule/japan_holidays.h"
 
 namespace {
 
@@ -96,10 +95,10 @@ const char* JapaneseWeekdayName(int weekday) {
 }
 
 // "2027/01/01(金)祝" or "2026/12/31(木)  ".
-std::string AgendaDayText(const CalendarDate& day) {
+std::string AgendaDayText(const CalendarDate& day, const HolidayCalendar& holidays) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d", day.year, day.month, day.day);
-  bool holiday = IsJapaneseHoliday(day.year, day.month, day.day);
+  bool holiday = holidays.IsHoliday(day.year, day.month, day.day);
   return buffer + std::string("(") + JapaneseWeekdayName(day.weekday) + ")" + (holiday ? SJ("祝") : "  ");
 }
 
@@ -126,9 +125,12 @@ std::string AgendaLine(std::string_view dayText, const AgendaEntry& entry) {
   return line;
 }
 
-std::string AgendaLine(const CalendarDate& day, const AgendaEntry& entry) { return AgendaLine(AgendaDayText(day), entry); }
+std::string AgendaLine(const CalendarDate& day, const HolidayCalendar& holidays, const AgendaEntry& entry) {
+  return AgendaLine(AgendaDayText(day, holidays), entry);
+}
 
-size_t PutAgenda(const std::vector<CalendarLines>& schedules, const CalendarDate& today, int days, const AgendaPut& put) {
+size_t PutAgenda(const std::vector<CalendarLines>& schedules, const CalendarDate& today, int days,
+                 const HolidayCalendar& holidays, const AgendaPut& put) {
   std::vector<CalendarDate> window;
   for (int k = 0; k < days; k++) window.push_back(DatePlusDays(today.year, today.month, today.day, k));
   std::deque<AgendaEntry> entries;
@@ -144,7 +146,7 @@ size_t PutAgenda(const std::vector<CalendarLines>& schedules, const CalendarDate
   std::vector<const AgendaEntry*> ofDay, sorted;
   std::string shown;   // the line being handed over, its room kept from line to line
   for (const CalendarDate& day : window) {
-    const std::string dayText = AgendaDayText(day);
+    const std::string dayText = AgendaDayText(day, holidays);
     ofDay.clear();
     for (const AgendaEntry& entry : entries) {
       if (FallsOn(entry.when, day)) ofDay.push_back(&entry);

@@ -1,6 +1,8 @@
 // The modes' arguments, files and messages; what they compute lives in the files beside this one.
 #include "calendar_io/calendar_modes.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -55,8 +57,12 @@ CalendarDate Today() {
 }
 
 std::string SchedulePath(const CommandLine& line, size_t index) {
-  const char* argv[] = {line.programPath.c_str(), index < line.operands.size() ? line.operands[index].c_str() : nullptr};
-  return SchedulePathFromArguments(index < line.operands.size() ? 2 : 1, argv);
+  return index < line.operands.size() ? line.operands[index] : LauncherSchedulePath(line.programPath);
+}
+
+std::string ScheduleToChange(const CommandLine& line, size_t index) {
+  if (index >= line.operands.size()) CreateLauncherHome(FindLauncherHome(ProgramDirectory(line.programPath)));
+  return SchedulePath(line, index);
 }
 
 std::string ScheduleIdentity(const std::string& path) {
@@ -85,6 +91,31 @@ bool CloseSchedule(const std::string& path, ScheduleFile* schedule) {
   if (CloseScheduleFile(*schedule)) return true;
   std::fprintf(stderr, "planedt: cannot read %s\n", path.c_str());
   return false;
+}
+
+// The launcher's home, where its list of calendars and of holidays lie.
+std::string LauncherHomeOf(const CommandLine& line) {
+  return FindLauncherHome(ProgramDirectory(line.programPath)).directory;
+}
+
+// The holidays the launcher's calendar shows: the list in its home for the years it covers, the
+// law for the others; a list that cannot be taken is named on standard error.
+HolidayCalendar HomeHolidays(const CommandLine& line) {
+  std::string path = LauncherHomeOf(line) + HOLIDAY_LIST_FILE;
+  HolidayList list = ReadHolidayListFile(path);
+  switch (list.read) {
+    case HolidayListRead::READ:
+    case HolidayListRead::ABSENT:
+      break;
+    case HolidayListRead::NOT_READABLE:
+      std::fprintf(stderr, "planedt: cannot read %s; the holidays are the law's\n", path.c_str());
+      break;
+    case HolidayListRead::NOT_OF_FORM:
+      std::fprintf(stderr, "planedt: %s is not the Cabinet Office's list of holidays; the holidays are the law's\n",
+                   path.c_str());
+      break;
+  }
+  return HolidayCalendar(list.days);
 }
 
 // Takes a piece for standard output; false once a write failed.
@@ -196,7 +227,7 @@ int ImportMode(const CommandLine& line) {
   if (line.operands.size() > 2) return UsageError("--import-ics takes FILE.ics and one SCHEDULE at most");
   bool dryRun = line.Option("dry-run") != nullptr;
   const std::string& icsPath = line.operands[0];
-  std::string path = SchedulePath(line, 1);
+  std::string path = dryRun ? SchedulePath(line, 1) : ScheduleToChange(line, 1);
   std::FILE* ics = std::fopen(icsPath.c_str(), "r");
   if (ics == nullptr) {
     std::fprintf(stderr, "planedt: cannot read %s\n", icsPath.c_str());
@@ -275,9 +306,9 @@ struct CountOperand {
   int most;
 };
 
-// Reads the count into `count` (left as it is without one) and the schedule's path; 0 when both
-// were read, else the exit status to end with.
-int ReadCountOperand(const CommandLine& line, const CountOperand& operand, int* count, std::string* path) {
+// Reads the count into `count` (left as it is without one) and the index of the schedule's
+// operand; 0 when both were read, else the exit status to end with.
+int ReadCountOperand(const CommandLine& line, const CountOperand& operand, int* count, size_t* scheduleIndex) {
   std::string mode = std::string("--") + operand.option;
   size_t next = 0;
   if (!line.operands.empty() && line.operands[0].find_first_not_of("0123456789") == std::string::npos) {
@@ -290,35 +321,40 @@ int ReadCountOperand(const CommandLine& line, const CountOperand& operand, int* 
     next = 1;
   }
   if (line.operands.size() > next + 1) return UsageError(mode + " takes " + operand.name + " and one SCHEDULE at most");
-  *path = SchedulePath(line, next);
+  *scheduleIndex = next;
   return 0;
 }
 
 // What a listing mode makes of the schedules' lines: their lines handed to `put`, and their count.
 using ScheduleListing = std::function<size_t(const std::vector<CalendarLines>& schedules, const AgendaPut& put)>;
 
-// The launcher's home, where its list of calendars and of holidays lie.
-std::string LauncherHomeOf(const CommandLine& line) {
-  return FindLauncherHome(ProgramDirectory(line.programPath)).directory;
-}
-
 // A calendar of the view or a line of the list that is not shown, named on standard error.
 void NameLeftOut(const std::string& problem) { std::fprintf(stderr, "planedt: %s\n", VisibleControls(problem).c_str()); }
 
-// The listing on standard output in the locale's encoding, of the schedule and then of the
-// calendars of the launcher's list, each read once line by line: exit status 0 with lines, 1
-// without, 2 when the schedule could not be read or the lines not written. A calendar that cannot
-// be read is named and left out.
+// Whether a default schedule is not there at all: the launcher's before the editor ever made it,
+// which has nothing in it yet, as a cron job started on a fresh install must be told quietly.
+bool DefaultScheduleMissing(const CommandLine& line, size_t index, const std::string& path) {
+  struct stat info {};
+  return index >= line.operands.size() && stat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+// The listing on standard output in the locale's encoding, of the schedule at operand `index` and
+// then of the calendars of the launcher's list, each read once line by line: exit status 0 with
+// lines, 1 without, 2 when the schedule could not be read or the lines not written. A default
+// schedule not made yet is an empty one; a calendar that cannot be read is named and left out.
 constexpr size_t LISTING_BLOCK_BYTES = 64 * 1024;
 
-int ShowListing(const CommandLine& line, const std::string& path, const char* what, const ScheduleListing& listing) {
+int ShowListing(const CommandLine& line, size_t index, const char* what, const ScheduleListing& listing) {
+  std::string path = SchedulePath(line, index);
   ScheduleView view = ViewSchedules(LauncherHomeOf(line), path);
   for (const std::string& problem : view.problems) NameLeftOut(problem);
   // Made once: the line sources hold on to their files.
   auto files = std::make_unique<ScheduleFile[]>(view.schedules.size());
-  if (!OpenSchedule(path, &files[0])) return EXIT_USAGE;
-  std::vector<CalendarLines> schedules = {{"", LinesOf(files[0])}};
-  std::vector<size_t> opened = {0};
+  bool scheduleOpened = !DefaultScheduleMissing(line, index, path);
+  if (scheduleOpened && !OpenSchedule(path, &files[0])) return EXIT_USAGE;
+  std::vector<CalendarLines> schedules;
+  if (scheduleOpened) schedules.push_back({"", LinesOf(files[0])});
+  std::vector<size_t> opened;
   for (size_t i = 1; i < view.schedules.size(); i++) {
     if (OpenScheduleFile(view.schedules[i].path, files[i]) != ScheduleOpen::OPENED) {
       NameLeftOut(CalendarNotRead(view.schedules[i]));
@@ -340,19 +376,21 @@ int ShowListing(const CommandLine& line, const std::string& path, const char* wh
     if (block.size() >= LISTING_BLOCK_BYTES) putBlock();
   });
   putBlock();
-  for (size_t i = 1; i < opened.size(); i++) {
-    if (!CloseScheduleFile(files[opened[i]])) NameLeftOut(CalendarNotRead(view.schedules[opened[i]]));
+  for (size_t i : opened) {
+    if (!CloseScheduleFile(files[i])) NameLeftOut(CalendarNotRead(view.schedules[i]));
   }
-  if (!CloseSchedule(path, &files[0]) || !FlushOut(what)) return EXIT_USAGE;
+  if ((scheduleOpened && !CloseSchedule(path, &files[0])) || !FlushOut(what)) return EXIT_USAGE;
   return shown == 0 ? 1 : 0;
 }
 
 int AgendaMode(const CommandLine& line) {
   int days = 1;
-  std::string path;
-  if (int failed = ReadCountOperand(line, {"agenda", "DAYS", 1, MAX_AGENDA_DAYS}, &days, &path)) return failed;
-  return ShowListing(line, path, "the agenda", [days](const std::vector<CalendarLines>& schedules, const AgendaPut& put) {
-    return PutAgenda(schedules, Today(), days, put);
+  size_t schedule = 0;
+  if (int failed = ReadCountOperand(line, {"agenda", "DAYS", 1, MAX_AGENDA_DAYS}, &days, &schedule)) return failed;
+  HolidayCalendar holidays = HomeHolidays(line);
+  return ShowListing(line, schedule, "the agenda",
+                     [days, &holidays](const std::vector<CalendarLines>& schedules, const AgendaPut& put) {
+    return PutAgenda(schedules, Today(), days, holidays, put);
   });
 }
 
@@ -360,18 +398,20 @@ constexpr int DEFAULT_DUE_MINUTES = 15;
 
 int DueMode(const CommandLine& line) {
   int minutes = DEFAULT_DUE_MINUTES;
-  std::string path;
-  if (int failed = ReadCountOperand(line, {"due", "MINUTES", 1, MAX_DUE_MINUTES}, &minutes, &path)) return failed;
+  size_t schedule = 0;
+  if (int failed = ReadCountOperand(line, {"due", "MINUTES", 1, MAX_DUE_MINUTES}, &minutes, &schedule)) return failed;
   DueAllDay allDay = line.Option("all-day") != nullptr ? DueAllDay::LISTED : DueAllDay::LEFT_OUT;
-  return ShowListing(line, path, "the entries due", [minutes, allDay](const std::vector<CalendarLines>& schedules, const AgendaPut& put) {
-    return PutDueLines(schedules, Now(), minutes, allDay, put);
+  HolidayCalendar holidays = HomeHolidays(line);
+  return ShowListing(line, schedule, "the entries due",
+                     [minutes, allDay, &holidays](const std::vector<CalendarLines>& schedules, const AgendaPut& put) {
+    return PutDueLines(schedules, Now(), minutes, allDay, holidays, put);
   });
 }
 
 int AddMode(const CommandLine& line) {
   if (line.operands.empty()) return UsageError("--add needs the LINE to add");
   if (line.operands.size() > 2) return UsageError("--add takes LINE and one SCHEDULE at most");
-  std::string path = SchedulePath(line, 1);
+  std::string path = ScheduleToChange(line, 1);
   std::string added;
   std::string problem = CommandTextToSjis(line.operands[0], &added);
   if (problem.empty()) problem = AddedLineProblem(added, Today().year);
@@ -393,7 +433,7 @@ int SearchMode(const CommandLine& line) {
   std::string problem = CommandTextToSjis(line.operands[0], &needle);
   if (needle.empty() && problem.empty()) problem = "the TEXT is empty";
   if (!problem.empty()) return UsageError("--search: " + ForTerminal(problem));
-  return ShowListing(line, SchedulePath(line, 1), "the lines found", [&needle](const std::vector<CalendarLines>& schedules, const AgendaPut& put) {
+  return ShowListing(line, 1, "the lines found", [&needle](const std::vector<CalendarLines>& schedules, const AgendaPut& put) {
     size_t found = 0;
     std::string read;
     for (const CalendarLines& schedule : schedules) {
@@ -421,21 +461,7 @@ int HolidaysMode(const CommandLine& line) {
                : std::stoi(digits);
     if (year < 1) return UsageError("YEAR of --holidays must be a number from 1 to " + std::to_string(LAST_HOLIDAY_YEAR));
   }
-  std::string path = LauncherHomeOf(line) + HOLIDAY_LIST_FILE;
-  HolidayList list = ReadHolidayListFile(path);
-  switch (list.read) {
-    case HolidayListRead::READ:
-    case HolidayListRead::ABSENT:
-      break;
-    case HolidayListRead::NOT_READABLE:
-      std::fprintf(stderr, "planedt: cannot read %s; the holidays are the law's\n", path.c_str());
-      break;
-    case HolidayListRead::NOT_OF_FORM:
-      std::fprintf(stderr, "planedt: %s is not the Cabinet Office's list of holidays; the holidays are the law's\n",
-                   path.c_str());
-      break;
-  }
-  std::string lines = HolidayListing(HolidayCalendar(list.days), year);
+  std::string lines = HolidayListing(HomeHolidays(line), year);
   PutOut(LocaleIsShiftJis() ? lines : SjisToUtf8(lines));
   if (!FlushOut("the holidays")) return EXIT_USAGE;
   return lines.empty() ? 1 : 0;

@@ -28,8 +28,11 @@ int UsageError(const std::string& problem);
 // schedule line or a server's text it repeats) as visible escapes.
 std::string ForTerminal(std::string_view utf8);
 CalendarDate Today();
-// The schedule a mode works on: the operand at `index`, else the one the editor opens without FILE.
+// The schedule a mode works on: the operand at `index`, else the launcher's (LauncherSchedulePath).
 std::string SchedulePath(const CommandLine& line, size_t index);
+// The schedule a mode may change: as SchedulePath, the launcher's home made first (as the editor
+// makes it) when that is where the default lies, so that a first --add needs no earlier start.
+std::string ScheduleToChange(const CommandLine& line, size_t index);
 // What the UIDs of the schedule's events name it by: the identity kept beside it (made when there
 // is none), so that they stay when it moves with the files beside it; its absolute path where none
 // can be kept.

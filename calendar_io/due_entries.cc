@@ -11,7 +11,7 @@
 #include "schedule/starts_soon.h"
 
 size_t PutDueLines(const std::vector<CalendarLines>& schedules, const DateTime& now, int window, DueAllDay allDay,
-                   const AgendaPut& put) {
+                   const HolidayCalendar& holidays, const AgendaPut& put) {
   struct Due {
     int minutesToStart;
     std::string line;
@@ -30,13 +30,15 @@ size_t PutDueLines(const std::vector<CalendarLines>& schedules, const DateTime& 
         // At its day's midnight: before the day's timed entries, today's before all.
         for (size_t k = 0; k < days.size(); k++) {
           if (FallsOn(when, days[k]))
-            due.push_back({MinutesToStart(static_cast<int>(k), 0, 0, nowMinutes), AgendaLine(days[k], TakeAgendaEntry(when, line))});
+            due.push_back({MinutesToStart(static_cast<int>(k), 0, 0, nowMinutes),
+                           AgendaLine(days[k], holidays, TakeAgendaEntry(when, line))});
         }
         continue;
       }
       for (size_t k = 0; k < days.size(); k++) {
         int minutes = MinutesToStart(static_cast<int>(k), when.date.startHour, when.date.startMinute, nowMinutes);
-        if (FallsOn(when, days[k]) && StartsWithin(minutes, window)) due.push_back({minutes, AgendaLine(days[k], TakeAgendaEntry(when, line))});
+        if (FallsOn(when, days[k]) && StartsWithin(minutes, window))
+          due.push_back({minutes, AgendaLine(days[k], holidays, TakeAgendaEntry(when, line))});
       }
     }
   }

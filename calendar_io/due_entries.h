@@ -19,6 +19,6 @@ enum class DueAllDay { LEFT_OUT, LISTED };
 // order of their starts, entries of one start in the order of the schedules and of their lines;
 // with LISTED, each all-day entry of today and of each day that begins within the window as well,
 // before that day's timed ones. Each schedule is read once, line by line, and only the entries due
-// are kept. The count of lines.
+// are kept; the holiday mark from `holidays`. The count of lines.
 size_t PutDueLines(const std::vector<CalendarLines>& schedules, const DateTime& now, int window, DueAllDay allDay,
-                   const AgendaPut& put);
+                   const HolidayCalendar& holidays, const AgendaPut& put);

@@ -11,9 +11,16 @@
 
 namespace {
 
+// Which schedule the modes take without SCHEDULE, before the modes themselves.
+std::string ModesDefaultHelp(const std::string& programPath) {
+  return "\n"
+         "Command-line modes, without a terminal. Without SCHEDULE: " + LauncherSchedulePath(programPath) + "\n"
+         "  (the launcher's schedule in its home, in a portable copy too once it holds\n"
+         "  QX3_MENU.CFG; yotei.dat beside planedt in one without); until it is made it\n"
+         "  is an empty one to --agenda, --due and --search.\n";
+}
+
 const char* const CALENDAR_MODES_HELP =
-    "\n"
-    "Command-line modes, without a terminal (SCHEDULE: as FILE above):\n"
     "  planedt --export-ics [SCHEDULE]\n"
     "      the schedule as iCalendar (UTF-8) on standard output; lines that fit no\n"
     "      date form are left out and counted on standard error\n"
@@ -106,7 +113,7 @@ std::string PlanedtHelp(const std::string& programPath) {
          "Environment: QX_HOME, XDG_CONFIG_HOME, QX_MOUSE (as for qxmenu).\n"
          "Exit status: 0 after ESC, 1 when FILE can be neither read nor made, 2 on a\n"
          "usage error or without a terminal.\n"
-         + CALENDAR_MODES_HELP +
+         + ModesDefaultHelp(programPath) + CALENDAR_MODES_HELP +
          "More in the manual page: man planedt (the screens' Japanese in English too).\n";
 }
 

@@ -16,7 +16,7 @@ TEST(AgendaReading, EachLineIsAskedForOnceAndTheLinesGivenAreCounted) {
     return true;
   };
   std::vector<std::string> put;
-  size_t count = PutAgenda({{"", next}}, TestToday(), 14, [&](const std::string& line) { put.push_back(line); });
+  size_t count = PutAgenda({{"", next}}, TestToday(), 14, HolidayCalendar(), [&](const std::string& line) { put.push_back(line); });
   EXPECT_EQ(asked, lines.size() + 1);
   EXPECT_EQ(count, put.size());
   EXPECT_EQ(Utf8Lines(put), (std::vector<std::string>{

@@ -15,9 +15,10 @@ namespace {
 
 // The agenda of `lines` as the modes make it, each line as it is handed over; the count it gives
 // is that of the lines.
-std::vector<std::string> AgendaOf(const std::vector<std::string>& lines, const CalendarDate& today, int days) {
+std::vector<std::string> AgendaOf(const std::vector<std::string>& lines, const CalendarDate& today, int days,
+                                  const HolidayCalendar& holidays = HolidayCalendar()) {
   std::vector<std::string> agenda;
-  size_t count = PutAgenda({{"", LinesFrom(lines)}}, today, days, [&agenda](const std::string& line) { agenda.push_back(line); });
+  size_t count = PutAgenda({{"", LinesFrom(lines)}}, today, days, holidays, [&agenda](const std::string& line) { agenda.push_back(line); });
   EXPECT_EQ(count, agenda.size());
   return agenda;
 }
@@ -103,6 +104,21 @@ TEST(Agenda, LineShowsDateWeekdayHolidayTimesAndMark) {
             std::vector<std::string>{"2026/12/20(日)               a ]0;x b\n"});
 }
 
+// The mark comes from the calendar the launcher shows: with the home's list, a one-off day of it
+// is marked and a day of the law that the list leaves out is not.
+TEST(Agenda, HolidayMarkFollowsTheHomesList) {
+  HolidayCalendar listed({{2027, 1, 4, SJ("休日")}, {2027, 2, 11, SJ("建国記念の日")}});
+  std::vector<std::string> lines = SjisLines({"**/01,月初め", "**/04,四日"});
+  EXPECT_EQ(Utf8Lines(AgendaOf(lines, TestToday(), 16, listed)), (std::vector<std::string>{
+                                                                      "2027/01/01(金)               月初め\n",
+                                                                      "2027/01/04(月)祝             四日\n",
+                                                                  }));
+  EXPECT_EQ(Utf8Lines(AgendaOf(lines, TestToday(), 16)), (std::vector<std::string>{
+                                                             "2027/01/01(金)祝             月初め\n",
+                                                             "2027/01/04(月)               四日\n",
+                                                         }));
+}
+
 // Entries of the calendars beside the schedule: named before their times, sorted among the
 // schedule's by the same rule, ties in the schedule's order and then the list's.
 TEST(Agenda, CalendarsBesideTheScheduleAreNamedAndTieInTheListOrder) {
@@ -111,7 +127,7 @@ TEST(Agenda, CalendarsBesideTheScheduleAreNamedAndTieInTheListOrder) {
   std::vector<std::string> family = SjisLines({"sun@10:00,family ten", "sun,birthday"});
   std::vector<std::string> agenda;
   size_t count = PutAgenda({{"", LinesFrom(main)}, {"work", LinesFrom(work)}, {"family", LinesFrom(family)}},
-                           TestToday(), 2, [&agenda](const std::string& line) { agenda.push_back(line); });
+                           TestToday(), 2, HolidayCalendar(), [&agenda](const std::string& line) { agenda.push_back(line); });
   EXPECT_EQ(count, agenda.size());
   EXPECT_EQ(Utf8Lines(agenda), (std::vector<std::string>{
                                    "2026/12/20(日)               all day\n",

@@ -72,6 +72,25 @@ else
   echo "note: no Shift-JIS locale can be made here (Debian locales); its listing is not checked"
 fi
 
+# The agenda and --due mark the days off as the calendar shows them: a list that covers 2027 with
+# one day only takes New Year's Day away and makes 4 January a holiday.
+printf '%s\r\n' '国民の祝日・休日月日,国民の祝日・休日名称' '2027/1/4,休日' | iconv -f UTF-8 -t CP932 >"$QX_HOME/syukujitsu.csv"
+printf '**/01,月初め\r\n**/04@09:00,四日\r\n' | iconv -f UTF-8 -t CP932 >"$work/yotei.dat"
+run --agenda 5 "$work/yotei.dat"
+expect_out 0 "the agenda's marks from the list" <<'TXT'
+2027/01/01(金)               月初め
+2027/01/04(月)祝 09:00       四日
+TXT
+run --due --all-day 5760 "$work/yotei.dat"
+expect_out 0 "--due's marks from the list" <<'TXT'
+2027/01/01(金)               月初め
+TXT
+at 2027-01-03 08:00:00 "$bin/planedt" --due 1800 "$work/yotei.dat" >"$work/out" 2>"$work/err"
+status=$?
+expect_out 0 "--due's marks from the list" <<'TXT'
+2027/01/04(月)祝 09:00       四日
+TXT
+
 # A list of another form, and one that cannot be read, are named on standard error; the law decides.
 printf 'date,name\r\n2030/6/3,x\r\n' >"$QX_HOME/syukujitsu.csv"
 run --holidays 2030

@@ -17,28 +17,62 @@
 #include "tests/faults/fault_env.h"
 #include "tests/faults/launcher_run.h"
 #include "tests/temp_dir.h"
+#include "tests/variable_for.h"
 
 namespace {
 
 const char* const SCHEDULE = "sun,meeting\r\nmon,gym\r\n";
 
-TEST_F(LauncherRun, InAReadOnlyHomeTheLauncherStartsSaysTheScheduleIsNotShownAndRefusesToLaunch) {
+// The user's private places for the cache, pinned for the test: no runtime directory, and a
+// temporary directory that the user may write or not.
+struct CachePlaces {
+  explicit CachePlaces(mode_t temporaryMode) : open(temporary.path, temporaryMode) {}
+  TempDir temporary;
+  ModeFor open;
+  VariableFor runtime{"XDG_RUNTIME_DIR", std::nullopt};
+  VariableFor tmpdir{"TMPDIR", temporary.path};
+};
+
+// A Sunday, whose entry is "meeting".
+void OnASunday() { SetFakeTime(2026, 12, 20, 10, 0, 0); }
+
+TEST_F(LauncherRun, InAReadOnlyHomeTheLauncherStartsShowsTheScheduleFromACacheElsewhereAndRefusesToLaunch) {
   home.Write("QX3_MENU.CFG", LargeConfig());
   home.Write("QX3YOTEI.CFG", SCHEDULE);
+  CachePlaces places(0777);
   ModeFor readOnly(home.path, 0555);
   OrdinaryUser user;
   ASSERT_TRUE(user.active);
-  EXPECT_THROW(Start(), ScriptExhausted) << "the word about the schedule waits for a key";
-  EXPECT_TRUE(RowShows(12, "予定を読み込めませんでした"));
-  StartHeadless();
-  state = LoopState{};
+  OnASunday();
   PushKey('x');
   Start();
+  EXPECT_TRUE(RowShows(15, "meeting")) << "the panel reads the cache kept in the temporary directory";
+  EXPECT_FALSE(RowShows(12, "予定を読み込めませんでした"));
+  EXPECT_FALSE(home.Exists("QX3YOTEI.TMP"));
   PushKey(KC_RETURN);
   RunUntilKeysRunOut();
   EXPECT_TRUE(RowShows(12, "バッチファイルが作成できません"));
   EXPECT_EQ(state.running, 1);
   EXPECT_FALSE(home.Exists("QX3_TEMP.BAT"));
+}
+
+TEST_F(LauncherRun, WhereNoCacheCanBeKeptTheLauncherNamesTheHomeOnceAndThePanelStaysEmpty) {
+  home.Write("QX3_MENU.CFG", LargeConfig());
+  home.Write("QX3YOTEI.CFG", SCHEDULE);
+  CachePlaces places(0555);
+  ModeFor readOnly(home.path, 0555);
+  OrdinaryUser user;
+  ASSERT_TRUE(user.active);
+  OnASunday();
+  EXPECT_THROW(Start(), ScriptExhausted) << "the word about the cache waits for a key";
+  EXPECT_TRUE(RowShows(12, "予定のキャッシュを置けません"));
+  EXPECT_FALSE(RowShows(12, "予定を読み込めませんでした")) << "the schedule itself reads fine";
+  StartHeadless();
+  OnASunday();
+  state = LoopState{};
+  PushKey('x');
+  Start();
+  EXPECT_FALSE(RowShows(15, "meeting"));
 }
 
 TEST_F(LauncherRun, InAReadOnlyHomeChangesStayInMemoryAndTheQuitSaysSo) {

@@ -12,23 +12,9 @@
 #include "home/launcher_home.h"
 #include "tests/faults/fault_env.h"
 #include "tests/launcher/temp_home.h"
+#include "tests/variable_for.h"
 
 namespace {
-
-// Sets or unsets one environment variable while it lives.
-struct VariableFor {
-  VariableFor(const char* variable, std::optional<std::string> value) : name(variable) {
-    if (const char* old = std::getenv(name)) saved = old;
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
-  }
-  ~VariableFor() {
-    if (saved) setenv(name, saved->c_str(), 1);
-    else unsetenv(name);
-  }
-  const char* name;
-  std::optional<std::string> saved;
-};
 
 struct HomeCase {
   const char* what;

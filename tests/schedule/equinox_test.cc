@@ -1,36 +1,70 @@
-// The equinox days against the published ones: every year the observatory's approximation covers,
-// and the moments of a few equinoxes as the almanacs give them.
+// The equinox days against the published ones: every year from 1900 to 2150 that the observatory's
+// approximation covers, and the moments of a few equinoxes as the almanacs give them.
 #include "schedule/equinox.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ostream>
+#include <vector>
 
 #include "tests/case_names.h"
 
 namespace {
 
-// The National Astronomical Observatory of Japan's published approximation of the equinox days,
-// which holds from 1900 to 2099; its year terms are integer divisions truncating toward zero.
-int PublishedEquinoxDay(int year, Equinox which) {
-  bool september = which == Equinox::SEPTEMBER;
-  double base = year >= 1980 ? (september ? 23.2488 : 20.8431) : (september ? 23.2588 : 20.8357);
-  int leapTerm = year >= 1980 ? (year - 1980) / 4 : (year - 1983) / 4;
+// The published approximation of the equinox days in Japan (the National Astronomical
+// Observatory's, as the almanacs print it) for the periods it gives: a base day and the year's
+// quarter day, less the leap days since 1980; its year terms are integer divisions truncating
+// toward zero. After 2150 none is published. A fit, it misses where an equinox comes within
+// minutes of midnight; such a day is given with the day an ephemeris gives.
+struct FitMiss {
+  int year;
+  Equinox which;
+  int day;
+};
+
+struct PublishedPeriod {
+  const char* what;
+  int first, last;
+  double march, september;
+  int leapFrom;   // the year the leap-day term counts from
+  std::vector<FitMiss> misses;
+};
+
+void PrintTo(const PublishedPeriod& c, std::ostream* out) { *out << c.what; }
+
+int PublishedEquinoxDay(const PublishedPeriod& period, int year, Equinox which) {
+  for (const FitMiss& miss : period.misses) {
+    if (miss.year == year && miss.which == which) return miss.day;
+  }
+  double base = which == Equinox::SEPTEMBER ? period.september : period.march;
+  int leapTerm = (year - period.leapFrom) / 4;
   return static_cast<int>(std::floor(base + 0.242194 * (year - 1980) - leapTerm));
 }
 
-TEST(EquinoxDay, EveryYearFrom1900To2099IsThePublishedDay) {
+class EquinoxDayOfPeriod : public testing::TestWithParam<PublishedPeriod> {};
+
+TEST_P(EquinoxDayOfPeriod, EveryYearIsThePublishedDay) {
+  const PublishedPeriod& period = GetParam();
   int differing = 0;
-  for (int year = 1900; year <= 2099; year++) {
+  for (int year = period.first; year <= period.last; year++) {
     for (Equinox which : {Equinox::MARCH, Equinox::SEPTEMBER}) {
       int day = EquinoxDay(year, which);
-      EXPECT_EQ(day, PublishedEquinoxDay(year, which)) << year << (which == Equinox::MARCH ? " March" : " September");
-      if (day != PublishedEquinoxDay(year, which)) differing++;
+      EXPECT_EQ(day, PublishedEquinoxDay(period, year, which)) << year << (which == Equinox::MARCH ? " March" : " September");
+      if (day != PublishedEquinoxDay(period, year, which)) differing++;
     }
   }
   EXPECT_EQ(differing, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Published, EquinoxDayOfPeriod,
+                         testing::Values(PublishedPeriod{"1900 to 1979", 1900, 1979, 20.8357, 23.2588, 1983, {}},
+                                         PublishedPeriod{"1980 to 2099", 1980, 2099, 20.8431, 23.2488, 1980, {}},
+                                         // The fit says 24 September 2107 at 00:10; the Sun
+                                         // reaches 180 degrees at 23:36 on the 23rd.
+                                         PublishedPeriod{"2100 to 2150", 2100, 2150, 21.8510, 24.2488, 1980,
+                                                         {{2107, Equinox::SEPTEMBER, 23}}}),
+                         CaseName());
 
 struct MomentCase {
   const char* what;

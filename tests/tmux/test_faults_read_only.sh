@@ -74,9 +74,9 @@ tmx_wait_for "every day"
 [[ -s "$temporary/qxmenu-$($as_user id -u)/$home_folder/QX3YOTEI.TMP" ]] || tmx_fail "no cache in TMPDIR"
 tmx_keys q
 tmx_wait_for "[ended: 1]"
-chmod 0555 "$temporary"
-rm -rf "$temporary/qxmenu-$($as_user id -u)" 2>/dev/null || true
-chmod 0777 "$temporary"
+# The private directory made above goes first: an ordinary user may not take it out of a
+# directory made read-only.
+rm -rf "$temporary/qxmenu-$($as_user id -u)"
 chmod 0555 "$temporary"
 run_as_user "env TMPDIR=$temporary XDG_RUNTIME_DIR= $launcher"
 tmx_wait_for "予定のキャッシュを置けません: $home"

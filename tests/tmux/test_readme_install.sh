@@ -63,12 +63,12 @@ tmx_wait_for "appointments today"
 tmx_wait_for "Team meeting"
 tmx_run "clear; $as_user $user_env faketime '2026-12-22 10:00:00' planedt --agenda || echo \"[nothing: \$?]\""
 tmx_wait_for "[nothing: 1]"
-tmx_run "clear; $as_user $user_env planedt --help | grep -e Without -e 'home:' -e '('"
+tmx_run "clear; $as_user $user_env planedt --help | grep -e '^Without' -e 'home:' -e '^  ('"
 tmx_wait_for "Without FILE: $config/QX3YOTEI.CFG"
 tmx_wait_for "(per user: an installed copy)"
 
 # The programs copied by hand elsewhere: a portable copy, whose files are beside it.
-tmx_run "clear; $as_user $user_env bash -c 'mkdir portable && cp .local/bin/planedt portable/ && portable/planedt --help' | grep -e Without -e '('"
+tmx_run "clear; $as_user $user_env bash -c 'mkdir portable && cp .local/bin/planedt portable/ && portable/planedt --help' | grep -e '^Without' -e '^  ('"
 tmx_wait_for "Without FILE: $user_home/portable/yotei.dat"
 tmx_wait_for "(beside the programs: a portable copy)"
 
