@@ -64,6 +64,15 @@ void ForEachOkProp(const xmlNode* response, Take take) {
   }
 }
 
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (char c : text) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else out.push_back(c);
+  }
+}
+
 }  // namespace
 
 bool ReadCollectionProperties(std::string_view xml, CollectionProperties* properties) {
@@ -100,9 +109,15 @@ bool ReadDavListing(std::string_view xml, DavListing* listing) {
       wellFormed = false;
       break;
     }
-    // A member removed since the token is a response with a status of its own and no propstat.
+    // A member removed since the token is a response with a status of its own and no propstat;
+    // a 507 there is the server's limit on one answer, on the collection itself.
     const xmlNode* status = Child(response, DAV_NS, "status");
-    member.gone = status != nullptr && Text(status).find(" 404") != std::string::npos;
+    std::string statusText = status != nullptr ? Text(status) : "";
+    if (statusText.find(" 507") != std::string::npos) {
+      listing->truncated = true;
+      continue;
+    }
+    member.gone = statusText.find(" 404") != std::string::npos;
     ForEachOkProp(response, [&](const xmlNode* prop) {
       const xmlNode* etag = Child(prop, DAV_NS, "getetag");
       if (etag != nullptr) member.etag = Trimmed(Text(etag));
@@ -121,23 +136,29 @@ std::string PropertiesRequest() {
 }
 
 std::string SyncCollectionRequest(std::string_view token) {
-  std::string escaped;
-  for (char c : token) {
-    if (c == '&') escaped += "&amp;";
-    else if (c == '<') escaped += "&lt;";
-    else if (c == '>') escaped += "&gt;";
-    else escaped.push_back(c);
-  }
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-         "<D:sync-collection xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\"><D:sync-token>" +
-         escaped +
-         "</D:sync-token><D:sync-level>1</D:sync-level><D:prop><D:getetag/><C:calendar-data/></D:prop>"
-         "</D:sync-collection>\n";
+  std::string request =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+      "<D:sync-collection xmlns:D=\"DAV:\"><D:sync-token>";
+  AppendEscaped(request, token);
+  return request + "</D:sync-token><D:sync-level>1</D:sync-level><D:prop><D:getetag/></D:prop></D:sync-collection>\n";
 }
 
-std::string CalendarQueryRequest() {
+std::string EtagQueryRequest() {
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
          "<C:calendar-query xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\"><D:prop><D:getetag/>"
-         "<C:calendar-data/></D:prop><C:filter><C:comp-filter name=\"VCALENDAR\"><C:comp-filter name=\"VEVENT\"/>"
+         "</D:prop><C:filter><C:comp-filter name=\"VCALENDAR\"><C:comp-filter name=\"VEVENT\"/>"
          "</C:comp-filter></C:filter></C:calendar-query>\n";
+}
+
+std::string MultigetRequest(const std::vector<std::string_view>& hrefs) {
+  std::string request =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+      "<C:calendar-multiget xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\"><D:prop><D:getetag/>"
+      "<C:calendar-data/></D:prop>";
+  for (std::string_view href : hrefs) {
+    request += "<D:href>";
+    AppendEscaped(request, href);
+    request += "</D:href>";
+  }
+  return request + "</C:calendar-multiget>\n";
 }
