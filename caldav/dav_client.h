@@ -64,6 +64,7 @@ class DavClient {
   std::string collectionUrl_;
   std::string collectionPath_;
   std::string netrcPath_;
+  bool basicAsked_ = false;   // the server asked for Basic, and only for it
 };
 
 // Whether `host` (as a URL holds it) names this machine: localhost, 127.0.0.0/8 or ::1.
