@@ -309,6 +309,59 @@ SyncOutcome WriteHere(const std::string& path, const SyncPlan& plan, const SyncS
   return SyncOutcome{};
 }
 
+// The puts' calendars, made once the plan names the lines that go up: making every line's would
+// cost more than all the rest of a sync with nothing new.
+void MakePutCalendars(SyncPlan& plan, const std::vector<std::string>& lines, const std::vector<ExportedEvent>& exported,
+                      const std::string& identity, const CalendarDate& today, int64_t stampSeconds) {
+  if (plan.puts.empty()) return;
+  std::unordered_map<std::string, PlannedPut*> putOfUid;
+  for (PlannedPut& put : plan.puts) putOfUid[put.uid] = &put;
+  std::vector<bool> wanted(lines.size(), false);
+  for (const ExportedEvent& event : exported) {
+    if (putOfUid.count(event.uid) != 0) wanted[event.line] = true;
+  }
+  for (ExportedEvent& event : ExportEvents(lines, identity, today, stampSeconds, &wanted)) {
+    auto put = putOfUid.find(event.uid);
+    if (put != putOfUid.end() && !event.calendar.empty()) put->second->calendar = std::move(event.calendar);
+  }
+}
+
+// Everything of a sync but the write here: the plan made and carried out on the server, and the
+// server's new sync-token. What the plan was made from ends with it, before the write needs room.
+SyncOutcome AgreeWithServer(DavClient& client, const std::string& schedulePath, const std::string& url,
+                            const CalendarDate& today, SyncPlan* plan, std::string* syncToken, SyncReport* report) {
+  SyncState last = ReadSyncState(schedulePath, url);
+  std::string identity = ScheduleIdentity(schedulePath);
+  std::vector<std::string> lines;
+  if (!ReadLines(schedulePath, &lines)) return SyncOutcome{SyncFailure::SCHEDULE_NOT_READ, DavFault::NONE, schedulePath};
+  ServerView view;
+  SyncOutcome listed = ListServer(client, url, last, today, &view, report);
+  if (listed.failure != SyncFailure::NONE) return listed;
+  int64_t stampSeconds = SystemClockMs() / 1000;
+  const std::vector<bool> noCalendars;
+  std::vector<ExportedEvent> exported = ExportEvents(lines, identity, today, stampSeconds, &noCalendars);
+  ImportRecord record = ReadImportRecord(schedulePath);
+  std::unordered_map<std::string, int> changes;
+  for (;;) {
+    *plan = PlanSync(last, lines, exported, record, view.events, client.CollectionPath(), today);
+    MakePutCalendars(*plan, lines, exported, identity, today, stampSeconds);
+    std::unordered_set<std::string> deleted;
+    std::string changed;
+    SyncOutcome sent = SendPlan(client, *plan, &view, &deleted, report, &changed);
+    if (sent.failure == SyncFailure::NONE) break;
+    // Changed there since it was listed: that one event is read again and decided for again,
+    // with what was done here already seen there.
+    if (sent.fault != DavFault::CHANGED || ++changes[changed] > REDECISIONS) return sent;
+    std::vector<bool> gone;
+    for (const RemoteEvent& event : view.events) gone.push_back(deleted.count(event.href) != 0);
+    TakeOutGone(&view, gone);
+    SyncOutcome read = ReadAgain(client, url, changed, today, &view, report);
+    if (read.failure != SyncFailure::NONE) return read;
+  }
+  *syncToken = std::move(view.syncToken);
+  return SyncOutcome{};
+}
+
 }  // namespace
 
 SyncOutcome SyncSchedule(const std::string& schedulePath, const std::string& url, const std::string& home,
@@ -317,44 +370,21 @@ SyncOutcome SyncSchedule(const std::string& schedulePath, const std::string& url
   std::string detail;
   DavFault opened = client.Open(url, home, &detail);
   if (opened != DavFault::NONE) return Failed(opened, detail);
-  SyncState last = ReadSyncState(schedulePath, url);
-  std::string identity = ScheduleIdentity(schedulePath);
   *report = SyncReport{};
-  std::vector<std::string> lines;
-  if (!ReadLines(schedulePath, &lines)) return SyncOutcome{SyncFailure::SCHEDULE_NOT_READ, DavFault::NONE, schedulePath};
-  ServerView view;
-  SyncOutcome listed = ListServer(client, url, last, today, &view, report);
-  if (listed.failure != SyncFailure::NONE) return listed;
-  std::vector<ExportedEvent> exported = ExportEvents(lines, identity, today, SystemClockMs() / 1000);
-  ImportRecord record = ReadImportRecord(schedulePath);
-  std::unordered_map<std::string, int> changes;
-  for (;;) {
-    SyncPlan plan = PlanSync(last, lines, exported, record, view.events, client.CollectionPath(), today);
-    std::unordered_set<std::string> deleted;
-    std::string changed;
-    SyncOutcome sent = SendPlan(client, plan, &view, &deleted, report, &changed);
-    if (sent.failure != SyncFailure::NONE) {
-      // Changed there since it was listed: that one event is read again and decided for again,
-      // with what was done here already seen there.
-      if (sent.fault != DavFault::CHANGED || ++changes[changed] > REDECISIONS) return sent;
-      std::vector<bool> gone;
-      for (const RemoteEvent& event : view.events) gone.push_back(deleted.count(event.href) != 0);
-      TakeOutGone(&view, gone);
-      SyncOutcome read = ReadAgain(client, url, changed, today, &view, report);
-      if (read.failure != SyncFailure::NONE) return read;
-      continue;
-    }
-    SyncOutcome written = WriteHere(schedulePath, plan, SyncState{url, view.syncToken, plan.events});
-    if (written.failure != SyncFailure::NONE) return written;
-    report->down = plan.down;
-    report->deleted += plan.deletedHere;
-    report->conflicts = static_cast<int>(plan.conflicts.size());
-    for (const SyncConflict& conflict : plan.conflicts) {
-      std::string there = conflict.thereLines.empty() ? "(no line)" : SjisToUtf8(conflict.thereLines.front());
-      report->messages.push_back("conflict: \"" + SjisToUtf8(conflict.hereLine) +
-                                 "\" was changed both here and on the server; the server's \"" + there +
-                                 "\" came in beside it");
-    }
-    return SyncOutcome{};
+  SyncPlan plan;
+  std::string syncToken;
+  SyncOutcome agreed = AgreeWithServer(client, schedulePath, url, today, &plan, &syncToken, report);
+  if (agreed.failure != SyncFailure::NONE) return agreed;
+  SyncOutcome written = WriteHere(schedulePath, plan, SyncState{url, std::move(syncToken), std::move(plan.events)});
+  if (written.failure != SyncFailure::NONE) return written;
+  report->down = plan.down;
+  report->deleted += plan.deletedHere;
+  report->conflicts = static_cast<int>(plan.conflicts.size());
+  for (const SyncConflict& conflict : plan.conflicts) {
+    std::string there = conflict.thereLines.empty() ? "(no line)" : SjisToUtf8(conflict.thereLines.front());
+    report->messages.push_back("conflict: \"" + SjisToUtf8(conflict.hereLine) +
+                               "\" was changed both here and on the server; the server's \"" + there +
+                               "\" came in beside it");
   }
+  return SyncOutcome{};
 }

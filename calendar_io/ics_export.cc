@@ -347,7 +347,8 @@ IcsExport ExportSchedule(const std::vector<std::string>& lines, std::string_view
 }
 
 std::vector<ExportedEvent> ExportEvents(const std::vector<std::string>& lines, std::string_view fileIdentity,
-                                        const CalendarDate& today, int64_t stampSeconds) {
+                                        const CalendarDate& today, int64_t stampSeconds,
+                                        const std::vector<bool>* withCalendar) {
   std::vector<ExportedEvent> events;
   icaltimetype stamp = StampValue(stampSeconds);
   // The lines are counted as they are read, to tell each event's line.
@@ -355,9 +356,12 @@ std::vector<ExportedEvent> ExportEvents(const std::vector<std::string>& lines, s
   ScheduleLineSource from = LinesFrom(lines);
   ScheduleLineSource counted = [&](std::string& line) { return from(line) && ++index > 0; };
   ForEachEntrySource(counted, today, [&](EventSource&& source) {
+    size_t line = index - 1;
+    events.push_back(ExportedEvent{line, SourceUid(source, fileIdentity), ""});
+    if (withCalendar != nullptr && (line >= withCalendar->size() || !(*withCalendar)[line])) return true;
     icalcomponent* calendar = NewCalendar();
     icalcomponent_add_component(calendar, EntryEvent(source, fileIdentity, today, stamp));
-    events.push_back(ExportedEvent{index - 1, SourceUid(source, fileIdentity), ComponentText(calendar)});
+    events.back().calendar = ComponentText(calendar);
     icalcomponent_free(calendar);
     return true;
   });
