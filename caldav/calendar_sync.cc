@@ -150,6 +150,7 @@ SyncOutcome FetchEvents(DavClient& client, const std::string& url, const std::ve
 
 // The events of `view` not marked in `gone`.
 void TakeOutGone(ServerView* view, const std::vector<bool>& gone) {
+  if (std::find(gone.begin(), gone.end(), true) == gone.end()) return;
   std::vector<RemoteEvent> present;
   present.reserve(view->events.size());
   for (size_t i = 0; i < view->events.size(); i++) {
@@ -179,6 +180,7 @@ SyncOutcome ListServer(DavClient& client, const std::string& url, const SyncStat
 
   std::unordered_map<std::string, size_t> known;
   std::unordered_map<std::string, const SyncedEvent*> lastByHref;
+  view->events.reserve(whole ? listing.members.size() : last.events.size() + listing.members.size());
   for (const SyncedEvent& event : last.events) {
     lastByHref[event.href] = &event;
     if (whole) continue;
@@ -270,6 +272,7 @@ bool ReadLines(const std::string& path, std::vector<std::string>* lines) {
     std::error_code error;
     return !std::filesystem::exists(path, error) && !error;
   }
+  lines->reserve(pieces.size());
   for (std::string& piece : pieces) lines->push_back(WithoutLineEnd(std::move(piece)));
   return true;
 }

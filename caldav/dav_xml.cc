@@ -3,6 +3,7 @@
 #include "caldav/dav_xml.h"
 
 #include <libxml/parser.h>
+#include <libxml/xmlreader.h>
 #include <libxml/tree.h>
 
 #include <cstring>
@@ -64,6 +65,30 @@ void ForEachOkProp(const xmlNode* response, Take take) {
   }
 }
 
+// One response of a multistatus into `listing`; false when it has no href.
+bool ReadResponse(const xmlNode* response, DavListing* listing) {
+  DavMember member;
+  member.href = Trimmed(Text(Child(response, DAV_NS, "href")));
+  if (member.href.empty()) return false;
+  // A member removed since the token is a response with a status of its own and no propstat;
+  // a 507 there is the server's limit on one answer, on the collection itself.
+  const xmlNode* status = Child(response, DAV_NS, "status");
+  std::string statusText = status != nullptr ? Text(status) : "";
+  if (statusText.find(" 507") != std::string::npos) {
+    listing->truncated = true;
+    return true;
+  }
+  member.gone = statusText.find(" 404") != std::string::npos;
+  ForEachOkProp(response, [&](const xmlNode* prop) {
+    const xmlNode* etag = Child(prop, DAV_NS, "getetag");
+    if (etag != nullptr) member.etag = Trimmed(Text(etag));
+    const xmlNode* data = Child(prop, CALDAV_NS, "calendar-data");
+    if (data != nullptr) member.calendarData = Text(data);
+  });
+  listing->members.push_back(std::move(member));
+  return true;
+}
+
 void AppendEscaped(std::string& out, std::string_view text) {
   for (char c : text) {
     if (c == '&') out += "&amp;";
@@ -96,38 +121,39 @@ bool ReadCollectionProperties(std::string_view xml, CollectionProperties* proper
 }
 
 bool ReadDavListing(std::string_view xml, DavListing* listing) {
-  xmlDoc* doc = ReadMultistatus(xml);
-  if (doc == nullptr) return false;
-  const xmlNode* root = xmlDocGetRootElement(doc);
-  listing->syncToken = Trimmed(Text(Child(root, DAV_NS, "sync-token")));
-  bool wellFormed = true;
-  for (const xmlNode* response = root->children; response != nullptr; response = response->next) {
-    if (!Is(response, DAV_NS, "response")) continue;
-    DavMember member;
-    member.href = Trimmed(Text(Child(response, DAV_NS, "href")));
-    if (member.href.empty()) {
-      wellFormed = false;
-      break;
-    }
-    // A member removed since the token is a response with a status of its own and no propstat;
-    // a 507 there is the server's limit on one answer, on the collection itself.
-    const xmlNode* status = Child(response, DAV_NS, "status");
-    std::string statusText = status != nullptr ? Text(status) : "";
-    if (statusText.find(" 507") != std::string::npos) {
-      listing->truncated = true;
+  // Read response by response: a listing of a whole calendar as one tree would take many times
+  // the answer's own size.
+  xmlTextReader* reader = xmlReaderForMemory(xml.data(), static_cast<int>(xml.size()), "answer.xml", nullptr,
+                                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (reader == nullptr) return false;
+  bool rooted = false;
+  int step = xmlTextReaderRead(reader);
+  while (step == 1) {
+    if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT) {
+      step = xmlTextReaderRead(reader);
       continue;
     }
-    member.gone = statusText.find(" 404") != std::string::npos;
-    ForEachOkProp(response, [&](const xmlNode* prop) {
-      const xmlNode* etag = Child(prop, DAV_NS, "getetag");
-      if (etag != nullptr) member.etag = Trimmed(Text(etag));
-      const xmlNode* data = Child(prop, CALDAV_NS, "calendar-data");
-      if (data != nullptr) member.calendarData = Text(data);
-    });
-    listing->members.push_back(std::move(member));
+    if (xmlTextReaderDepth(reader) == 0) {
+      const xmlNode* root = xmlTextReaderCurrentNode(reader);
+      if (!Is(root, DAV_NS, "multistatus")) break;
+      rooted = true;
+      step = xmlTextReaderRead(reader);
+      continue;
+    }
+    const xmlNode* node = xmlTextReaderExpand(reader);
+    if (node == nullptr) {
+      step = -1;
+      break;
+    }
+    if (Is(node, DAV_NS, "sync-token")) listing->syncToken = Trimmed(Text(node));
+    if (Is(node, DAV_NS, "response") && !ReadResponse(node, listing)) {
+      step = -1;
+      break;
+    }
+    step = xmlTextReaderNext(reader);
   }
-  xmlFreeDoc(doc);
-  return wellFormed;
+  xmlFreeTextReader(reader);
+  return rooted && step == 0;
 }
 
 std::string PropertiesRequest() {

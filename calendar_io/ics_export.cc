@@ -350,6 +350,7 @@ std::vector<ExportedEvent> ExportEvents(const std::vector<std::string>& lines, s
                                         const CalendarDate& today, int64_t stampSeconds,
                                         const std::vector<bool>* withCalendar) {
   std::vector<ExportedEvent> events;
+  events.reserve(lines.size());
   icaltimetype stamp = StampValue(stampSeconds);
   // The lines are counted as they are read, to tell each event's line.
   size_t index = 0;
