@@ -58,6 +58,7 @@ RemoteEvent ReadMember(const DavMember& member, const CalendarDate& today, SyncR
 struct ServerView {
   std::string syncToken;
   std::vector<RemoteEvent> events;
+  bool newThere = false;   // some are not in the last sync's record
 };
 
 DavAnswer SendReport(DavClient& client, const std::string& url, std::string body) {
@@ -178,14 +179,15 @@ SyncOutcome ListServer(DavClient& client, const std::string& url, const SyncStat
                                    &listing, &whole);
   if (listed.failure != SyncFailure::NONE) return listed;
 
-  std::unordered_map<std::string, size_t> known;
-  std::unordered_map<std::string, const SyncedEvent*> lastByHref;
+  // Keyed by the hrefs of `last` and `listing`, which outlive the maps.
+  std::unordered_map<std::string_view, size_t> known;
+  std::unordered_map<std::string_view, const SyncedEvent*> lastByHref;
   view->events.reserve(whole ? listing.members.size() : last.events.size() + listing.members.size());
   for (const SyncedEvent& event : last.events) {
     lastByHref[event.href] = &event;
     if (whole) continue;
     known[event.href] = view->events.size();
-    view->events.push_back(RemoteEvent{event.href, event.etag, true, event.uid, event.lines});
+    view->events.push_back(RemoteEvent{event.href, event.etag, true, "", {}});
   }
   std::vector<bool> gone(view->events.size(), false);
   std::vector<bool> unread(view->events.size(), false);
@@ -198,11 +200,12 @@ SyncOutcome ListServer(DavClient& client, const std::string& url, const SyncStat
       if (found != known.end()) gone[found->second] = true;
       continue;
     }
-    // An event with the ETag of the last sync is as it was then: not read again, nor its notes said.
+    // An event with the ETag of the last sync is as it was then: not read again, nor its notes said,
+    // and the plan takes it from the record.
     auto before = lastByHref.find(member.href);
     bool same = before != lastByHref.end() && !member.etag.empty() && member.etag == before->second->etag;
-    RemoteEvent event = same ? RemoteEvent{member.href, member.etag, true, before->second->uid, before->second->lines}
-                             : RemoteEvent{member.href, member.etag, false, "", {}};
+    view->newThere = view->newThere || before == lastByHref.end();
+    RemoteEvent event{member.href, member.etag, same, "", {}};
     size_t index = found != known.end() ? found->second : view->events.size();
     if (found != known.end()) {
       view->events[index] = std::move(event);
@@ -233,7 +236,10 @@ SyncOutcome ReadAgain(DavClient& client, const std::string& url, const std::stri
   auto found = std::find_if(view->events.begin(), view->events.end(),
                             [&href](const RemoteEvent& event) { return event.href == href; });
   size_t index = found - view->events.begin();
-  if (found == view->events.end()) view->events.push_back(RemoteEvent{href, "", false, "", {}});
+  if (found == view->events.end()) {
+    view->events.push_back(RemoteEvent{href, "", false, "", {}});
+    view->newThere = true;
+  }
   std::vector<bool> gone(view->events.size(), false);
   SyncOutcome fetched = FetchEvents(client, url, {index}, today, view, &gone, report);
   if (fetched.failure == SyncFailure::NONE) TakeOutGone(view, gone);
@@ -343,9 +349,15 @@ SyncOutcome AgreeWithServer(DavClient& client, const std::string& schedulePath, 
   int64_t stampSeconds = SystemClockMs() / 1000;
   const std::vector<bool> noCalendars;
   std::vector<ExportedEvent> exported = ExportEvents(lines, identity, today, stampSeconds, &noCalendars);
-  ImportRecord record = ReadImportRecord(schedulePath);
+  // The import record tells only the lines of events new there; a sync without any reads none.
+  ImportRecord record;
+  bool recordRead = false;
   std::unordered_map<std::string, int> changes;
   for (;;) {
+    if (view.newThere && !recordRead) {
+      record = ReadImportRecord(schedulePath);
+      recordRead = true;
+    }
     *plan = PlanSync(last, lines, exported, record, view.events, client.CollectionPath(), today);
     MakePutCalendars(*plan, lines, exported, identity, today, stampSeconds);
     std::unordered_set<std::string> deleted;
