@@ -64,6 +64,8 @@ for mode in hide refuse refuse-all page:2; do
   sync
   expect_summary "up 0, down 0, deleted 0, conflicts 0" "$mode: nothing new"
   expect_no_data "$mode: nothing new"
+  # The server asked for the password once; the later requests carry it without a 401 first.
+  [[ "$(grep -c '^[A-Z]* [a-z-]* 401 ' "$log")" == 1 ]] || fail "$mode: nothing new: a 401 for every request: $(cat "$log")"
 
   # Three new there, one changed there (a SUMMARY of ours), one deleted there.
   for n in 1 2 3; do
