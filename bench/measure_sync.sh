@@ -2,7 +2,8 @@
 # Measures planedt --sync against vdirsyncer syncing the same events to the same Radicale in the
 # same run, as ratios: with EVENTS events on both sides (default 10,000), a sync with nothing new
 # and one with 10 changes on each side, and planedt's sync with nothing new from no sync-token (the
-# listing of every ETag that a server refusing tokens gets); then the first sync of FIRST events
+# listing of every ETag that a server refusing tokens gets) and by a calendar-query (a server without
+# sync-collection, through the tests' proxy that hides it); then the first sync of FIRST events
 # (default 1,000) into an empty calendar, which the server bounds (Radicale checks each new event
 # against the whole collection). Beside them one PROPFIND of the collection's ETags (curl), the floor
 # of a sync with nothing new, and planedt-sync's peak memory (/usr/bin/time -f %M), with its part
@@ -115,16 +116,29 @@ read -r vms _ < <(timed "" "${vdir_sync[@]}")
 row "$events" "nothing new" "$ms" "$kb" "$vms"
 nothing_new_ms="$ms"
 read -r ms kb < <(timed "change_ours" "${planedt_sync[@]}")
+grep -q "up 10, down 10, deleted 10, conflicts 0" "$work/err" || echo "planedt's sync of the changes said: $(cat "$work/err")" >&2
 read -r vms _ < <(timed "change_theirs" "${vdir_sync[@]}")
 row "$events" "10 changes each side" "$ms" "$kb" "$vms"
-grep -q "up 10, down 10, deleted 10, conflicts 0" "$work/err" || echo "planedt's sync of the changes said: $(cat "$work/err")" >&2
 read -r ms kb < <(timed "$no_token" "${planedt_sync[@]}")
 row "$events" "nothing new, no sync-token" "$ms" "$kb" ""
 no_token_ms="$ms"
+# A server without sync-collection: the same calendar behind the tests' proxy that hides it, with a
+# schedule and records of their own, first matched (not timed).
+mkdir "$work/hidden"
+cp "$schedule" "$work/hidden/yotei.dat"
+python3 "$repo/tests/caldav/no_sync_proxy.py" "$work/proxy.port" "$server" /dev/null hide &
+proxy_pid=$!
+trap 'kill "$proxy_pid" 2>/dev/null; stop_radicale; rm -rf "$work"' EXIT
+for tries in $(seq 100); do [[ -s "$work/proxy.port" ]] && break; sleep 0.1; done
+hidden_sync=(env HOME="$home" "$bin/planedt" --sync "http://127.0.0.1:$(cat "$work/proxy.port")/$user/planedt/" "$work/hidden/yotei.dat")
+"${hidden_sync[@]}" 2>"$work/err" || { cat "$work/err"; exit 1; }
+read -r ms kb < <(timed "" "${hidden_sync[@]}")
+row "$events" "nothing new, calendar-query" "$ms" "$kb" ""
+query_ms="$ms"
 read -r pms _ < <(timed "" "${propfind[@]}")
-awk -v p="$pms" -v a="$nothing_new_ms" -v b="$no_token_ms" -v n="$events" \
-  'BEGIN { printf "%-8d one PROPFIND of the ETags %.0fms: nothing new %.2fx of it, nothing new without a sync-token %.2fx\n",
-           n, p, a / p, b / p }'
+awk -v p="$pms" -v a="$nothing_new_ms" -v b="$no_token_ms" -v q="$query_ms" -v n="$events" \
+  'BEGIN { printf "%-8d one PROPFIND of the ETags %.0fms; nothing new %.2fx of it, from no sync-token %.2fx, by calendar-query %.2fx\n",
+           n, p, a / p, b / p, q / p }'
 
 # The first sync into an empty calendar, of a schedule and a folder of FIRST events.
 events "$first" "$work/schedule.first" "$work/vdir.first"

@@ -29,7 +29,7 @@ first_done = set()  # the methods whose first request was interfered with alread
 def send_upstream(method, path, body, headers):
     request = urllib.request.Request(upstream + path, data=body, method=method, headers=headers)
     try:
-        return urllib.request.urlopen(request, timeout=10)
+        return urllib.request.urlopen(request, timeout=60)
     except urllib.error.HTTPError as error:
         return error
 
