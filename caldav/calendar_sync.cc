@@ -27,9 +27,9 @@ namespace {
 // The 412s one resource may answer before the sync gives up: each time it is read again and
 // decided for again.
 constexpr int REDECISIONS = 3;
-// The events one calendar-multiget asks for: its answer and that answer's tree stay small
-// whatever the calendar's size.
-constexpr size_t MULTIGET_BATCH = 200;
+// The events one calendar-multiget asks for: few requests (Radicale takes about as long for one of
+// ten as of a thousand), and an answer held whole of at most about half a megabyte.
+constexpr size_t MULTIGET_BATCH = 1000;
 
 SyncOutcome Failed(DavFault fault, const std::string& detail) { return SyncOutcome{SyncFailure::SERVER, fault, detail}; }
 
@@ -61,8 +61,11 @@ struct ServerView {
   bool newThere = false;   // some are not in the last sync's record
 };
 
-DavAnswer SendReport(DavClient& client, const std::string& url, std::string body) {
-  return client.Send({"REPORT", url, {"Depth: 1", "Content-Type: application/xml; charset=utf-8"}, std::move(body)});
+// A REPORT of `depth`: 1 for a query or a multiget of the members, 0 for a sync-collection, which
+// says its own depth and which strict servers refuse with any other.
+DavAnswer SendReport(DavClient& client, const std::string& url, const char* depth, std::string body) {
+  return client.Send(
+      {"REPORT", url, {std::string("Depth: ") + depth, "Content-Type: application/xml; charset=utf-8"}, std::move(body)});
 }
 
 // The multistatus of a REPORT's answer, or what was wrong with it.
@@ -87,7 +90,7 @@ SyncOutcome ListMembers(DavClient& client, const std::string& url, bool offersSy
                         DavListing* listing, bool* whole) {
   *whole = token.empty();
   while (offersSync) {
-    DavAnswer answer = SendReport(client, url, SyncCollectionRequest(token));
+    DavAnswer answer = SendReport(client, url, "0", SyncCollectionRequest(token));
     if (RefusesToken(answer)) {
       if (token.empty()) break;
       token.clear();
@@ -111,7 +114,7 @@ SyncOutcome ListMembers(DavClient& client, const std::string& url, bool offersSy
   *whole = true;
   listing->syncToken.clear();
   listing->members.clear();
-  DavAnswer answer = SendReport(client, url, EtagQueryRequest());
+  DavAnswer answer = SendReport(client, url, "1", EtagQueryRequest());
   SyncOutcome read = ReadListing(answer, listing);
   // Part of a whole listing would read as the rest deleted there.
   if (read.failure == SyncFailure::NONE && listing->truncated) {
@@ -134,7 +137,7 @@ SyncOutcome FetchEvents(DavClient& client, const std::string& url, const std::ve
       indexOfUrl[client.UrlOf(href)] = indices[i];
     }
     DavListing fetched;
-    SyncOutcome read = ReadListing(SendReport(client, url, MultigetRequest(hrefs)), &fetched);
+    SyncOutcome read = ReadListing(SendReport(client, url, "1", MultigetRequest(hrefs)), &fetched);
     if (read.failure != SyncFailure::NONE) return read;
     for (const DavMember& member : fetched.members) {
       auto found = indexOfUrl.find(client.UrlOf(member.href));
