@@ -27,8 +27,8 @@ namespace {
 // The 412s one resource may answer before the sync gives up: each time it is read again and
 // decided for again.
 constexpr int REDECISIONS = 3;
-// The events one calendar-multiget asks for: few requests (Radicale takes about as long for one of
-// ten as of a thousand), and an answer held whole of at most about half a megabyte.
+// The events one calendar-multiget asks for: few requests (10,000 events come from Radicale in 2.9 s
+// by 200, 2.2 s by 1000), and an answer held whole of about half a megabyte at most.
 constexpr size_t MULTIGET_BATCH = 1000;
 
 SyncOutcome Failed(DavFault fault, const std::string& detail) { return SyncOutcome{SyncFailure::SERVER, fault, detail}; }
