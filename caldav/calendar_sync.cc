@@ -130,22 +130,25 @@ SyncOutcome FetchEvents(DavClient& client, const std::string& url, const std::ve
                         const CalendarDate& today, ServerView* view, std::vector<bool>* gone, SyncReport* report) {
   for (size_t start = 0; start < indices.size(); start += MULTIGET_BATCH) {
     std::vector<std::string_view> hrefs;
-    std::unordered_map<std::string, size_t> indexOfUrl;
+    std::unordered_map<std::string, size_t> indexOfResource;
     for (size_t i = start; i < std::min(indices.size(), start + MULTIGET_BATCH); i++) {
       const std::string& href = view->events[indices[i]].href;
       hrefs.push_back(href);
-      indexOfUrl[client.UrlOf(href)] = indices[i];
+      indexOfResource[client.ResourceOf(href)] = indices[i];
     }
     DavListing fetched;
     SyncOutcome read = ReadListing(SendReport(client, url, "1", MultigetRequest(hrefs)), &fetched);
     if (read.failure != SyncFailure::NONE) return read;
     for (const DavMember& member : fetched.members) {
-      auto found = indexOfUrl.find(client.UrlOf(member.href));
-      if (found == indexOfUrl.end()) continue;
+      auto found = indexOfResource.find(client.ResourceOf(member.href));
+      if (found == indexOfResource.end()) continue;
       if (member.gone) {
         (*gone)[found->second] = true;
       } else {
-        view->events[found->second] = ReadMember(member, today, report);
+        // Known by the href the listing gave, which the record and the plan go by.
+        RemoteEvent event = ReadMember(member, today, report);
+        event.href = std::move(view->events[found->second].href);
+        view->events[found->second] = std::move(event);
       }
     }
   }

@@ -145,6 +145,21 @@ std::string DavClient::UrlOf(std::string_view href) const {
   return result;
 }
 
+std::string DavClient::ResourceOf(std::string_view href) const {
+  std::string url = UrlOf(href);
+  std::string decoded;
+  for (size_t i = 0; i < url.size(); i++) {
+    if (url[i] == '%' && i + 2 < url.size() && std::isxdigit(static_cast<unsigned char>(url[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(url[i + 2]))) {
+      decoded.push_back(static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16)));
+      i += 2;
+    } else {
+      decoded.push_back(url[i]);
+    }
+  }
+  return decoded;
+}
+
 DavAnswer DavClient::Send(const DavRequest& request) {
   // A kill between two requests is a step a test can stop the sync at.
   WriteStep();

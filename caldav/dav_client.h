@@ -55,6 +55,9 @@ class DavClient {
   DavAnswer Send(const DavRequest& request);
   // The URL of an href the server gave (a path or a whole URL) on the collection's server.
   std::string UrlOf(std::string_view href) const;
+  // That URL with its percent-escapes decoded: the same for two hrefs of one resource however the
+  // server escaped each (a listing and a multiget need not agree).
+  std::string ResourceOf(std::string_view href) const;
   // The path of the collection's URL, as the server's hrefs name it.
   const std::string& CollectionPath() const { return collectionPath_; }
 

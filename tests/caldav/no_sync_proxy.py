@@ -11,6 +11,7 @@ carried calendar data. MODE is one of
   moved-delete  before the first DELETE, the event is changed upstream (its DELETE gets a 412)
   taken-put     before the first PUT, the same PUT is made upstream (its If-None-Match gets a 412)
   412-put       every PUT answered 412 without passing it on
+  escaped       the hrefs of calendar-multiget answers escaped otherwise than the listing wrote them
 """
 import http.server
 import os
@@ -82,6 +83,8 @@ class Proxy(http.server.BaseHTTPRequestHandler):
             answer_headers = answer.headers
             if mode == "hide":
                 data = re.sub(rb"<supported-report><report><sync-collection ?/></report></supported-report>", b"", data)
+            if report == "calendar-multiget" and mode == "escaped":
+                data = re.sub(rb"(<(?:\w+:)?href>)([^<]*)", lambda m: m.group(1) + m.group(2).replace(b"-", b"%2D"), data)
             if report == "sync-collection" and mode.startswith("page:") and status == 207:
                 data = paged(data, self.path, token)
         hrefs = len(re.findall(rb"<(?:\w+:)?href>", body))

@@ -1,6 +1,7 @@
 #!/bin/bash
 # planedt --sync with servers whose sync tokens cannot be trusted (Radicale behind a proxy that
-# hides sync-collection, refuses a token or every sync-collection, or pages its answers): the same
+# hides sync-collection, refuses a token or every sync-collection, pages its answers, or escapes the
+# hrefs of its multiget answers otherwise than those of its listings): the same
 # story on each, a first sync, nothing new, events new, changed and deleted there, then nothing new
 # again and a sync after a lost yotei.dav. Nothing new moves no event's data; a change moves only
 # the changed events' data (calendar-multiget); nothing is lost or doubled.
@@ -55,7 +56,7 @@ expect_no_data() {   # expect_no_data WHAT: no request of the last sync asked fo
   [[ "$(count ' data$')" == 0 && "$(count calendar-multiget)" == 0 ]] || fail "$1: events moved: $requests"
 }
 
-for mode in hide refuse refuse-all page:2; do
+for mode in hide refuse refuse-all page:2 escaped; do
   start_proxy "$mode"
   printf '2099/01/05,dentist\r\n2099/01/06,dinner\r\n2099/01/07,concert\r\n' >"$schedule"
   sync
