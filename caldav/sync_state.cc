@@ -40,7 +40,6 @@ bool SplitFields(std::string_view line, std::string* keyword, std::vector<std::s
   return true;
 }
 
-
 // The record's text handed to `put` a run of events at a time, so that a record of thousands is
 // never held whole; false once `put` was.
 bool PutSyncState(const std::string& scheduleName, const SyncState& state, const ContentPut& put) {
