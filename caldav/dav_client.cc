@@ -141,6 +141,21 @@ std::string DavClient::UrlOf(std::string_view href) const {
   return result;
 }
 
+std::string DavClient::ResourceOf(std::string_view href) const {
+  std::string url = UrlOf(href);
+  std::string decoded;
+  for (size_t i = 0; i < url.size(); i++) {
+    if (url[i] == '%' && i + 2 < url.size() && std::isxdigit(static_cast<unsigned char>(url[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(url[i + 2]))) {
+      decoded.push_back(static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16)));
+      i += 2;
+    } else {
+      decoded.push_back(url[i]);
+    }
+  }
+  return decoded;
+}
+
 DavAnswer DavClient::Send(const DavRequest& request) {
   // A kill between two requests is a step a test can stop the sync at.
   WriteStep();
@@ -154,7 +169,8 @@ DavAnswer DavClient::Send(const DavRequest& request) {
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(curl, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
   curl_easy_setopt(curl, CURLOPT_NETRC_FILE, netrcPath_.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+  // Once the server has asked for Basic alone, it is sent with each request without the 401 first.
+  curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(basicAsked_ ? CURLAUTH_BASIC : CURLAUTH_BASIC | CURLAUTH_DIGEST));
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, DAV_TIMEOUT_SECONDS);
   // Slow is no answer at all for that long; a large calendar coming in steadily is not cut off.
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -185,6 +201,11 @@ DavAnswer DavClient::Send(const DavRequest& request) {
     return answer;
   }
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+  long offered = 0;
+  if (answer.status != 401 && curl_easy_getinfo(curl, CURLINFO_HTTPAUTH_AVAIL, &offered) == CURLE_OK &&
+      offered == CURLAUTH_BASIC) {
+    basicAsked_ = true;
+  }
   answer.fault = FaultOfStatus(answer.status);
   answer.detail = request.method + " " + request.url + ": HTTP " + std::to_string(answer.status);
   // No password was sent: the cause is where it should have come from.

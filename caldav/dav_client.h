@@ -62,6 +62,9 @@ class DavClient {
   DavAnswer Send(const DavRequest& request);
   // The URL of an href the server gave (a path or a whole URL) on the collection's server.
   std::string UrlOf(std::string_view href) const;
+  // That URL with its percent-escapes decoded: the same for two hrefs of one resource however the
+  // server escaped each (a listing and a multiget need not agree).
+  std::string ResourceOf(std::string_view href) const;
   // The path of the collection's URL, as the server's hrefs name it.
   const std::string& CollectionPath() const { return collectionPath_; }
 
@@ -74,6 +77,7 @@ class DavClient {
   std::string host_;
   // Looked up once: a 401 without an entry is told as the missing entry.
   NetrcEntry netrcEntry_ = NetrcEntry::NO_FILE;
+  bool basicAsked_ = false;   // the server asked for Basic, and only for it
 };
 
 // The directory whose .netrc gives the logins: $HOME, else the user's home in the password database.

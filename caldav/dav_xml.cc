@@ -3,6 +3,7 @@
 #include "caldav/dav_xml.h"
 
 #include <libxml/parser.h>
+#include <libxml/xmlreader.h>
 #include <libxml/tree.h>
 
 #include <cstring>
@@ -64,6 +65,39 @@ void ForEachOkProp(const xmlNode* response, Take take) {
   }
 }
 
+// One response of a multistatus into `listing`; false when it has no href.
+bool ReadResponse(const xmlNode* response, DavListing* listing) {
+  DavMember member;
+  member.href = Trimmed(Text(Child(response, DAV_NS, "href")));
+  if (member.href.empty()) return false;
+  // A member removed since the token is a response with a status of its own and no propstat;
+  // a 507 there is the server's limit on one answer, on the collection itself.
+  const xmlNode* status = Child(response, DAV_NS, "status");
+  std::string statusText = status != nullptr ? Text(status) : "";
+  if (statusText.find(" 507") != std::string::npos) {
+    listing->truncated = true;
+    return true;
+  }
+  member.gone = statusText.find(" 404") != std::string::npos;
+  ForEachOkProp(response, [&](const xmlNode* prop) {
+    const xmlNode* etag = Child(prop, DAV_NS, "getetag");
+    if (etag != nullptr) member.etag = Trimmed(Text(etag));
+    const xmlNode* data = Child(prop, CALDAV_NS, "calendar-data");
+    if (data != nullptr) member.calendarData = Text(data);
+  });
+  listing->members.push_back(std::move(member));
+  return true;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (char c : text) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else out.push_back(c);
+  }
+}
+
 }  // namespace
 
 bool ReadCollectionProperties(std::string_view xml, CollectionProperties* properties) {
@@ -89,32 +123,39 @@ bool ReadCollectionProperties(std::string_view xml, CollectionProperties* proper
 }
 
 bool ReadDavListing(std::string_view xml, DavListing* listing) {
-  xmlDoc* doc = ReadMultistatus(xml);
-  if (doc == nullptr) return false;
-  const xmlNode* root = xmlDocGetRootElement(doc);
-  listing->syncToken = Trimmed(Text(Child(root, DAV_NS, "sync-token")));
-  bool wellFormed = true;
-  for (const xmlNode* response = root->children; response != nullptr; response = response->next) {
-    if (!Is(response, DAV_NS, "response")) continue;
-    DavMember member;
-    member.href = Trimmed(Text(Child(response, DAV_NS, "href")));
-    if (member.href.empty()) {
-      wellFormed = false;
+  // Read response by response: a listing of a whole calendar as one tree would take many times
+  // the answer's own size.
+  xmlTextReader* reader = xmlReaderForMemory(xml.data(), static_cast<int>(xml.size()), "answer.xml", nullptr,
+                                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (reader == nullptr) return false;
+  bool rooted = false;
+  int step = xmlTextReaderRead(reader);
+  while (step == 1) {
+    if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT) {
+      step = xmlTextReaderRead(reader);
+      continue;
+    }
+    if (xmlTextReaderDepth(reader) == 0) {
+      const xmlNode* root = xmlTextReaderCurrentNode(reader);
+      if (!Is(root, DAV_NS, "multistatus")) break;
+      rooted = true;
+      step = xmlTextReaderRead(reader);
+      continue;
+    }
+    const xmlNode* node = xmlTextReaderExpand(reader);
+    if (node == nullptr) {
+      step = -1;
       break;
     }
-    // A member removed since the token is a response with a status of its own and no propstat.
-    const xmlNode* status = Child(response, DAV_NS, "status");
-    member.gone = status != nullptr && Text(status).find(" 404") != std::string::npos;
-    ForEachOkProp(response, [&](const xmlNode* prop) {
-      const xmlNode* etag = Child(prop, DAV_NS, "getetag");
-      if (etag != nullptr) member.etag = Trimmed(Text(etag));
-      const xmlNode* data = Child(prop, CALDAV_NS, "calendar-data");
-      if (data != nullptr) member.calendarData = Text(data);
-    });
-    listing->members.push_back(std::move(member));
+    if (Is(node, DAV_NS, "sync-token")) listing->syncToken = Trimmed(Text(node));
+    if (Is(node, DAV_NS, "response") && !ReadResponse(node, listing)) {
+      step = -1;
+      break;
+    }
+    step = xmlTextReaderNext(reader);
   }
-  xmlFreeDoc(doc);
-  return wellFormed;
+  xmlFreeTextReader(reader);
+  return rooted && step == 0;
 }
 
 std::string PropertiesRequest() {
@@ -123,23 +164,29 @@ std::string PropertiesRequest() {
 }
 
 std::string SyncCollectionRequest(std::string_view token) {
-  std::string escaped;
-  for (char c : token) {
-    if (c == '&') escaped += "&amp;";
-    else if (c == '<') escaped += "&lt;";
-    else if (c == '>') escaped += "&gt;";
-    else escaped.push_back(c);
-  }
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-         "<D:sync-collection xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\"><D:sync-token>" +
-         escaped +
-         "</D:sync-token><D:sync-level>1</D:sync-level><D:prop><D:getetag/><C:calendar-data/></D:prop>"
-         "</D:sync-collection>\n";
+  std::string request =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+      "<D:sync-collection xmlns:D=\"DAV:\"><D:sync-token>";
+  AppendEscaped(request, token);
+  return request + "</D:sync-token><D:sync-level>1</D:sync-level><D:prop><D:getetag/></D:prop></D:sync-collection>\n";
 }
 
-std::string CalendarQueryRequest() {
+std::string EtagQueryRequest() {
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
          "<C:calendar-query xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\"><D:prop><D:getetag/>"
-         "<C:calendar-data/></D:prop><C:filter><C:comp-filter name=\"VCALENDAR\"><C:comp-filter name=\"VEVENT\"/>"
+         "</D:prop><C:filter><C:comp-filter name=\"VCALENDAR\"><C:comp-filter name=\"VEVENT\"/>"
          "</C:comp-filter></C:filter></C:calendar-query>\n";
+}
+
+std::string MultigetRequest(const std::vector<std::string_view>& hrefs) {
+  std::string request =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+      "<C:calendar-multiget xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:caldav\"><D:prop><D:getetag/>"
+      "<C:calendar-data/></D:prop>";
+  for (std::string_view href : hrefs) {
+    request += "<D:href>";
+    AppendEscaped(request, href);
+    request += "</D:href>";
+  }
+  return request + "</C:calendar-multiget>\n";
 }

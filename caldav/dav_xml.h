@@ -1,5 +1,5 @@
 // What a CalDAV server's XML answers say, read with libxml2: the collection's properties from a
-// PROPFIND, and the members with their ETags and iCalendar data from a REPORT.
+// PROPFIND, the members with their ETags from a listing, and their iCalendar data from a multiget.
 #pragma once
 #include <string>
 #include <string_view>
@@ -16,20 +16,25 @@ struct DavMember {
   std::string href;           // as the server wrote it (percent-encoded)
   std::string etag;
   std::string calendarData;   // the iCalendar object, empty when not sent
-  bool gone = false;          // a sync-collection's removed member (status 404)
+  bool gone = false;          // a sync-collection's removed member, or a multiget's missing one (404)
 };
 
 struct DavListing {
   std::string syncToken;      // a sync-collection's new token; empty from a calendar-query
   std::vector<DavMember> members;
+  // The server stopped at a limit of its own (507 on the collection): the rest of the changes
+  // come from a sync-collection from `syncToken`.
+  bool truncated = false;
 };
 
 // False when `xml` is not a well-formed multistatus.
 bool ReadCollectionProperties(std::string_view xml, CollectionProperties* properties);
 bool ReadDavListing(std::string_view xml, DavListing* listing);
 
-// The bodies of the requests: the properties asked of the collection, a sync-collection from
-// `token` (empty for everything) and a calendar-query of every event, each with ETags and data.
+// The bodies of the requests: the properties asked of the collection; the listings, which ask
+// only ETags: a sync-collection from `token` (empty for everything) and a calendar-query of
+// every event; and a calendar-multiget of the data of the members at `hrefs`.
 std::string PropertiesRequest();
 std::string SyncCollectionRequest(std::string_view token);
-std::string CalendarQueryRequest();
+std::string EtagQueryRequest();
+std::string MultigetRequest(const std::vector<std::string_view>& hrefs);

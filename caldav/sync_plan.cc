@@ -251,6 +251,8 @@ SyncPlan PlanSync(const SyncState& last, const std::vector<std::string>& lines, 
                   const RecordedLookup& madeBy, const std::vector<RemoteEvent>& remote, const std::string& collectionPath,
                   const CalendarDate& today) {
   SyncPlan plan;
+  // The record of a sync with little new is about as long as the server's events.
+  plan.events.reserve(remote.size());
   UnclaimedLines here(lines);
   std::unordered_map<std::string, const RemoteEvent*> thereByHref;
   for (const RemoteEvent& event : remote) thereByHref[event.href] = &event;

@@ -12,7 +12,8 @@
 #include "calendar_io/ics_export.h"
 #include "schedule_file/import_record.h"
 
-// An event on the server now, as the listing gave it.
+// An event on the server now, as the listing gave it. One with the ETag of the last sync's record
+// is as the record has it: its uid and lines may be left empty, and are not read.
 struct RemoteEvent {
   std::string href;
   std::string etag;

@@ -36,11 +36,10 @@ bool SplitFields(std::string_view line, std::string* keyword, std::vector<std::s
   return true;
 }
 
-}  // namespace
-
-std::string SyncStatePath(const std::string& schedulePath) { return RecordPath(schedulePath, SYNC_STATE_NAME); }
-
-std::string SyncStateText(const std::string& scheduleName, const SyncState& state) {
+// The record's text handed to `put` a run of events at a time, so that a record of thousands is
+// never held whole; false once `put` was.
+bool PutSyncState(const std::string& scheduleName, const SyncState& state, const ContentPut& put) {
+  constexpr size_t RUN_BYTES = 64 * 1024;
   std::string out(HEADER);
   PutField(out, scheduleName);
   out += "\nurl";
@@ -60,12 +59,34 @@ std::string SyncStateText(const std::string& scheduleName, const SyncState& stat
       PutField(out, line);
       out += "\n";
     }
+    if (out.size() >= RUN_BYTES) {
+      if (!put(out)) return false;
+      out.clear();
+    }
   }
-  return out + "end\n";
+  out += "end\n";
+  return put(out);
+}
+
+}  // namespace
+
+std::string SyncStatePath(const std::string& schedulePath) { return RecordPath(schedulePath, SYNC_STATE_NAME); }
+
+std::string SyncStateText(const std::string& scheduleName, const SyncState& state) {
+  std::string text;
+  PutSyncState(scheduleName, state, [&text](std::string_view piece) {
+    text += piece;
+    return true;
+  });
+  return text;
 }
 
 bool ParseSyncState(const std::string& text, const std::string& scheduleName, SyncState* state) {
   *state = SyncState{};
+  // Room for all its events at once: a record of thousands would otherwise be copied as it grows.
+  size_t events = 0;
+  for (size_t found = text.find("\nevent"); found != std::string::npos; found = text.find("\nevent", found + 1)) events++;
+  state->events.reserve(events);
   size_t at = 0;
   int lineNumber = 0;
   bool ended = false;
@@ -113,7 +134,7 @@ SyncState ReadSyncState(const std::string& schedulePath, const std::string& url)
 bool WriteSyncState(const std::string& schedulePath, const SyncState& state) {
   // A first record starts empty, which reads as none, so a kill right after leaves a first sync
   // to come.
-  std::string text = SyncStateText(ScheduleFileName(schedulePath), state);
+  std::string name = ScheduleFileName(schedulePath);
   return ReplaceRecordBeside(schedulePath, SyncStatePath(schedulePath),
-                             [&text](const ContentPut& put) { return put(text); });
+                             [&](const ContentPut& put) { return PutSyncState(name, state, put); });
 }

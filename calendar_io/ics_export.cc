@@ -330,8 +330,10 @@ IcsExport ExportSchedule(const std::vector<std::string>& lines, std::string_view
 }
 
 std::vector<ExportedEvent> ExportEvents(const std::vector<std::string>& lines, std::string_view fileIdentity,
-                                        const CalendarDate& today, int64_t stampSeconds) {
+                                        const CalendarDate& today, int64_t stampSeconds,
+                                        const std::vector<bool>* withCalendar) {
   std::vector<ExportedEvent> events;
+  events.reserve(lines.size());
   icaltimetype stamp = StampValue(stampSeconds);
   // The lines are counted as they are read, to tell each event's line.
   size_t index = 0;
@@ -339,9 +341,12 @@ std::vector<ExportedEvent> ExportEvents(const std::vector<std::string>& lines, s
   ScheduleLineSource counted = [&](std::string& line) { return from(line) && ++index > 0; };
   IcsStreamed tally;
   ForEachEntrySource(counted, today, [&](EventSource&& source) {
+    size_t line = index - 1;
+    events.push_back(ExportedEvent{line, SourceUid(source, fileIdentity), ""});
+    if (withCalendar != nullptr && (line >= withCalendar->size() || !(*withCalendar)[line])) return true;
     icalcomponent* calendar = NewCalendar();
     icalcomponent_add_component(calendar, EntryEvent(source, fileIdentity, today, stamp));
-    events.push_back(ExportedEvent{index - 1, SourceUid(source, fileIdentity), ComponentText(calendar)});
+    events.back().calendar = ComponentText(calendar);
     icalcomponent_free(calendar);
     return true;
   }, &tally);

@@ -55,6 +55,9 @@ struct ExportedEvent {
   std::string calendar;
 };
 
-// The events ExportSchedule would write, each on its own, with the same UIDs.
+// The events ExportSchedule would write, each on its own, with the same UIDs. With `withCalendar`
+// only the events of the lines it marks (by index) get their VCALENDAR, the others an empty one:
+// a caller that needs a few of them does not pay for making all.
 std::vector<ExportedEvent> ExportEvents(const std::vector<std::string>& lines, std::string_view fileIdentity,
-                                        const CalendarDate& today, int64_t stampSeconds);
+                                        const CalendarDate& today, int64_t stampSeconds,
+                                        const std::vector<bool>* withCalendar = nullptr);

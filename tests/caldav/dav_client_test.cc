@@ -54,6 +54,11 @@ TEST(DavClient, HrefsOnTheCollectionsServer) {
   EXPECT_EQ(client.CollectionPath(), "/alice/cal/");
   EXPECT_EQ(client.UrlOf("/alice/cal/a.ics"), "https://dav.example:8443/alice/cal/a.ics");
   EXPECT_EQ(client.UrlOf("b.ics"), "https://dav.example:8443/alice/cal/b.ics");
+  // One resource however its href is escaped; another name is another resource.
+  EXPECT_EQ(client.ResourceOf("/alice/cal/a%40b%2d1.ics"), client.ResourceOf("a@b-1.ics"));
+  EXPECT_EQ(client.ResourceOf("/alice/cal/%E4%BA%88.ics"), client.ResourceOf("/alice/cal/%e4%ba%88.ics"));
+  EXPECT_NE(client.ResourceOf("/alice/cal/a%40b.ics"), client.ResourceOf("/alice/cal/a%41b.ics"));
+  EXPECT_NE(client.ResourceOf("/alice/cal/a.ics"), client.ResourceOf("/alice/other/a.ics"));
 }
 
 TEST(DavClient, NetrcOthersMayRead) {

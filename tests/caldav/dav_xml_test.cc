@@ -37,6 +37,46 @@ TEST(DavXml, Listing) {
   EXPECT_TRUE(listing.members[1].gone);
 }
 
+// A sync-collection answer the server cut at a limit of its own, as RFC 6578 writes it: the
+// collection's own response says 507, and the token given is where the rest begins.
+TEST(DavXml, TruncatedListing) {
+  DavListing listing;
+  ASSERT_TRUE(ReadDavListing(R"(<?xml version="1.0"?>
+<D:multistatus xmlns:D="DAV:">
+ <D:response><D:href>/cal/alice/a.ics</D:href>
+  <D:propstat><D:prop><D:getetag>"1"</D:getetag></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>
+ <D:response><D:href>/cal/alice/</D:href><D:status>HTTP/1.1 507 Insufficient Storage</D:status>
+  <D:error><D:number-of-matches-within-limits/></D:error></D:response>
+ <D:response><D:href>/cal/alice/b.ics</D:href><D:status>HTTP/1.1 404 Not Found</D:status></D:response>
+ <D:sync-token>http://example.org/ns/sync/1234</D:sync-token>
+</D:multistatus>)",
+                             &listing));
+  EXPECT_TRUE(listing.truncated);
+  EXPECT_EQ(listing.syncToken, "http://example.org/ns/sync/1234");
+  ASSERT_EQ(listing.members.size(), 2u);   // the collection's 507 is no member
+  EXPECT_EQ(listing.members[0].href, "/cal/alice/a.ics");
+  EXPECT_FALSE(listing.members[0].gone);
+  EXPECT_TRUE(listing.members[1].gone);
+
+  DavListing whole;
+  ASSERT_TRUE(ReadDavListing(LISTING, &whole));
+  EXPECT_FALSE(whole.truncated);
+}
+
+// The listings move only hrefs and ETags; the data comes only by the multiget, of the hrefs named.
+TEST(DavXml, ListingsAskOnlyEtags) {
+  for (const std::string& listing : {SyncCollectionRequest("t"), EtagQueryRequest()}) {
+    EXPECT_NE(listing.find("<D:prop><D:getetag/></D:prop>"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("calendar-data"), std::string::npos) << listing;
+  }
+  std::string multiget = MultigetRequest({"/c/a.ics", "/c/x&y<z>.ics"});
+  EXPECT_NE(multiget.find("<C:calendar-multiget "), std::string::npos);
+  EXPECT_NE(multiget.find("<C:calendar-data/>"), std::string::npos);
+  EXPECT_NE(multiget.find("<D:href>/c/a.ics</D:href><D:href>/c/x&amp;y&lt;z&gt;.ics</D:href></C:calendar-multiget>"),
+            std::string::npos)
+      << multiget;
+}
+
 TEST(DavXml, CollectionProperties) {
   struct Case {
     const char* what;

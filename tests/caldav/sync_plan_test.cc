@@ -75,6 +75,10 @@ TEST(SyncPlan, Rules) {
        {"2027/01/18,x"}, {There("w.ics", "\"1\"", {"2027/01/04,x", "2027/01/18,x"})}, {}, {}, {}, {}, 0, 1},
       {"changed there and brought here by a sync cut short: no conflict, nothing twice",
        {Known("p.ics", "\"1\"", {C})}, {C2}, {There("p.ics", "\"2\"", {C2})}, {}, {}, {}, {}, 0, 1},
+      {"the record's ETag: as the record has it, without its data", {Known("a.ics", "\"1\"", {A})}, {A},
+       {RemoteEvent{COLLECTION + "a.ics", "\"1\"", true, "", {}}}, {}, {}, {}, {}, 0, 1},
+      {"the record's ETag, deleted here: deleted there", {Known("a.ics", "\"1\"", {A})}, {},
+       {RemoteEvent{COLLECTION + "a.ics", "\"1\"", true, "", {}}}, {}, {COLLECTION + "a.ics"}, {}, {}, 0, 0},
       {"two equal lines: each its own event", {Known("a.ics", "\"1\"", {A})}, {A, A}, {There("a.ics", "\"1\"", {A})},
        {A}, {}, {}, {}, 0, 1},
   };
@@ -92,6 +96,20 @@ TEST(SyncPlan, Rules) {
     EXPECT_EQ(plan.conflicts.size(), c.conflicts) << c.what;
     EXPECT_EQ(plan.events.size(), c.recorded) << c.what;
   }
+}
+
+// A listing that names an event with the record's ETag sends no data of it: the record's UID and
+// lines stand for it in the next record.
+TEST(SyncPlan, UnchangedEventKeepsItsRecord) {
+  SyncState last;
+  last.events = {Known("w.ics", "\"1\"", {"2099/01/05,a", "2099/01/12,a"})};
+  std::vector<std::string> here = {"2099/01/05,a", "2099/01/12,a"};
+  SyncPlan plan = PlanSync(last, here, Exported(here), NoRecord,
+                           {RemoteEvent{COLLECTION + "w.ics", "\"1\"", true, "", {}}}, COLLECTION, TODAY);
+  ASSERT_EQ(plan.events.size(), 1u);
+  EXPECT_EQ(plan.events[0].uid, "w.ics-uid");
+  EXPECT_EQ(plan.events[0].lines, here);
+  EXPECT_TRUE(plan.addHere.empty() && plan.removeHere.empty() && plan.puts.empty() && plan.deletes.empty());
 }
 
 TEST(SyncPlan, PutsAsTheExportWritesThem) {

@@ -45,6 +45,23 @@ TEST(SyncState, WrittenAndReadBack) {
   EXPECT_EQ(files, 1);
 }
 
+// A record of thousands of events is written a run at a time: every event, in order, and the
+// file's text is what SyncStateText makes of it.
+TEST(SyncState, LargeWrittenWhole) {
+  TempDir dir;
+  std::string schedule = dir.path + "yotei.dat";
+  SyncState large = Sample();
+  for (int i = 0; i < 3000; i++) {
+    std::string n = std::to_string(i);
+    large.events.push_back({"/cal/event-" + n + ".ics", "\"" + n + "\"", "uid-" + n, {"2099/01/05,event " + n}});
+  }
+  ASSERT_TRUE(WriteSyncState(schedule, large));
+  EXPECT_TRUE(Same(ReadSyncState(schedule, large.url), large));
+  std::string text = dir.Read("yotei.dav");
+  EXPECT_GT(text.size(), 128u * 1024);
+  EXPECT_EQ(text, SyncStateText("yotei.dat", large));
+}
+
 TEST(SyncState, IsNoMoreOpenToOthersThanTheSchedule) {
   mode_t saved = umask(022);
   for (mode_t mode : {0600, 0640, 0644, 0666}) {

@@ -225,7 +225,7 @@ sync_quiet
 [[ "$status" == 0 && ! -s "$work/err" ]] || fail "--quiet: exit status $status, said: $(cat "$work/err")"
 dav summaries "$calendar" | grep -qx "降誕祭" || fail "--quiet: the new line did not go up"
 
-# Changed on the server while the sync deletes it (412): the sync lists again once and keeps
+# Changed on the server while the sync deletes it (412): the sync reads that event again and keeps
 # the server's version instead of deleting it. The sync is held at its third request (after
 # the properties and the listing), the DELETE, while the event changes.
 shown "$schedule" | grep -v '聖夜' | sjis >"$work/edited" && mv "$work/edited" "$schedule"

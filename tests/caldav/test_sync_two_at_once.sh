@@ -63,7 +63,11 @@ start_held
 cp "$schedule" "$work/before"
 cp "$work/yotei.dav" "$work/record.before"
 status=0
-env HOME="$home" faketime -f '+0 x200' "$bin/planedt" --quiet --sync "$calendar" "$schedule" 2>"$work/err" || status=$?
+# Through libfaketime itself: the faketime wrapper's semaphore can collide with one another run left.
+faketime_lib="$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -1)"
+[[ -n "$faketime_lib" ]] || { echo "SKIP: libfaketime (Debian faketime) is not installed"; exit 77; }
+env HOME="$home" LD_PRELOAD="$faketime_lib" FAKETIME="+0 x200" NO_FAKE_STAT=1 "$bin/planedt" --quiet --sync "$calendar" "$schedule" \
+  2>"$work/err" || status=$?
 expect_failure "^planedt: sync failed: another sync of $schedule kept on for 300 s; this one did not start; .* was not changed\$" \
   "held past the wait"
 cmp -s "$schedule" "$work/before" || fail "held past the wait: the schedule was changed"
