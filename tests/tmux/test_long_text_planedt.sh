@@ -25,11 +25,16 @@ tmx_wait_for "<$(printf '長%.0s' {1..30})EN "
 tmx_keys Down Enter
 tmx_wait_for "曜日形式"
 tmx_keys Enter
-tmx_wait_for "2 個の予定があります。"
-
+# The list's count stood on the screen all along: the write is waited for in the file itself.
+tmx_wait_gone "曜日形式"
 expected="$(printf 'mon,%s\r\nfri,short\r\n' "${long:0:42}" | iconv -f UTF-8 -t CP932 | od -An -tx1)"
-actual="$(od -An -tx1 <"$file")"
+for ((tries = 200; tries > 0; tries--)); do
+  actual="$(od -An -tx1 <"$file")"
+  [[ "$actual" == "$expected" ]] && break
+  sleep 0.05
+done
 tmx_expect "the schedule file's bytes" "$expected" "$actual"
+tmx_wait_for "2 個の予定があります。"
 
 tmx_keys Escape
 tmx_wait_for "[planedt ended: 0]"
