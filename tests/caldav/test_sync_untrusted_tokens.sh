@@ -57,6 +57,12 @@ expect_no_data() {   # expect_no_data WHAT: no request of the last sync asked fo
   [[ "$(count ' data$')" == 0 && "$(count calendar-multiget)" == 0 ]] || fail "$1: events moved: $requests"
 }
 
+# The schedule once the changes there came down, and after a lost yotei.dav as well.
+changed_there='2099/01/05,dentist
+2099/01/06,late dinner
+2099/02/01,phone 1
+2099/02/02,phone 2
+2099/02/03,phone 3'
 for mode in hide refuse refuse-all page:2 escaped; do
   start_proxy "$mode"
   printf '2099/01/05,dentist\r\n2099/01/06,dinner\r\n2099/01/07,concert\r\n' >"$schedule"
@@ -82,13 +88,7 @@ for mode in hide refuse refuse-all page:2 escaped; do
   expect_summary "up 0, down 4, deleted 1, conflicts 0" "$mode: changed there"
   [[ "$(awk '$2 == "calendar-multiget" { n += $4 } END { print n + 0 }' <<<"$requests")" == 4 ]] ||
     fail "$mode: changed there: not only the four changed events were fetched: $requests"
-  expect_schedule "$mode: changed there" <<'TXT'
-2099/01/05,dentist
-2099/01/06,late dinner
-2099/02/01,phone 1
-2099/02/02,phone 2
-2099/02/03,phone 3
-TXT
+  expect_schedule "$mode: changed there" <<<"$changed_there"
 
   sync
   expect_summary "up 0, down 0, deleted 0, conflicts 0" "$mode: nothing new again"
@@ -104,13 +104,7 @@ phone 1
 phone 2
 phone 3
 TXT
-  expect_schedule "$mode: yotei.dav lost" <<'TXT'
-2099/01/05,dentist
-2099/01/06,late dinner
-2099/02/01,phone 1
-2099/02/02,phone 2
-2099/02/03,phone 3
-TXT
+  expect_schedule "$mode: yotei.dav lost" <<<"$changed_there"
 
   token="$(grep $'^token\t' "$(dirname "$schedule")/yotei.dav" | cut -f2)"
   case "$mode" in
