@@ -416,12 +416,16 @@ SyncOutcome AgreeWithServer(DavClient& client, const std::string& schedulePath, 
   std::unique_ptr<RecordStore> record;
   auto madeBy = [&record](std::string_view uid) { return record ? FindStoredEvent(*record, uid) : nullptr; };
   std::unordered_map<std::string, int> changes;
+  bool planned = false;
   for (;;) {
     if (view.newThere && !record) {
       record = std::make_unique<RecordStore>();
       OpenRecordStore(schedulePath, *record);
     }
-    *plan = PlanSync(last, lines, exported, madeBy, view.events, client.CollectionPath(), today);
+    // The plan takes the last sync's record over; a plan made again reads it again.
+    if (planned) last = ReadSyncState(schedulePath, url);
+    *plan = PlanSync(std::move(last), lines, exported, madeBy, view.events, client.CollectionPath(), today);
+    planned = true;
     MakePutCalendars(*plan, lines, exported, identity, today, stampSeconds);
     std::unordered_set<std::string> deleted;
     std::string changed;

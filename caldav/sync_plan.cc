@@ -2,9 +2,13 @@
 // lines here that no event stands for. Lines are matched by their exact bytes, each claimed once.
 #include "caldav/sync_plan.h"
 
+#include <absl/container/flat_hash_map.h>
+#include <absl/container/inlined_vector.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <string_view>
 #include <unordered_map>
 
 #include "machine/dos_text.h"
@@ -29,7 +33,7 @@ class UnclaimedLines {
   }
   bool ClaimIndex(size_t index, const std::string& text) {
     if (claimed_[index]) return false;
-    std::vector<size_t>& indices = free_[text];
+    absl::InlinedVector<size_t, 1>& indices = free_[text];
     indices.erase(std::find(indices.begin(), indices.end(), index));
     claimed_[index] = true;
     return true;
@@ -47,7 +51,8 @@ class UnclaimedLines {
   }
 
  private:
-  std::unordered_map<std::string, std::vector<size_t>> free_;
+  // Keyed by the texts of the lines given, which outlive it: a sync of thousands holds no copy.
+  absl::flat_hash_map<std::string_view, absl::InlinedVector<size_t, 1>> free_;
   std::vector<bool> claimed_;
 };
 
@@ -125,7 +130,8 @@ std::vector<std::string> GoneFromToday(const std::vector<std::string>& made, con
 }
 
 // The event of the last sync `event`, which the server holds now as `there` (null: deleted there).
-void PlanKnownEvent(const SyncedEvent& event, const RemoteEvent* there, UnclaimedLines& here, const CalendarDate& today,
+// Its strings move into the plan's record, which then holds no second copy of them.
+void PlanKnownEvent(SyncedEvent& event, const RemoteEvent* there, UnclaimedLines& here, const CalendarDate& today,
                     SyncPlan& plan) {
   std::vector<std::string> still;
   for (const std::string& line : event.lines) {
@@ -139,7 +145,7 @@ void PlanKnownEvent(const SyncedEvent& event, const RemoteEvent* there, Unclaime
   }
   if (!there->readable) {
     // Nothing is decided on what could not be read: the record stays as it was.
-    plan.events.push_back(event);
+    plan.events.push_back(std::move(event));
     return;
   }
   // An event deleted here is one all of whose lines are gone; an event with no line here (no
@@ -160,11 +166,13 @@ void PlanKnownEvent(const SyncedEvent& event, const RemoteEvent* there, Unclaime
       gone = GoneFromToday(event.lines, still, today);
     }
     if (!gone.empty()) {
-      plan.edits.push_back(PlannedSeriesEdit{SyncedEvent{event.href, there->etag, event.uid, still, EventDates::FROM_TODAY},
-                                             std::move(gone), {}});
+      SyncedEvent edited{std::move(event.href), there->etag, std::move(event.uid), still, EventDates::FROM_TODAY};
+      plan.edits.push_back(PlannedSeriesEdit{std::move(edited), std::move(gone), {}});
       return;
     }
-    plan.events.push_back(SyncedEvent{event.href, there->etag, event.uid, event.lines.empty() ? event.lines : still, there->dates});
+    std::string etag = there->etag == event.etag ? std::move(event.etag) : there->etag;
+    plan.events.push_back(SyncedEvent{std::move(event.href), std::move(etag), std::move(event.uid),
+                                      event.lines.empty() ? std::move(event.lines) : std::move(still), there->dates});
     return;
   }
   if (goneHere && !there->lines.empty() && !here.HoldsAll(there->lines)) {
@@ -247,24 +255,26 @@ void PairChangedOccurrences(SyncPlan& plan, const std::vector<ExportedEvent>& ex
 
 }  // namespace
 
-SyncPlan PlanSync(const SyncState& last, const std::vector<std::string>& lines, const std::vector<ExportedEvent>& exported,
+SyncPlan PlanSync(SyncState last, const std::vector<std::string>& lines, const std::vector<ExportedEvent>& exported,
                   const RecordedLookup& madeBy, const std::vector<RemoteEvent>& remote, const std::string& collectionPath,
                   const CalendarDate& today) {
   SyncPlan plan;
   // The record of a sync with little new is about as long as the server's events.
   plan.events.reserve(remote.size());
   UnclaimedLines here(lines);
-  std::unordered_map<std::string, const RemoteEvent*> thereByHref;
+  // Keyed by the hrefs of `remote` and the UIDs of `exported`, which outlive the maps.
+  absl::flat_hash_map<std::string_view, const RemoteEvent*> thereByHref;
   for (const RemoteEvent& event : remote) thereByHref[event.href] = &event;
-  for (const SyncedEvent& event : last.events) {
+  for (SyncedEvent& event : last.events) {
     auto there = thereByHref.find(event.href);
-    PlanKnownEvent(event, there != thereByHref.end() ? there->second : nullptr, here, today, plan);
+    const RemoteEvent* held = there != thereByHref.end() ? there->second : nullptr;
     if (there != thereByHref.end()) thereByHref.erase(there);
+    PlanKnownEvent(event, held, here, today, plan);
   }
 
   // New there, first those that carry the UID of a line here: put from here before (by a sync
   // that was cut short, or an export taken there), they stand for that line.
-  std::unordered_map<std::string, size_t> lineOfUid;
+  absl::flat_hash_map<std::string_view, size_t> lineOfUid;
   for (const ExportedEvent& event : exported) lineOfUid[event.uid] = event.line;
   std::vector<const RemoteEvent*> fresh;
   for (const RemoteEvent& event : remote) {

@@ -83,7 +83,7 @@ using RecordedLookup = std::function<const RecordedEvent*(std::string_view uid)>
 // rule of an event's old lines (calendar_io/event_lines.h), as of `today`. A series' line dated
 // today or later that is gone here is an occurrence deleted, unless a new dated line here shares
 // its day or its text: that one is the occurrence changed.
-SyncPlan PlanSync(const SyncState& last, const std::vector<std::string>& lines, const std::vector<ExportedEvent>& exported,
+SyncPlan PlanSync(SyncState last, const std::vector<std::string>& lines, const std::vector<ExportedEvent>& exported,
                   const RecordedLookup& madeBy, const std::vector<RemoteEvent>& remote, const std::string& collectionPath,
                   const CalendarDate& today);
 
