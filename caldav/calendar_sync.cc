@@ -56,7 +56,10 @@ RemoteEvent ReadMember(const DavMember& member, const CalendarDate& today, SyncR
 // The server's events as this sync knows them.
 struct ServerView {
   std::string syncToken;
-  std::vector<RemoteEvent> events;
+  std::vector<RemoteEvent> events;   // new there or changed since the last sync
+  // By the index of the last sync's events: as it was then, and so taken from its record rather
+  // than held here a second time.
+  std::vector<bool> sameAsLast;
   bool newThere = false;   // some are not in the last sync's record
 };
 
@@ -100,8 +103,13 @@ SyncOutcome ListMembers(DavClient& client, const std::string& url, bool offersSy
     DavListing page;
     SyncOutcome read = ReadListing(answer, &page);
     if (read.failure != SyncFailure::NONE) return read;
-    listing->members.insert(listing->members.end(), std::make_move_iterator(page.members.begin()),
-                            std::make_move_iterator(page.members.end()));
+    // A first page is taken over whole: a listing of thousands is never held twice.
+    if (listing->members.empty()) {
+      listing->members = std::move(page.members);
+    } else {
+      listing->members.insert(listing->members.end(), std::make_move_iterator(page.members.begin()),
+                              std::make_move_iterator(page.members.end()));
+    }
     listing->syncToken = page.syncToken;
     if (!page.truncated) return SyncOutcome{};
     // A server that pages without moving its token on would be followed for ever.
@@ -186,33 +194,36 @@ SyncOutcome ListServer(DavClient& client, const std::string& url, const SyncStat
                                    &listing, &whole);
   if (listed.failure != SyncFailure::NONE) return listed;
 
-  // Keyed by the hrefs of `last` and `listing`, which outlive the maps.
+  // Keyed by the hrefs of `last` and `listing`, which outlive the maps. From a token, every event
+  // of the last sync is as it was but those the answer names.
   std::unordered_map<std::string_view, size_t> known;
-  std::unordered_map<std::string_view, const SyncedEvent*> lastByHref;
-  view->events.reserve(whole ? listing.members.size() : last.events.size() + listing.members.size());
-  for (const SyncedEvent& event : last.events) {
-    lastByHref[event.href] = &event;
-    if (whole) continue;
-    known[event.href] = view->events.size();
-    view->events.push_back(RemoteEvent{event.href, event.etag, true, "", {}, event.dates});
-  }
-  std::vector<bool> gone(view->events.size(), false);
-  std::vector<bool> unread(view->events.size(), false);
+  std::unordered_map<std::string_view, size_t> lastByHref;
+  for (size_t i = 0; i < last.events.size(); i++) lastByHref[last.events[i].href] = i;
+  view->sameAsLast.assign(last.events.size(), !whole);
+  view->events.reserve(listing.members.size());
+  std::vector<bool> gone;
+  std::vector<bool> unread;
   std::string collection = client.UrlOf(client.CollectionPath());
   for (DavMember& member : listing.members) {
     // The collection itself is no event.
     if (client.UrlOf(member.href) == collection) continue;
     auto found = known.find(member.href);
+    auto before = lastByHref.find(member.href);
+    if (before != lastByHref.end()) view->sameAsLast[before->second] = false;
     if (member.gone) {
       if (found != known.end()) gone[found->second] = true;
       continue;
     }
     // An event with the ETag of the last sync is as it was then: not read again, nor its notes said,
     // and the plan takes it from the record.
-    auto before = lastByHref.find(member.href);
-    bool same = before != lastByHref.end() && !member.etag.empty() && member.etag == before->second->etag;
+    bool same = before != lastByHref.end() && !member.etag.empty() && member.etag == last.events[before->second].etag;
     view->newThere = view->newThere || before == lastByHref.end();
-    RemoteEvent event{member.href, member.etag, same, "", {}, same ? before->second->dates : EventDates::GIVEN};
+    if (same) {
+      view->sameAsLast[before->second] = true;
+      if (found != known.end()) gone[found->second] = true;
+      continue;
+    }
+    RemoteEvent event{member.href, member.etag, false, "", {}};
     size_t index = found != known.end() ? found->second : view->events.size();
     if (found != known.end()) {
       view->events[index] = std::move(event);
@@ -223,7 +234,7 @@ SyncOutcome ListServer(DavClient& client, const std::string& url, const SyncStat
       unread.push_back(false);
     }
     gone[index] = false;
-    unread[index] = !same;
+    unread[index] = true;
   }
   std::vector<size_t> toRead;
   for (size_t i = 0; i < unread.size(); i++) {
@@ -417,14 +428,22 @@ SyncOutcome AgreeWithServer(DavClient& client, const std::string& schedulePath, 
   auto madeBy = [&record](std::string_view uid) { return record ? FindStoredEvent(*record, uid) : nullptr; };
   std::unordered_map<std::string, int> changes;
   bool planned = false;
+  std::unordered_set<std::string> touched;
   for (;;) {
     if (view.newThere && !record) {
       record = std::make_unique<RecordStore>();
       OpenRecordStore(schedulePath, *record);
     }
-    // The plan takes the last sync's record over; a plan made again reads it again.
-    if (planned) last = ReadSyncState(schedulePath, url);
-    *plan = PlanSync(std::move(last), lines, exported, madeBy, view.events, client.CollectionPath(), today);
+    // The plan takes the last sync's record over; a plan made again reads it again, and what was
+    // deleted or read again since is no longer as the last sync left it.
+    if (planned) {
+      last = ReadSyncState(schedulePath, url);
+      for (size_t i = 0; i < last.events.size() && i < view.sameAsLast.size(); i++) {
+        if (touched.count(last.events[i].href) != 0) view.sameAsLast[i] = false;
+      }
+    }
+    *plan = PlanSync(std::move(last), lines, exported, madeBy, view.events, client.CollectionPath(), today,
+                     view.sameAsLast);
     planned = true;
     MakePutCalendars(*plan, lines, exported, identity, today, stampSeconds);
     std::unordered_set<std::string> deleted;
@@ -437,6 +456,8 @@ SyncOutcome AgreeWithServer(DavClient& client, const std::string& schedulePath, 
     std::vector<bool> gone;
     for (const RemoteEvent& event : view.events) gone.push_back(deleted.count(event.href) != 0);
     TakeOutGone(&view, gone);
+    touched.insert(deleted.begin(), deleted.end());
+    touched.insert(changed);
     SyncOutcome read = ReadAgain(client, url, changed, today, &view, report);
     if (read.failure != SyncFailure::NONE) return read;
   }

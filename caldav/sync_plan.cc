@@ -257,7 +257,7 @@ void PairChangedOccurrences(SyncPlan& plan, const std::vector<ExportedEvent>& ex
 
 SyncPlan PlanSync(SyncState last, const std::vector<std::string>& lines, const std::vector<ExportedEvent>& exported,
                   const RecordedLookup& madeBy, const std::vector<RemoteEvent>& remote, const std::string& collectionPath,
-                  const CalendarDate& today) {
+                  const CalendarDate& today, const std::vector<bool>& sameThere) {
   SyncPlan plan;
   // The record of a sync with little new is about as long as the server's events.
   plan.events.reserve(remote.size());
@@ -265,10 +265,17 @@ SyncPlan PlanSync(SyncState last, const std::vector<std::string>& lines, const s
   // Keyed by the hrefs of `remote` and the UIDs of `exported`, which outlive the maps.
   absl::flat_hash_map<std::string_view, const RemoteEvent*> thereByHref;
   for (const RemoteEvent& event : remote) thereByHref[event.href] = &event;
-  for (SyncedEvent& event : last.events) {
+  for (size_t i = 0; i < last.events.size(); i++) {
+    SyncedEvent& event = last.events[i];
     auto there = thereByHref.find(event.href);
     const RemoteEvent* held = there != thereByHref.end() ? there->second : nullptr;
     if (there != thereByHref.end()) thereByHref.erase(there);
+    // As the last sync left it: its ETag and dates are the record's, its lines not needed.
+    RemoteEvent same;
+    if (held == nullptr && i < sameThere.size() && sameThere[i]) {
+      same = RemoteEvent{"", event.etag, true, "", {}, event.dates};
+      held = &same;
+    }
     PlanKnownEvent(event, held, here, today, plan);
   }
 

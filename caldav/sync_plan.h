@@ -82,10 +82,11 @@ using RecordedLookup = std::function<const RecordedEvent*(std::string_view uid)>
 // export, or of an import) and by content. An event changed there replaces its lines here by the
 // rule of an event's old lines (calendar_io/event_lines.h), as of `today`. A series' line dated
 // today or later that is gone here is an occurrence deleted, unless a new dated line here shares
-// its day or its text: that one is the occurrence changed.
+// its day or its text: that one is the occurrence changed. An event of `last` marked in
+// `sameThere` (by its index) and not in `remote` is on the server as the last sync left it.
 SyncPlan PlanSync(SyncState last, const std::vector<std::string>& lines, const std::vector<ExportedEvent>& exported,
                   const RecordedLookup& madeBy, const std::vector<RemoteEvent>& remote, const std::string& collectionPath,
-                  const CalendarDate& today);
+                  const CalendarDate& today, const std::vector<bool>& sameThere = {});
 
 // The schedule's pieces (lines with their line ends, as the editor's rewrite reads them) with
 // the plan's lines taken out and added: a line is taken out only while it is there as it was made.

@@ -112,6 +112,33 @@ TEST(SyncPlan, UnchangedEventKeepsItsRecord) {
   EXPECT_TRUE(plan.addHere.empty() && plan.removeHere.empty() && plan.puts.empty() && plan.deletes.empty());
 }
 
+// An event the listing found as the last sync left it is not held a second time: marked as the
+// same there, it stays in the record with its lines, and is deleted there when deleted here; one
+// neither listed nor marked was deleted there.
+TEST(SyncPlan, AnEventMarkedAsTheSameThereIsTakenFromTheRecord) {
+  const std::string A = "2099/01/05,dentist";
+  const std::string B = "2099/01/06,haircut";
+  SyncState last;
+  last.events = {Known("a.ics", "\"1\"", {A}), Known("b.ics", "\"1\"", {B})};
+  SyncPlan kept = PlanSync(last, {A, B}, Exported({A, B}), NoRecord, {}, COLLECTION, TODAY, {true, true});
+  ASSERT_EQ(kept.events.size(), 2u);
+  EXPECT_EQ(kept.events[0].href, COLLECTION + "a.ics");
+  EXPECT_EQ(kept.events[0].etag, "\"1\"");
+  EXPECT_EQ(kept.events[1].lines, std::vector<std::string>{B});
+  EXPECT_TRUE(kept.removeHere.empty());
+  EXPECT_TRUE(kept.deletes.empty());
+  EXPECT_TRUE(kept.puts.empty());
+
+  SyncPlan deletedHere = PlanSync(last, {B}, Exported({B}), NoRecord, {}, COLLECTION, TODAY, {true, true});
+  ASSERT_EQ(deletedHere.deletes.size(), 1u);
+  EXPECT_EQ(deletedHere.deletes[0].href, COLLECTION + "a.ics");
+
+  SyncPlan deletedThere = PlanSync(last, {A, B}, Exported({A, B}), NoRecord, {}, COLLECTION, TODAY, {false, true});
+  EXPECT_EQ(deletedThere.removeHere, std::vector<std::string>{A});
+  ASSERT_EQ(deletedThere.events.size(), 1u);
+  EXPECT_EQ(deletedThere.events[0].href, COLLECTION + "b.ics");
+}
+
 TEST(SyncPlan, PutsAsTheExportWritesThem) {
   std::vector<std::string> here = {"2099/01/05,dentist", "2099/01/05,dentist"};
   SyncPlan plan = PlanSync(SyncState{}, here, Exported(here), NoRecord, {}, COLLECTION, TODAY);
