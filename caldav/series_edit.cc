@@ -78,14 +78,6 @@ void CollectStart(icalcomponent*, icaltime_span* span, void* data) {
   static_cast<std::vector<time_t>*>(data)->push_back(span->start);
 }
 
-icaltimetype DayValue(const CalendarDate& day, int plusDays) {
-  icaltimetype t = icaltime_null_date();
-  t.year = day.year;
-  t.month = day.month;
-  t.day = day.day;
-  return icaltime_add(t, icaldurationtype_from_int(plusDays * SECONDS_PER_DAY));
-}
-
 // The series' start and where its time zone is named.
 struct RuleStart {
   icaltimetype start;
@@ -220,7 +212,7 @@ EditedSeries EditSeries(std::string_view calendar, const std::vector<SeriesChang
       // The occurrences from two days before today's to two after the year ahead, so that no
       // zone's offset leaves one out, nearest to the old line's day first.
       std::vector<time_t> starts;
-      icalcomponent_foreach_recurrence(ruleEvent, DayValue(today, -2), DayValue(DatePlusDays(today.year + 1, today.month, today.day, 0), 2),
+      icalcomponent_foreach_recurrence(ruleEvent, DateValue(today, -2), DateValue(DatePlusDays(today.year + 1, today.month, today.day, 0), 2),
                                        CollectStart, &starts);
       bool floating = IsFloating(icalcomponent_get_dtstart(ruleEvent));
       int day = DaysSinceEpoch(oldDay.year, oldDay.month, oldDay.day);

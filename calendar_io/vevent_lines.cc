@@ -171,14 +171,6 @@ bool RepeatsWithinADay(icalcomponent* event) {
   return false;
 }
 
-icaltimetype DateValue(const CalendarDate& day, int plusDays) {
-  icaltimetype t = icaltime_null_date();
-  t.year = day.year;
-  t.month = day.month;
-  t.day = day.day;
-  return icaltime_add(t, icaldurationtype_from_int(plusDays * SECONDS_PER_DAY));
-}
-
 CalendarDate YearAhead(const CalendarDate& today) { return DatePlusDays(today.year + 1, today.month, today.day, 0); }
 
 // The starts of the event's occurrences (DTSTART, its RRULEs' and RDATEs', less EXDATE) from
@@ -373,6 +365,14 @@ void TellUnknownZones(icalcomponent* event, const ImportedEvent& imported, Event
 }
 
 }  // namespace
+
+icaltimetype DateValue(const CalendarDate& day, int plusDays) {
+  icaltimetype t = icaltime_null_date();
+  t.year = day.year;
+  t.month = day.month;
+  t.day = day.day;
+  return icaltime_add(t, icaldurationtype_from_int(plusDays * SECONDS_PER_DAY));
+}
 
 bool IsFloating(const icaltimetype& t) { return t.is_date || t.zone == nullptr; }
 

@@ -28,6 +28,9 @@ bool IsFloating(const icaltimetype& t);
 // wall-clock times as written, which libical counts as UTC seconds.
 time_t SecondsOf(const icaltimetype& t);
 
+// The date `plusDays` days after `day`, as an iCalendar date.
+icaltimetype DateValue(const CalendarDate& day, int plusDays = 0);
+
 // The entry text of an event's SUMMARY.
 std::string EntryTextOf(icalcomponent* event);
 
