@@ -6,24 +6,8 @@ set -u
 bin="$1"
 source "$(dirname "$0")/calendar_script.sh"
 
-python=""
-for candidate in /usr/bin/python3 python3; do
-  if "$candidate" -c 'import ephem' >/dev/null 2>&1; then
-    python="$candidate"
-    break
-  fi
-done
-if [[ -z "$python" ]]; then
-  echo "SKIP: python3 with the ephem module (Debian python3-ephem) is not installed"
-  exit 77
-fi
-
-# No list in the home: every year is the law's.
-export QX_HOME="$work/home"
-mkdir -p "$QX_HOME"
-for year in $(seq 1948 2200); do
-  at 2026-12-31 08:00:00 "$bin/planedt" --holidays "$year" >>"$work/ours" || fail "planedt --holidays $year failed"
-done
+python_with 'import ephem' python3-ephem
+law_holidays 1948 2200
 grep -E ' (春分の日|秋分の日)$' "$work/ours" | cut -c1-10 >"$work/equinoxes"
 
 "$python" - "$work/equinoxes" <<'PY' || fail "the equinox days differ from python3-ephem"

@@ -6,24 +6,8 @@ set -u
 bin="$1"
 source "$(dirname "$0")/calendar_script.sh"
 
-python=""
-for candidate in /usr/bin/python3 python3; do
-  if "$candidate" -c 'import holidays; holidays.Japan' >/dev/null 2>&1; then
-    python="$candidate"
-    break
-  fi
-done
-if [[ -z "$python" ]]; then
-  echo "SKIP: python3 with the holidays module (Debian python3-holidays) is not installed"
-  exit 77
-fi
-
-# No list in the home: every year is the law's.
-export QX_HOME="$work/home"
-mkdir -p "$QX_HOME"
-for year in $(seq 1955 2099); do
-  at 2026-12-31 08:00:00 "$bin/planedt" --holidays "$year" >>"$work/ours" || fail "planedt --holidays $year failed"
-done
+python_with 'import holidays; holidays.Japan' python3-holidays
+law_holidays 1955 2099
 
 "$python" - "$work/ours" <<'PY' || fail "the holidays differ from python3-holidays"
 import datetime
