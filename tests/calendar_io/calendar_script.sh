@@ -1,11 +1,18 @@
 # Sourced by the calendar scripts after `bin="$1"`: the fixed clock (`at`), a work directory
-# $work removed at the end, Japan's time and a UTF-8 locale, and `fail` counting in $failures.
+# $work removed at the end, Japan's time and a UTF-8 locale, `fail` counting in $failures, `sjis`
+# for a schedule's text and `expect_out` for what a run (of each script's own `run`) printed.
 source "$(dirname "${BASH_SOURCE[0]}")/fixed_clock.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export TZ=JST-9 LC_ALL=C.UTF-8
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+sjis() { iconv -f UTF-8 -t CP932 | sed 's/$/\r/'; }
+expect_out() {   # expect_out STATUS WHAT < expected stdout, after a run that set $status and $work/out
+  local wanted="$1" what="$2"
+  if [[ "$status" != "$wanted" ]]; then fail "$what: exit status $status, wanted $wanted"; cat "$work/err"; fi
+  if ! diff -u - "$work/out"; then fail "$what: standard output differs"; fi
+}
 # law_holidays FIRST LAST: planedt --holidays for each year, with no list in the home, into
 # $work/ours.
 law_holidays() {

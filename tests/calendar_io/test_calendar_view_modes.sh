@@ -5,26 +5,15 @@
 # bad list line named on standard error and the rest shown, and without a list all as before.
 set -u
 bin="$1"
-source "$(dirname "$0")/fixed_clock.sh"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export TZ=JST-9 LC_ALL=C.UTF-8
+source "$(dirname "$0")/calendar_script.sh"
 export QX_HOME="$work/home"
 mkdir -p "$QX_HOME/cals"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-sjis() { iconv -f UTF-8 -t CP932 | sed 's/$/\r/'; }
 
 run() {   # run DATE TIME ARGS...: stdout in $work/out, stderr in $work/err, status in $status
   local date="$1" time="$2"
   shift 2
   at "$date" "$time" "$bin/planedt" "$@" >"$work/out" 2>"$work/err"
   status=$?
-}
-expect_out() {   # expect_out STATUS WHAT < expected stdout
-  local wanted="$1" what="$2"
-  if [[ "$status" != "$wanted" ]]; then fail "$what: exit status $status, wanted $wanted"; cat "$work/err"; fi
-  if ! diff -u - "$work/out"; then fail "$what: standard output differs"; fi
 }
 
 sjis >"$work/yotei.dat" <<'TXT'

@@ -13,11 +13,6 @@ run() {
   at 2026-12-31 08:00:00 "$bin/planedt" "$@" >"$work/out" 2>"$work/err"
   status=$?
 }
-expect_out() {   # expect_out STATUS WHAT < expected stdout
-  local wanted="$1" what="$2"
-  if [[ "$status" != "$wanted" ]]; then fail "$what: exit status $status, wanted $wanted"; cat "$work/err"; fi
-  if ! diff -u - "$work/out"; then fail "$what: standard output differs"; fi
-}
 
 # The olympic year by the law, with its moved days and a substitute Monday.
 run --holidays 2020

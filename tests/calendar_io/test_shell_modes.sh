@@ -5,14 +5,9 @@
 # found with their numbers, never by half a double-byte character or in the date.
 set -u
 bin="$1"
-source "$(dirname "$0")/fixed_clock.sh"
-work="$(mktemp -d)"
+source "$(dirname "$0")/calendar_script.sh"
 holder=""
 trap '[[ -n "$holder" ]] && kill "$holder" 2>/dev/null; rm -rf "$work"' EXIT
-export TZ=JST-9 LC_ALL=C.UTF-8
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-sjis() { iconv -f UTF-8 -t CP932 | sed 's/$/\r/'; }
 
 # run DATE TIME ARGS...: planedt then; stdout in $work/out, stderr in $work/err, status in $status.
 run() {
@@ -20,11 +15,6 @@ run() {
   shift 2
   at "$date" "$time" "$bin/planedt" "$@" >"$work/out" 2>"$work/err"
   status=$?
-}
-expect_out() {   # expect_out STATUS WHAT < expected stdout
-  local wanted="$1" what="$2"
-  if [[ "$status" != "$wanted" ]]; then fail "$what: exit status $status, wanted $wanted"; cat "$work/err"; fi
-  if ! diff -u - "$work/out"; then fail "$what: standard output differs"; fi
 }
 
 # --add: each form, with and without the mark, goes to the end of the file as it was given.
